@@ -1,0 +1,3 @@
+#include "data/Beall.h"
+
+kz::data::TBeall Beallitasok;

@@ -1,0 +1,35 @@
+#pragma once
+// The program-wide settings record: the INI values, the shop-wide values of
+// the `beallit` row and the logged-in operator's rights and name.
+
+#include <QDate>
+#include <QString>
+
+namespace kz::data {
+
+struct TBeall {
+    bool TeljesKep = false;
+    QString Utvonal;
+    int Bal = 0;
+    int Felul = 0;
+    int Magas = 0;
+    int Szeles = 0;
+    bool torzsszerkeszt = false;
+    bool rendszergazda = false;
+    QString MentesUtvonal;
+    QDate MentesDatum;
+    QString felhasznalo_nev;
+    bool vanbelep = false;
+    int Betumeret = 0;
+    bool elorefizet = false;
+    double dijnegyed = 0;
+    double dijfel = 0;
+    double dijev = 0;
+    bool autonyom = false;
+    bool VK_Kazetor = false;
+};
+
+} // namespace kz::data
+
+// The one instance, filled at start and read by every window.
+extern kz::data::TBeall Beallitasok;

@@ -1,0 +1,254 @@
+#include "data/Ini.h"
+
+#include "data/Cp1250.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace kz::data {
+
+namespace {
+
+bool isSection(const QString& line, QString* name)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')) || !t.contains(QLatin1Char(']')))
+        return false;
+    *name = t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed();
+    return true;
+}
+
+bool isKey(const QString& line, QString* key, QString* value)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq <= 0 || line.trimmed().startsWith(QLatin1Char(';')))
+        return false;
+    *key = line.left(eq).trimmed();
+    *value = line.mid(eq + 1).trimmed();
+    return true;
+}
+
+} // namespace
+
+IniFajl::IniFajl(QString path) : m_path(std::move(path))
+{
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    m_exists = true;
+    QString text = cp1250::decodeAuto(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_lines = text.split(QLatin1Char('\n'));
+    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
+        m_lines.removeLast();
+}
+
+bool IniFajl::find(const QString& section, const QString& key, QString* value) const
+{
+    QString current, k, v;
+    bool in = false;
+    for (const QString& line : m_lines) {
+        if (isSection(line, &current)) {
+            in = current.compare(section, Qt::CaseInsensitive) == 0;
+        } else if (in && isKey(line, &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0) {
+            *value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString IniFajl::readString(const QString& section, const QString& key, const QString& def) const
+{
+    QString v;
+    return find(section, key, &v) ? v : def;
+}
+
+int IniFajl::readInteger(const QString& section, const QString& key, int def) const
+{
+    QString v;
+    if (!find(section, key, &v))
+        return def;
+    bool ok = false;
+    int n = v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? v.mid(2).toInt(&ok, 16) : v.toInt(&ok);
+    return ok ? n : def;
+}
+
+bool IniFajl::readBool(const QString& section, const QString& key, bool def) const
+{
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+QDate IniFajl::readDate(const QString& section, const QString& key, const QDate& def) const
+{
+    QString v;
+    if (!find(section, key, &v) || v.isEmpty())
+        return def;
+    const QDate d = rovidDatumOlvas(v);
+    return d.isValid() ? d : def;
+}
+
+void IniFajl::writeString(const QString& section, const QString& key, const QString& value)
+{
+    QString current, k, v;
+    bool in = false;
+    qsizetype lastInSection = -1;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QString& line = m_lines.at(i);
+        if (isSection(line, &current)) {
+            in = current.compare(section, Qt::CaseInsensitive) == 0;
+            if (in)
+                lastInSection = i;
+        } else if (in) {
+            if (isKey(line, &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0) {
+                m_lines[i] = k + QLatin1Char('=') + value;
+                return;
+            }
+            if (!line.trimmed().isEmpty())
+                lastInSection = i;
+        }
+    }
+    if (lastInSection >= 0) {
+        m_lines.insert(lastInSection + 1, key + QLatin1Char('=') + value);
+    } else {
+        if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
+            m_lines << QString();
+        m_lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + value;
+    }
+}
+
+void IniFajl::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFajl::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFajl::writeDate(const QString& section, const QString& key, const QDate& value)
+{
+    writeString(section, key, rovidDatum(value));
+}
+
+bool IniFajl::save(QString* hiba) const
+{
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (hiba)
+            *hiba = f.errorString();
+        return false;
+    }
+    f.write(m_lines.join(QStringLiteral("\r\n")).toUtf8());
+    f.write("\r\n");
+    if (!f.commit()) {
+        if (hiba)
+            *hiba = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString rovidDatum(const QDate& d)
+{
+    return QLocale().toString(d, QLocale::ShortFormat);
+}
+
+QDate rovidDatumOlvas(const QString& s)
+{
+    QLocale loc;
+    QDate d = loc.toDate(s.trimmed(), QLocale::ShortFormat);
+    if (d.isValid())
+        return d;
+    // Like the Windows date reading: three numbers in the order of the
+    // locale's short format, whatever the separators.
+    static const QRegularExpression nonDigits(QStringLiteral("[^0-9]+"));
+    const QStringList parts = s.trimmed().split(nonDigits, Qt::SkipEmptyParts);
+    if (parts.size() != 3)
+        return {};
+    const QString fmt = loc.dateFormat(QLocale::ShortFormat);
+    const qsizetype py = fmt.indexOf(QLatin1Char('y')), pm = fmt.indexOf(QLatin1Char('M')),
+                    pd = fmt.indexOf(QLatin1Char('d'));
+    if (py < 0 || pm < 0 || pd < 0)
+        return {};
+    QList<QPair<qsizetype, int>> order{{py, 0}, {pm, 1}, {pd, 2}};
+    std::sort(order.begin(), order.end());
+    int ymd[3];
+    for (int i = 0; i < 3; ++i)
+        ymd[order[i].second] = parts[i].toInt();
+    if (ymd[0] < 100 && parts[order.indexOf({py, 0})].size() <= 2)
+        ymd[0] += ymd[0] < 50 ? 2000 : 1900;
+    return QDate(ymd[0], ymd[1], ymd[2]);
+}
+
+bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma)
+{
+    const IniFajl ini(QDir(programMappa).filePath(kIniNev));
+    const QString alap = QStringLiteral("Alapertek");
+    b.TeljesKep = ini.readBool(alap, QStringLiteral("TeljesKep"), true);
+    b.Bal = ini.readInteger(alap, QStringLiteral("Bal"), 5);
+    b.Felul = ini.readInteger(alap, QStringLiteral("Felul"), 5);
+    b.Magas = ini.readInteger(alap, QStringLiteral("Magas"), 400);
+    b.Szeles = ini.readInteger(alap, QStringLiteral("Szeles"), 640);
+    b.Betumeret = ini.readInteger(alap, QStringLiteral("Betumeret"), 8);
+    b.Utvonal = ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"),
+                               programMappa + QStringLiteral("/Data"));
+    b.MentesUtvonal = ini.readString(QStringLiteral("Archiv"), QStringLiteral("MentesUtvonal"),
+                                     programMappa + QStringLiteral("/Archiv"));
+    b.MentesDatum = ini.readDate(QStringLiteral("Archiv"), QStringLiteral("MentesDatum"), ma.addDays(-10));
+    b.VK_Kazetor = ini.readBool(QStringLiteral("Vonalkod"), QStringLiteral("VK_Kazetor"), true);
+
+    bool utvonalJo = true;
+    if (b.Utvonal.isEmpty() || !QFileInfo(b.Utvonal).isDir()) {
+        utvonalJo = false;
+        b.Utvonal = programMappa + QStringLiteral("/Data");
+    }
+    if (b.MentesUtvonal.isEmpty() || !QFileInfo(b.MentesUtvonal).isDir())
+        b.MentesUtvonal = programMappa + QStringLiteral("/Archiv");
+    return utvonalJo;
+}
+
+bool iniIr(const TBeall& b, const QString& programMappa, const QRect& ablak, QString* hiba)
+{
+    IniFajl ini(QDir(programMappa).filePath(kIniNev));
+    const QString alap = QStringLiteral("Alapertek");
+    ini.writeString(QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"), b.Utvonal);
+    ini.writeBool(alap, QStringLiteral("TeljesKep"), b.TeljesKep);
+    ini.writeString(QStringLiteral("Archiv"), QStringLiteral("MentesUtvonal"), b.MentesUtvonal);
+    ini.writeDate(QStringLiteral("Archiv"), QStringLiteral("MentesDatum"), b.MentesDatum);
+    ini.writeInteger(alap, QStringLiteral("Betumeret"), b.Betumeret);
+    ini.writeBool(QStringLiteral("Vonalkod"), QStringLiteral("VK_Kazetor"), b.VK_Kazetor);
+    ini.writeInteger(alap, QStringLiteral("Bal"), ablak.left());
+    ini.writeInteger(alap, QStringLiteral("Felul"), ablak.top());
+    ini.writeInteger(alap, QStringLiteral("Magas"), ablak.height());
+    ini.writeInteger(alap, QStringLiteral("Szeles"), ablak.width());
+    return ini.save(hiba);
+}
+
+bool beallitBeolvas(TBeall& b, const QSqlDatabase& db, QString* hiba)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT vanbelep, dijnegyed, dijfel, dijev, autonyom, elorefizet "
+                               "FROM beallit ORDER BY beallit LIMIT 1"))) {
+        if (hiba)
+            *hiba = q.lastError().text();
+        return false;
+    }
+    const bool van = q.next();
+    b.vanbelep = van && q.value(0).toString() == QLatin1String("I");
+    b.dijnegyed = van ? q.value(1).toDouble() : 0;
+    b.dijfel = van ? q.value(2).toDouble() : 0;
+    b.dijev = van ? q.value(3).toDouble() : 0;
+    b.autonyom = van && q.value(4).toString() == QLatin1String("I");
+    b.elorefizet = van && q.value(5).toString() == QLatin1String("I");
+    return true;
+}
+
+} // namespace kz::data

@@ -1,0 +1,60 @@
+#pragma once
+// "Kazetor.ini": a Windows-style INI file. Reading tolerates what Windows
+// tolerates (missing file, section or key, values of the wrong type give the
+// default); writing changes only the keys written and keeps every other line.
+
+#include "data/Beall.h"
+
+#include <QRect>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace kz::data {
+
+class IniFajl {
+public:
+    explicit IniFajl(QString path);
+
+    bool exists() const { return m_exists; }
+    QString readString(const QString& section, const QString& key, const QString& def) const;
+    int readInteger(const QString& section, const QString& key, int def) const;
+    bool readBool(const QString& section, const QString& key, bool def) const;
+    // The locale's short date format; an unreadable value gives `def`.
+    QDate readDate(const QString& section, const QString& key, const QDate& def) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void writeDate(const QString& section, const QString& key, const QDate& value);
+
+    // Writes the file (UTF-8); false with the reason when it cannot.
+    bool save(QString* hiba = nullptr) const;
+
+private:
+    bool find(const QString& section, const QString& key, QString* value) const;
+
+    QString m_path;
+    QStringList m_lines;
+    bool m_exists = false;
+};
+
+// Short date text of the current locale, and its lenient reading.
+QString rovidDatum(const QDate& d);
+QDate rovidDatumOlvas(const QString& s);
+
+inline const QString kIniNev = QStringLiteral("Kazetor.ini");
+
+// Reads the INI file of `programMappa` into `b` and validates the folders.
+// Returns false when the data folder had to fall back to its default (the
+// caller shows the message); `ma` is today.
+bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma);
+
+// Writes the INI values of `b` and the main window's current geometry.
+bool iniIr(const TBeall& b, const QString& programMappa, const QRect& ablak, QString* hiba = nullptr);
+
+// Reads the shop-wide values of the first `beallit` row into `b`.
+// A table without rows gives false flags and zero fees.
+bool beallitBeolvas(TBeall& b, const QSqlDatabase& db, QString* hiba);
+
+} // namespace kz::data

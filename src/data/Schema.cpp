@@ -1,0 +1,108 @@
+#include "data/Schema.h"
+
+namespace kz::data {
+
+namespace {
+
+Field autoinc(const char* n) { return {QString::fromUtf8(n), FieldType::Autoincrement}; }
+Field longint(const char* n) { return {QString::fromUtf8(n), FieldType::LongInteger}; }
+Field alpha(const char* n, int size) { return {QString::fromUtf8(n), FieldType::Alpha, size}; }
+Field name(const char* n, int size) { return {QString::fromUtf8(n), FieldType::Alpha, size, true}; }
+Field number(const char* n) { return {QString::fromUtf8(n), FieldType::Number}; }
+Field date(const char* n) { return {QString::fromUtf8(n), FieldType::Date}; }
+Field time(const char* n) { return {QString::fromUtf8(n), FieldType::Time}; }
+
+QList<Table> build()
+{
+    QList<Table> t;
+    t << Table{"arkat", {autoinc("arkat"), name("arkat_nev", 25)}, {"arkat"},
+               {{"idx_arkat_nev", {"arkat_nev"}}}};
+    t << Table{"beallit",
+               {autoinc("beallit"), alpha("vanbelep", 1), number("dijnegyed"), number("dijfel"),
+                number("dijev"), alpha("autonyom", 1), alpha("kolcsszoveg", 255),
+                alpha("elorefizet", 1)},
+               {"beallit"}, {}};
+    t << Table{"cassa",
+               {autoinc("cassa"), alpha("cassatip", 1), date("datum"), longint("ugyfel"),
+                number("osszeg"), number("penzvan"), alpha("idoszak", 6)},
+               {"cassa"}, {}};
+    t << Table{"cassatip", {alpha("cassatip", 1), alpha("cassatip_nev", 25), longint("szorzo")},
+               {"cassatip"}, {}};
+    // jelszo holds an Argon2id hash string, which needs far more than ten characters.
+    t << Table{"felhasznalo",
+               {alpha("felhasznalo", 20), alpha("felhasznalo_nev", 20), alpha("jelszo", 255),
+                alpha("rendszergazda", 1), alpha("torzsszerkeszt", 1)},
+               {"felhasznalo"}, {}};
+    t << Table{"fiztip", {autoinc("fiztip"), alpha("fiztip_nev", 25), longint("ora")}, {"fiztip"}, {}};
+    t << Table{"fiztip_arkat", {longint("fiztip"), longint("arkat"), number("ar")},
+               {"fiztip", "arkat"}, {}};
+    t << Table{"irsz", {longint("Id"), alpha("irsz", 5), alpha("varos", 25)}, {"Id"}, {}};
+    t << Table{"mufaj", {autoinc("mufaj"), name("mufaj_nev", 25)}, {"mufaj"},
+               {{"idx_mufaj_nev", {"mufaj_nev"}}}};
+    t << Table{"tipus", {autoinc("tipus"), name("tipus_nev", 25)}, {"tipus"},
+               {{"idx_tipus_nev", {"tipus_nev"}}}};
+    t << Table{"tulajdonos",
+               {alpha("tulajdonos", 50), alpha("telefon", 25), alpha("mobil", 25), alpha("fax", 25),
+                alpha("irsz", 5), alpha("varos", 25), alpha("cim", 50), alpha("adoszam", 11),
+                alpha("bankszamlaszam", 24)},
+               {"tulajdonos"}, {}};
+    t << Table{"ugyfel",
+               {autoinc("ugyfel"), longint("azon"), name("ugyfel_nev", 50), alpha("telefon", 25),
+                alpha("fax", 25), alpha("mobil", 25), alpha("emil", 75), alpha("cim_irsz", 5),
+                alpha("cim_varos", 25), alpha("cim_cim", 50), date("dijfizetve"),
+                alpha("torolve", 1), alpha("szigszam", 25)},
+               {"ugyfel"},
+               {{"idx_ugyfel_nev", {"ugyfel_nev"}}, {"idx_ugyfel_azon", {"azon"}}}};
+    // Nothing reads or writes this table; it keeps a fee history layout.
+    t << Table{"ugyfel_dij",
+               {autoinc("ugyfel_dij"), longint("ugyfel"), date("datum"), number("osszeg")},
+               {"ugyfel_dij"}, {}};
+    t << Table{"ugyfel_video",
+               {autoinc("ugyfel_video"), longint("ugyfel"), longint("video"), date("datum")},
+               {"ugyfel_video"}, {}};
+    t << Table{"video",
+               {autoinc("video"), longint("azon"), longint("tipus"), longint("arkat"),
+                name("video_nev", 100), alpha("szoveg", 255), longint("ugyfel"), longint("fiztip"),
+                date("dat_kiadva"), time("ido_kiadva"), date("dat_visszakell"),
+                time("ido_visszakell"), date("dat_vissza"), time("ido_vissza"), number("ar"),
+                alpha("kint", 1), alpha("torolve", 1), date("dat_besz"), date("dat_selejt"),
+                longint("kolcsid"), longint("kolcsonozve"), longint("mufaj"), number("beszar")},
+               {"video"},
+               {{"idx_video_nev", {"video_nev"}}, {"idx_video_azon", {"azon"}}}};
+    t << Table{"vkod", {autoinc("vkod"), alpha("azon", 10)}, {"vkod"}, {}};
+    return t;
+}
+
+} // namespace
+
+const Field* Table::field(const QString& n) const
+{
+    for (const Field& f : fields)
+        if (f.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+bool Table::hasAutoincrement() const
+{
+    for (const Field& f : fields)
+        if (f.type == FieldType::Autoincrement)
+            return true;
+    return false;
+}
+
+const QList<Table>& schema()
+{
+    static const QList<Table> tables = build();
+    return tables;
+}
+
+const Table* table(const QString& name)
+{
+    for (const Table& t : schema())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+} // namespace kz::data

@@ -1,0 +1,42 @@
+#include "shell/Uzenet.h"
+
+#include <QMessageBox>
+
+namespace kz {
+
+namespace {
+
+class Dobozok final : public Uzenetkezelo {
+public:
+    bool mutat(UzenetTipus tipus, const QString& szoveg, const QString& cim, QWidget* owner) override
+    {
+        switch (tipus) {
+        case UzenetTipus::Kerdes: {
+            QMessageBox box(QMessageBox::Question, cim, szoveg, QMessageBox::Yes | QMessageBox::No, owner);
+            box.setButtonText(QMessageBox::Yes, QStringLiteral("Igen"));
+            box.setButtonText(QMessageBox::No, QStringLiteral("Nem"));
+            return box.exec() == QMessageBox::Yes;
+        }
+        case UzenetTipus::Hiba:
+            QMessageBox(QMessageBox::Critical, cim, szoveg, QMessageBox::Ok, owner).exec();
+            return true;
+        case UzenetTipus::Figyelmeztetes:
+            QMessageBox(QMessageBox::Warning, cim, szoveg, QMessageBox::Ok, owner).exec();
+            return true;
+        case UzenetTipus::Info:
+            QMessageBox(QMessageBox::Information, cim, szoveg, QMessageBox::Ok, owner).exec();
+            return true;
+        }
+        return false;
+    }
+};
+
+Dobozok g_dobozok;
+Uzenetkezelo* g_kezelo = &g_dobozok;
+
+} // namespace
+
+Uzenetkezelo& uzenetkezelo() { return *g_kezelo; }
+void setUzenetkezelo(Uzenetkezelo* kezelo) { g_kezelo = kezelo ? kezelo : &g_dobozok; }
+
+} // namespace kz

@@ -1,0 +1,125 @@
+#include "common/Teszt.h"
+
+#include "data/Adatbazis.h"
+#include "data/Jelszo.h"
+#include "shell/Ora.h"
+#include "shell/Seged.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace kz::teszt {
+
+UzenetFelvevo::UzenetFelvevo() { setUzenetkezelo(this); }
+UzenetFelvevo::~UzenetFelvevo() { setUzenetkezelo(nullptr); }
+
+bool UzenetFelvevo::mutat(UzenetTipus tipus, const QString& szoveg, const QString& cim, QWidget*)
+{
+    uzenetek.append({tipus, szoveg, cim});
+    if (tipus != UzenetTipus::Kerdes)
+        return true;
+    return valaszok.isEmpty() ? false : valaszok.takeFirst();
+}
+
+QStringList UzenetFelvevo::szovegek() const
+{
+    QStringList out;
+    for (const Uzenet& u : uzenetek)
+        out << u.szoveg;
+    return out;
+}
+
+ParbeszedValasz::ParbeszedValasz() { setFajlparbeszed(this); }
+ParbeszedValasz::~ParbeszedValasz() { setFajlparbeszed(nullptr); }
+
+QString ParbeszedValasz::mentes(QWidget*, const FajlKerdes& k)
+{
+    kerdesek << k;
+    return valaszok.isEmpty() ? QString() : kiterjesztessel(valaszok.takeFirst(), k.kiterjesztes);
+}
+
+QString ParbeszedValasz::megnyitas(QWidget*, const FajlKerdes& k)
+{
+    kerdesek << k;
+    return valaszok.isEmpty() ? QString() : valaszok.takeFirst();
+}
+
+QString ParbeszedValasz::mappa(QWidget*, const QString& cim, const QString& kezdo)
+{
+    kerdesek << FajlKerdes{cim, kezdo, {}, {}};
+    return valaszok.isEmpty() ? QString() : valaszok.takeFirst();
+}
+
+TesztAdatbazis::TesztAdatbazis(bool megnyit)
+{
+    data::jelszo::useMinimalCost(true);
+    if (!m_dir.isValid())
+        return;
+    qputenv("KAZETOR_HOME", m_dir.path().toUtf8());
+    setProgramMappa(m_dir.path());
+    QString hiba;
+    m_ok = data::letrehoz(mappa(), QStringLiteral("titok"), &hiba);
+    if (!m_ok)
+        qWarning("adatbázis: %s", qPrintable(hiba));
+    if (m_ok && megnyit) {
+        m_ok = data::megnyit(mappa(), &hiba);
+        if (!m_ok)
+            qWarning("megnyitás: %s", qPrintable(hiba));
+    }
+}
+
+TesztAdatbazis::~TesztAdatbazis() { data::bezar(); }
+
+QSqlDatabase TesztAdatbazis::db() const { return data::db(); }
+
+bool TesztAdatbazis::exec(const QString& sql) const
+{
+    QSqlQuery q(data::db());
+    if (!q.exec(sql)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+QVariant TesztAdatbazis::ertek(const QString& sql) const
+{
+    QSqlQuery q(data::db());
+    if (!q.exec(sql) || !q.next()) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return {};
+    }
+    return q.value(0);
+}
+
+void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
+{
+    auto* timer = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, f, started, timeoutMs] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            f(w);
+        } else if (started->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            qWarning("modalisan: no modal dialog appeared");
+        }
+    });
+    timer->start();
+}
+
+OraRogzit::OraRogzit(const QDateTime& pillanat) { ora::rogzit(pillanat); }
+OraRogzit::~OraRogzit() { ora::rogzit({}); }
+
+} // namespace kz::teszt

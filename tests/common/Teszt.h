@@ -1,0 +1,86 @@
+#pragma once
+// Shared test fixtures: a recorder for message boxes, scripted file dialogs,
+// a fresh database in a temporary folder, and a way to act on the next modal
+// dialog.
+
+#include "shell/Parbeszed.h"
+#include "shell/Uzenet.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace kz::teszt {
+
+struct Uzenet {
+    UzenetTipus tipus;
+    QString szoveg;
+    QString cim;
+};
+
+// Installed for its lifetime: records every message and answers questions
+// from `valaszok` (No when the list is empty).
+class UzenetFelvevo final : public Uzenetkezelo {
+public:
+    UzenetFelvevo();
+    ~UzenetFelvevo() override;
+    bool mutat(UzenetTipus tipus, const QString& szoveg, const QString& cim, QWidget* owner) override;
+
+    QList<Uzenet> uzenetek;
+    QList<bool> valaszok;
+    // Texts only, in order.
+    QStringList szovegek() const;
+};
+
+// Installed for its lifetime: each dialog takes the next answer ("" cancels).
+class ParbeszedValasz final : public Fajlparbeszed {
+public:
+    ParbeszedValasz();
+    ~ParbeszedValasz() override;
+    QString mentes(QWidget*, const FajlKerdes& k) override;
+    QString megnyitas(QWidget*, const FajlKerdes& k) override;
+    QString mappa(QWidget*, const QString& cim, const QString& kezdo) override;
+
+    QStringList valaszok;
+    QList<FajlKerdes> kerdesek;
+};
+
+// A data folder with a new database, opened as the program's connection
+// "Kazetor"; the program folder (KAZETOR_HOME) is the temporary folder.
+class TesztAdatbazis {
+public:
+    explicit TesztAdatbazis(bool megnyit = true);
+    ~TesztAdatbazis();
+    bool ok() const { return m_ok; }
+    QString programMappa() const { return m_dir.path(); }
+    QString mappa() const { return m_dir.path() + QStringLiteral("/Data"); }
+    QSqlDatabase db() const;
+    // Runs statements, failing the test on error.
+    bool exec(const QString& sql) const;
+    QVariant ertek(const QString& sql) const; // first column of the first row
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
+// Runs `f` with the next modal dialog that becomes active, from the event
+// loop, so a test can answer a dialog opened by exec().
+void modalisan(std::function<void(QWidget*)> f, int timeoutMs = 5000);
+
+// Fixes the clock for the lifetime of the object.
+class OraRogzit {
+public:
+    explicit OraRogzit(const QDateTime& pillanat);
+    ~OraRogzit();
+};
+
+} // namespace kz::teszt
