@@ -77,7 +77,8 @@ QByteArray encode(const QString& text, int* replaced)
 bool isUtf8(const QByteArray& bytes)
 {
     QStringDecoder dec(QStringDecoder::Utf8);
-    (void)dec.decode(bytes);
+    const QString decoded = dec.decode(bytes); // the conversion runs only when taken
+    Q_UNUSED(decoded);
     return !dec.hasError();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/Uzenet.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kz {
 
@@ -12,10 +13,12 @@ public:
     {
         switch (tipus) {
         case UzenetTipus::Kerdes: {
-            QMessageBox box(QMessageBox::Question, cim, szoveg, QMessageBox::Yes | QMessageBox::No, owner);
-            box.setButtonText(QMessageBox::Yes, QStringLiteral("Igen"));
-            box.setButtonText(QMessageBox::No, QStringLiteral("Nem"));
-            return box.exec() == QMessageBox::Yes;
+            QMessageBox box(QMessageBox::Question, cim, szoveg, QMessageBox::NoButton, owner);
+            QPushButton* igen = box.addButton(QStringLiteral("Igen"), QMessageBox::YesRole);
+            box.addButton(QStringLiteral("Nem"), QMessageBox::NoRole);
+            box.setDefaultButton(igen);
+            box.exec();
+            return box.clickedButton() == igen;
         }
         case UzenetTipus::Hiba:
             QMessageBox(QMessageBox::Critical, cim, szoveg, QMessageBox::Ok, owner).exec();
