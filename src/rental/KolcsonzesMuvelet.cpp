@@ -1,0 +1,273 @@
+#include "rental/KolcsonzesMuvelet.h"
+
+#include "data/Beall.h"
+#include "data/Ertek.h"
+#include "rental/Penztar.h"
+#include "shell/Ora.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace kz::rental {
+
+namespace {
+
+bool hibat(QString* hiba, const QString& szoveg)
+{
+    if (hiba)
+        *hiba = szoveg;
+    return false;
+}
+
+QString tetelNeve(int azon, const QString& nev)
+{
+    return QStringLiteral("%1 %2").arg(azon, 5, 10, QLatin1Char('0')).arg(nev);
+}
+
+} // namespace
+
+int kovetkezoKolcsid(const QSqlDatabase& d)
+{
+    QSqlQuery q(d);
+    if (q.exec(QStringLiteral("SELECT MAX(kolcsid) AS maxkolcs FROM video")) && q.next())
+        return q.value(0).toInt() + 1;
+    return 1;
+}
+
+double tetelAr(int fiztip, int arkat, bool* van, const QSqlDatabase& d)
+{
+    QSqlQuery q(d);
+    q.prepare(QStringLiteral("SELECT ar FROM fiztip_arkat WHERE fiztip = ? AND arkat = ?"));
+    q.addBindValue(fiztip);
+    q.addBindValue(arkat);
+    const bool talalt = q.exec() && q.next();
+    if (van)
+        *van = talalt;
+    return talalt ? q.value(0).toDouble() : 0.0;
+}
+
+QDateTime hatarido(const QDateTime& kiadva, int ora)
+{
+    // Wall-clock arithmetic: 24 hours is the same clock time the next day,
+    // whatever daylight saving does in between.
+    const QDateTime falOra(kiadva.date(), kiadva.time(), Qt::UTC);
+    const QDateTime h = falOra.addSecs(qint64(ora) * 3600);
+    return QDateTime(h.date(), h.time());
+}
+
+std::function<void(int)>& KolcsonzesMuvelet::elfogadHorog()
+{
+    static std::function<void(int)> h;
+    return h;
+}
+
+KolcsonzesMuvelet::KolcsonzesMuvelet(int ugyfel, int kolcsid, int fiztip, int ora, QSqlDatabase d)
+    : m_db(std::move(d)), m_ugyfel(ugyfel), m_kolcsid(kolcsid), m_fiztip(fiztip), m_ora(ora)
+{
+}
+
+bool KolcsonzesMuvelet::kezd(int video, QString* hiba)
+{
+    if (!hozzaad(video, hiba))
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE video SET ugyfel = ?, fiztip = ? WHERE video = ?"));
+    q.addBindValue(m_ugyfel);
+    q.addBindValue(m_fiztip);
+    q.addBindValue(video);
+    if (!q.exec())
+        return hibat(hiba, q.lastError().text());
+    m_elso = video;
+    return true;
+}
+
+bool KolcsonzesMuvelet::kolcsidIr(int video, int kolcsid, QString* hiba)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE video SET kolcsid = ? WHERE video = ?"));
+    q.addBindValue(kolcsid);
+    q.addBindValue(video);
+    if (!q.exec())
+        return hibat(hiba, q.lastError().text());
+    return true;
+}
+
+bool KolcsonzesMuvelet::hozzaad(int video, QString* hiba)
+{
+    if (m_elfogadva)
+        return hibat(hiba, QStringLiteral("A kölcsönzés már le van zárva."));
+    if (m_videok.contains(video))
+        return true;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT kint FROM video WHERE video = ?"));
+    q.addBindValue(video);
+    if (!q.exec())
+        return hibat(hiba, q.lastError().text());
+    if (!q.next())
+        return hibat(hiba, QStringLiteral("A tétel nem található."));
+    if (data::igen(q.value(0)))
+        return hibat(hiba, QStringLiteral("Ez a tétel már kölcsönözve lett"));
+    if (!kolcsidIr(video, m_kolcsid, hiba))
+        return false;
+    m_videok.append(video);
+    return true;
+}
+
+void KolcsonzesMuvelet::torolElso()
+{
+    // The first item got the customer and the rental kind before the dialog
+    // opened; an item left in the shop must not keep them, or it would count
+    // as the customer's.
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE video SET ugyfel = 0, fiztip = NULL "
+                             "WHERE video = ? AND ugyfel = ? AND (kint IS NULL OR kint <> 'I')"));
+    q.addBindValue(m_elso);
+    q.addBindValue(m_ugyfel);
+    q.exec();
+    m_elso = 0;
+}
+
+bool KolcsonzesMuvelet::torol(int video, QString* hiba)
+{
+    if (m_elfogadva)
+        return hibat(hiba, QStringLiteral("A kölcsönzés már le van zárva."));
+    if (!m_videok.contains(video))
+        return true;
+    if (!kolcsidIr(video, 0, hiba))
+        return false;
+    m_videok.removeAll(video);
+    if (video == m_elso)
+        torolElso();
+    return true;
+}
+
+void KolcsonzesMuvelet::megszakit()
+{
+    if (m_elfogadva)
+        return;
+    data::Tranzakcio t(m_db);
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE video SET kolcsid = 0 "
+                             "WHERE video = ? AND kolcsid = ? AND (kint IS NULL OR kint <> 'I')"));
+    for (int v : std::as_const(m_videok)) {
+        q.addBindValue(v);
+        q.addBindValue(m_kolcsid);
+        q.exec();
+    }
+    if (m_elso)
+        torolElso();
+    t.commit();
+    m_videok.clear();
+}
+
+QList<KolcsonzesTetel> KolcsonzesMuvelet::tetelek() const
+{
+    QList<int> rendben = m_videok;
+    std::sort(rendben.begin(), rendben.end());
+    QList<KolcsonzesTetel> l;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT video, azon, video_nev, arkat FROM video WHERE video = ?"));
+    for (int v : std::as_const(rendben)) {
+        q.addBindValue(v);
+        if (!q.exec() || !q.next())
+            continue;
+        KolcsonzesTetel t;
+        t.video = q.value(0).toInt();
+        t.azon = q.value(1).toInt();
+        t.nev = q.value(2).toString();
+        t.arkat = q.value(3).toInt();
+        t.ar = tetelAr(m_fiztip, t.arkat, &t.vanAr, m_db);
+        l.append(t);
+    }
+    return l;
+}
+
+double KolcsonzesMuvelet::fizetendo() const
+{
+    double s = 0;
+    for (const KolcsonzesTetel& t : tetelek())
+        s += t.ar;
+    return s;
+}
+
+bool KolcsonzesMuvelet::elfogad(QString* hiba)
+{
+    if (m_elfogadva)
+        return hibat(hiba, QStringLiteral("A kölcsönzés már le van zárva."));
+    if (m_videok.isEmpty()) {
+        m_elfogadva = true;
+        return true;
+    }
+    QList<int> rendben = m_videok;
+    std::sort(rendben.begin(), rendben.end());
+
+    data::Tranzakcio t(m_db);
+    if (!t.ok())
+        return hibat(hiba, t.hiba());
+
+    QSqlQuery olvas(m_db);
+    olvas.prepare(QStringLiteral("SELECT azon, video_nev, arkat, kint, kolcsid, kolcsonozve "
+                                 "FROM video WHERE video = ?"));
+    QSqlQuery ir(m_db);
+    ir.prepare(QStringLiteral("UPDATE video SET kint = 'I', ugyfel = ?, kolcsid = ?, fiztip = ?, "
+                              "kolcsonozve = ?, dat_kiadva = ?, ido_kiadva = ?, ar = ?, "
+                              "dat_visszakell = ?, ido_visszakell = ? WHERE video = ?"));
+    QSqlQuery tortenet(m_db);
+    tortenet.prepare(QStringLiteral("INSERT INTO ugyfel_video (ugyfel, video, datum) VALUES (?, ?, ?)"));
+
+    double osszes = 0;
+    int n = 0;
+    for (int v : std::as_const(rendben)) {
+        olvas.addBindValue(v);
+        if (!olvas.exec())
+            return hibat(hiba, olvas.lastError().text());
+        if (!olvas.next())
+            return hibat(hiba, QStringLiteral("A tétel időközben törölve lett, a kölcsönzés nem lett rögzítve."));
+        const QString nev = tetelNeve(olvas.value(0).toInt(), olvas.value(1).toString());
+        if (data::igen(olvas.value(3)))
+            return hibat(hiba, QStringLiteral("Ez a tétel már kölcsönözve lett: %1\nA kölcsönzés nem lett rögzítve.")
+                                   .arg(nev));
+        if (olvas.value(4).toInt() != m_kolcsid)
+            return hibat(hiba, QStringLiteral("Ez a tétel időközben egy másik kölcsönzésbe került: %1\n"
+                                              "A kölcsönzés nem lett rögzítve.")
+                                   .arg(nev));
+        const double ar = tetelAr(m_fiztip, olvas.value(2).toInt(), nullptr, m_db);
+        const int kolcsonozve = olvas.value(5).toInt() + 1;
+        olvas.finish();
+
+        const QDateTime most = ora::most();
+        const QDateTime vissza = hatarido(most, m_ora);
+        ir.addBindValue(m_ugyfel);
+        ir.addBindValue(m_kolcsid);
+        ir.addBindValue(m_fiztip);
+        ir.addBindValue(kolcsonozve);
+        ir.addBindValue(data::dbDate(most.date()));
+        ir.addBindValue(data::dbTime(most.time()));
+        ir.addBindValue(ar);
+        ir.addBindValue(data::dbDate(vissza.date()));
+        ir.addBindValue(data::dbTime(vissza.time()));
+        ir.addBindValue(v);
+        if (!ir.exec())
+            return hibat(hiba, ir.lastError().text());
+        tortenet.addBindValue(m_ugyfel);
+        tortenet.addBindValue(v);
+        tortenet.addBindValue(data::dbDate(most.date()));
+        if (!tortenet.exec())
+            return hibat(hiba, tortenet.lastError().text());
+        osszes += ar;
+        if (elfogadHorog())
+            elfogadHorog()(n);
+        ++n;
+    }
+    if (Beallitasok.elorefizet && !penztarSor(m_db, QStringLiteral("B"), osszes, m_ugyfel, true, hiba))
+        return false;
+    if (!t.commit())
+        return hibat(hiba, t.hiba());
+    m_elfogadva = true;
+    return true;
+}
+
+} // namespace kz::rental

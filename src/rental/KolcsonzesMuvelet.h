@@ -1,0 +1,84 @@
+#pragma once
+// Renting out, as a command the rental dialog drives: the items of one
+// rental (all carrying its rental number in `kolcsid`), their prices for the
+// chosen rental kind, and the accept that turns them into items that are out.
+
+#include "data/Adatbazis.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace kz::rental {
+
+// The largest `kolcsid` plus 1 (1 when every `kolcsid` is empty).
+int kovetkezoKolcsid(const QSqlDatabase& d = data::db());
+
+// The price matrix entry for a rental kind and a price category; `van` tells
+// whether the pair has a row (a missing pair charges 0).
+double tetelAr(int fiztip, int arkat, bool* van = nullptr, const QSqlDatabase& d = data::db());
+
+// The due moment: the wall-clock moment plus the hours.
+QDateTime hatarido(const QDateTime& kiadva, int ora);
+
+struct KolcsonzesTetel {
+    int video = 0;
+    int azon = 0;
+    QString nev;
+    int arkat = 0;
+    double ar = 0;     // what this rental will charge
+    bool vanAr = false; // false: the price matrix has no row for the pair
+};
+
+class KolcsonzesMuvelet {
+public:
+    KolcsonzesMuvelet(int ugyfel, int kolcsid, int fiztip, int ora, QSqlDatabase d = data::db());
+
+    int ugyfel() const { return m_ugyfel; }
+    int kolcsid() const { return m_kolcsid; }
+    int fiztip() const { return m_fiztip; }
+    int ora() const { return m_ora; }
+
+    // The first item: gets the customer, the rental kind and the rental
+    // number. An item that is out is refused.
+    bool kezd(int video, QString* hiba);
+    // Adds an item (once); an item that is out is refused.
+    bool hozzaad(int video, QString* hiba);
+    // Takes an item out of the rental (its `kolcsid` back to 0).
+    bool torol(int video, QString* hiba);
+    // Undoes what the open rental wrote, so nothing of it stays behind.
+    void megszakit();
+
+    QList<int> videok() const { return m_videok; }
+    // The listed items in `video` order with this rental's prices.
+    QList<KolcsonzesTetel> tetelek() const;
+    double fizetendo() const;
+
+    // Stamps every item as out and writes the history rows, then books the
+    // total when rentals are paid in advance; one transaction. Refused, with
+    // nothing written, when an item went out or left the rental meanwhile.
+    // An empty list changes nothing.
+    bool elfogad(QString* hiba);
+    bool elfogadva() const { return m_elfogadva; }
+
+    // Called after each item an accept has written (tests interrupt it here).
+    static std::function<void(int)>& elfogadHorog();
+
+private:
+    bool kolcsidIr(int video, int kolcsid, QString* hiba);
+    void torolElso();
+
+    QSqlDatabase m_db;
+    int m_ugyfel;
+    int m_kolcsid;
+    int m_fiztip;
+    int m_ora;
+    int m_elso = 0;
+    QList<int> m_videok;
+    bool m_elfogadva = false;
+};
+
+} // namespace kz::rental

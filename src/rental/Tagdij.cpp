@@ -1,0 +1,71 @@
+#include "rental/Tagdij.h"
+
+#include "data/Ertek.h"
+#include "rental/Penztar.h"
+#include "shell/Ora.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace kz::rental {
+
+int kovetkezoUgyfelAzon(const QSqlDatabase& d)
+{
+    QSqlQuery q(d);
+    if (q.exec(QStringLiteral("SELECT MAX(azon) AS maxazon FROM ugyfel")) && q.next())
+        return q.value(0).toInt() + 1;
+    return 1;
+}
+
+int tagdijHonapok(int valasztas)
+{
+    switch (valasztas) {
+    case 1:
+        return 6;
+    case 2:
+        return 12;
+    default:
+        return 3;
+    }
+}
+
+QDate tagdijLejarat(const QDate& ma, int valasztas)
+{
+    // QDate::addMonths clamps a missing day to the month's last day.
+    return ma.addMonths(tagdijHonapok(valasztas));
+}
+
+bool tagdijFizet(int ugyfel, int valasztas, double osszeg, QString* hiba, QSqlDatabase d)
+{
+    data::Tranzakcio t(d);
+    if (!t.ok()) {
+        if (hiba)
+            *hiba = t.hiba();
+        return false;
+    }
+    QSqlQuery q(d);
+    q.prepare(QStringLiteral("UPDATE ugyfel SET dijfizetve = ? WHERE ugyfel = ?"));
+    q.addBindValue(data::dbDate(tagdijLejarat(ora::ma(), valasztas)));
+    q.addBindValue(ugyfel);
+    if (!q.exec()) {
+        if (hiba)
+            *hiba = q.lastError().text();
+        return false;
+    }
+    if (q.numRowsAffected() != 1) {
+        if (hiba)
+            *hiba = QStringLiteral("Az ügyfél nem található.");
+        return false;
+    }
+    if (!penztarSor(d, QStringLiteral("T"), osszeg, ugyfel, true, hiba))
+        return false;
+    if (!t.commit()) {
+        if (hiba)
+            *hiba = t.hiba();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kz::rental

@@ -1,0 +1,490 @@
+// The rental desk's data commands: renting out, taking back, membership fee
+// and the cash book, each checked against the rows it leaves behind.
+#include "common/Teszt.h"
+#include "data/Adatbazis.h"
+#include "data/Beall.h"
+#include "rental/KolcsonzesMuvelet.h"
+#include "rental/Penztar.h"
+#include "rental/Tagdij.h"
+#include "rental/VisszavetelMuvelet.h"
+#include "shell/Ora.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kz;
+using namespace kz::rental;
+
+namespace {
+
+const QDateTime kMost(QDate(2026, 5, 20), QTime(18, 30, 0));
+
+// Two types, two price categories, the price matrix for rental kind 1
+// (category 1: 500, category 2: 300; category 3 has no row) and kind 3.
+void arak(teszt::TesztAdatbazis& t)
+{
+    t.exec("INSERT INTO tipus (tipus, tipus_nev) VALUES (1, 'VHS'), (2, 'DVD')");
+    t.exec("INSERT INTO arkat (arkat, arkat_nev) VALUES (1, 'Új'), (2, 'Régi'), (3, 'Akció')");
+    t.exec("INSERT INTO fiztip_arkat (fiztip, arkat, ar) VALUES (1, 1, 500), (1, 2, 300), (3, 1, 200)");
+}
+
+int video(teszt::TesztAdatbazis& t, int azon, int arkat, const QString& kolcsonozve = "NULL")
+{
+    t.exec(QString("INSERT INTO video (azon, tipus, arkat, video_nev, kint, torolve, kolcsid, kolcsonozve) "
+                   "VALUES (%1, 1, %2, 'Film %1', 'N', 'N', 0, %3)")
+               .arg(azon)
+               .arg(arkat)
+               .arg(kolcsonozve));
+    return t.ertek("SELECT MAX(video) FROM video").toInt();
+}
+
+int ugyfel(teszt::TesztAdatbazis& t, const QString& nev)
+{
+    t.exec(QString("INSERT INTO ugyfel (azon, ugyfel_nev, torolve, dijfizetve) "
+                   "VALUES ((SELECT COALESCE(MAX(azon), 0) + 1 FROM ugyfel), '%1', 'N', '2026-01-01')")
+               .arg(nev));
+    return t.ertek("SELECT MAX(ugyfel) FROM ugyfel").toInt();
+}
+
+QString sor(teszt::TesztAdatbazis& t, const QString& sql) { return t.ertek(sql).toString(); }
+
+} // namespace
+
+class TstMuveletek : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void nextRentalNumber();
+    void dueMoment_data();
+    void dueMoment();
+    void acceptStampsItems_data();
+    void acceptStampsItems();
+    void removeAndAddBeforeAccept();
+    void cancelLeavesNoResidue();
+    void emptyAcceptWritesNothing();
+    void refusesItemThatWentOutMeanwhile();
+    void crashDuringAcceptLeavesNoHalfRental();
+    void takeBackAllRentalsOfCustomer_data();
+    void takeBackAllRentalsOfCustomer();
+    void takeBackRefusesStaleList();
+    void overdue_data();
+    void overdue();
+    void feeExpiry_data();
+    void feeExpiry();
+    void feePaymentBooksAndExtends();
+    void cashBalanceRule();
+    void nextCustomerCode();
+};
+
+void TstMuveletek::init()
+{
+    Beallitasok = data::TBeall{};
+    KolcsonzesMuvelet::elfogadHorog() = nullptr;
+}
+
+void TstMuveletek::nextRentalNumber()
+{
+    teszt::TesztAdatbazis t;
+    QCOMPARE(kovetkezoKolcsid(), 1);
+    t.exec("INSERT INTO video (azon, kolcsid) VALUES (1, NULL), (2, 7), (3, 0)");
+    QCOMPARE(kovetkezoKolcsid(), 8);
+}
+
+void TstMuveletek::dueMoment_data()
+{
+    QTest::addColumn<QDateTime>("kiadva");
+    QTest::addColumn<int>("ora");
+    QTest::addColumn<QDateTime>("vissza");
+    QTest::newRow("24 h") << kMost << 24 << QDateTime(QDate(2026, 5, 21), QTime(18, 30));
+    QTest::newRow("8 h past midnight") << QDateTime(QDate(2026, 5, 20), QTime(20, 0)) << 8
+                                       << QDateTime(QDate(2026, 5, 21), QTime(4, 0));
+    QTest::newRow("4 h") << kMost << 4 << QDateTime(QDate(2026, 5, 20), QTime(22, 30));
+    QTest::newRow("24 h over the clock change") << QDateTime(QDate(2026, 3, 28), QTime(2, 30)) << 24
+                                                << QDateTime(QDate(2026, 3, 29), QTime(2, 30));
+    QTest::newRow("year end") << QDateTime(QDate(2026, 12, 31), QTime(23, 0)) << 24
+                              << QDateTime(QDate(2027, 1, 1), QTime(23, 0));
+}
+
+void TstMuveletek::dueMoment()
+{
+    QFETCH(QDateTime, kiadva);
+    QFETCH(int, ora);
+    QFETCH(QDateTime, vissza);
+    const QDateTime h = hatarido(kiadva, ora);
+    QCOMPARE(h.date(), vissza.date());
+    QCOMPARE(h.time(), vissza.time());
+}
+
+void TstMuveletek::acceptStampsItems_data()
+{
+    QTest::addColumn<bool>("elorefizet");
+    QTest::newRow("paid at return") << false;
+    QTest::newRow("paid in advance") << true;
+}
+
+void TstMuveletek::acceptStampsItems()
+{
+    QFETCH(bool, elorefizet);
+    teszt::TesztAdatbazis t;
+    teszt::OraRogzit o(kMost);
+    arak(t);
+    Beallitasok.elorefizet = elorefizet;
+    t.exec("INSERT INTO cassa (cassatip, datum, osszeg, penzvan) VALUES ('B', '2026-05-01', 1000, 1000)");
+    const int u = ugyfel(t, "Kiss Anna");
+    const int a = video(t, 10, 1);        // 500, never rented
+    const int b = video(t, 11, 2, "3");   // 300
+    const int c = video(t, 12, 3, "0");   // no price for the pair
+
+    KolcsonzesMuvelet k(u, kovetkezoKolcsid(), 1, 24);
+    QString hiba;
+    QVERIFY(k.kezd(a, &hiba));
+    QVERIFY(k.hozzaad(c, &hiba));
+    QVERIFY(k.hozzaad(b, &hiba));
+    const QList<KolcsonzesTetel> l = k.tetelek();
+    QCOMPARE(l.size(), 3);
+    QCOMPARE(l[0].video, a);
+    QCOMPARE(l[1].ar, 300.0);
+    QVERIFY(!l[2].vanAr);
+    QCOMPARE(k.fizetendo(), 800.0);
+    QVERIFY2(k.elfogad(&hiba), qPrintable(hiba));
+
+    QCOMPARE(sor(t, QString("SELECT group_concat(kint || ugyfel || '/' || kolcsid || '/' || fiztip || '/' || kolcsonozve "
+                            "|| '/' || ar, ' ') FROM (SELECT * FROM video ORDER BY video)")),
+             QString("I%1/1/1/1/500.0 I%1/1/1/4/300.0 I%1/1/1/1/0.0").arg(u));
+    QCOMPARE(sor(t, QString("SELECT dat_kiadva || ' ' || ido_kiadva || ' ' || dat_visszakell || ' ' || ido_visszakell "
+                            "FROM video WHERE video = %1").arg(a)),
+             QString("2026-05-20 18:30:00 2026-05-21 18:30:00"));
+    QCOMPARE(sor(t, "SELECT group_concat(ugyfel || ':' || video || ':' || datum, ' ') FROM ugyfel_video"),
+             QString("%1:%2:2026-05-20 %1:%3:2026-05-20 %1:%4:2026-05-20").arg(u).arg(a).arg(b).arg(c));
+    if (elorefizet)
+        QCOMPARE(sor(t, "SELECT cassatip || ugyfel || '/' || osszeg || '/' || penzvan || '/' || idoszak || '/' || datum "
+                        "FROM cassa ORDER BY cassa DESC LIMIT 1"),
+                 QString("B%1/800.0/1800.0/202605/2026-05-20").arg(u));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), elorefizet ? 2 : 1);
+}
+
+void TstMuveletek::removeAndAddBeforeAccept()
+{
+    teszt::TesztAdatbazis t;
+    arak(t);
+    const int u = ugyfel(t, "Nagy Béla");
+    const int a = video(t, 1, 1), b = video(t, 2, 1), c = video(t, 3, 2);
+    KolcsonzesMuvelet k(u, 5, 1, 24);
+    QString hiba;
+    QVERIFY(k.kezd(a, &hiba));
+    QVERIFY(k.torol(a, &hiba));
+    QVERIFY(k.hozzaad(b, &hiba));
+    QVERIFY(k.hozzaad(c, &hiba));
+    QVERIFY(k.hozzaad(b, &hiba)); // twice: still once
+    QCOMPARE(k.tetelek().size(), 2);
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kolcsid = 5").toInt(), 2);
+    QVERIFY(k.elfogad(&hiba));
+    QCOMPARE(sor(t, "SELECT group_concat(video || kint, ' ') FROM video WHERE kint = 'I'"),
+             QString("%1I %2I").arg(b).arg(c));
+    QCOMPARE(sor(t, QString("SELECT kint || '/' || kolcsid || '/' || ugyfel || '/' || COALESCE(fiztip, '-') "
+                            "FROM video WHERE video = %1").arg(a)),
+             QString("N/0/0/-"));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 2);
+}
+
+void TstMuveletek::cancelLeavesNoResidue()
+{
+    teszt::TesztAdatbazis t;
+    arak(t);
+    const int u = ugyfel(t, "Nagy Béla");
+    const int a = video(t, 1, 1), b = video(t, 2, 1);
+    {
+        KolcsonzesMuvelet k(u, 3, 1, 24);
+        QVERIFY(k.kezd(a, nullptr));
+        QVERIFY(k.hozzaad(b, nullptr));
+        k.megszakit();
+    }
+    QCOMPARE(sor(t, "SELECT group_concat(kint || kolcsid || COALESCE(ugyfel, 0) || COALESCE(fiztip, '-'), ' ') FROM video"),
+             QString("N00- N00-"));
+    VisszavetelMuvelet v(u);
+    QVERIFY(v.betolt());
+    QVERIFY(v.tetelek().isEmpty());
+}
+
+void TstMuveletek::emptyAcceptWritesNothing()
+{
+    teszt::TesztAdatbazis t;
+    arak(t);
+    Beallitasok.elorefizet = true;
+    const int u = ugyfel(t, "Nagy Béla");
+    const int a = video(t, 1, 1);
+    KolcsonzesMuvelet k(u, 1, 1, 24);
+    QVERIFY(k.kezd(a, nullptr));
+    QVERIFY(k.torol(a, nullptr));
+    QVERIFY(k.elfogad(nullptr));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 0);
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 0);
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kint = 'I' OR ugyfel <> 0 OR kolcsid <> 0").toInt(), 0);
+}
+
+void TstMuveletek::refusesItemThatWentOutMeanwhile()
+{
+    teszt::TesztAdatbazis t;
+    arak(t);
+    Beallitasok.elorefizet = true;
+    const int u1 = ugyfel(t, "Első"), u2 = ugyfel(t, "Második");
+    const int a = video(t, 1, 1), b = video(t, 42, 1);
+    KolcsonzesMuvelet k1(u1, 1, 1, 24);
+    QVERIFY(k1.kezd(a, nullptr));
+    QVERIFY(k1.hozzaad(b, nullptr));
+    KolcsonzesMuvelet k2(u2, 2, 1, 24);
+    QVERIFY(k2.kezd(b, nullptr));
+    QVERIFY(k2.elfogad(nullptr));
+
+    QString hiba;
+    QVERIFY(!k1.elfogad(&hiba));
+    QVERIFY2(hiba.startsWith("Ez a tétel már kölcsönözve lett: 00042"), qPrintable(hiba));
+    QCOMPARE(sor(t, QString("SELECT kint FROM video WHERE video = %1").arg(a)), QString("N"));
+    QCOMPARE(sor(t, QString("SELECT ugyfel FROM video WHERE video = %1").arg(b)), QString::number(u2));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 1);
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 1);
+    // An item that is out cannot be added either.
+    KolcsonzesMuvelet k3(u1, 3, 1, 24);
+    QVERIFY(!k3.hozzaad(b, &hiba));
+    QCOMPARE(hiba, QString("Ez a tétel már kölcsönözve lett"));
+}
+
+void TstMuveletek::crashDuringAcceptLeavesNoHalfRental()
+{
+    teszt::TesztAdatbazis t;
+    arak(t);
+    Beallitasok.elorefizet = true;
+    const int u = ugyfel(t, "Nagy Béla");
+    const QList<int> videok{video(t, 1, 1), video(t, 2, 1), video(t, 3, 2)};
+    {
+        KolcsonzesMuvelet k(u, 1, 1, 24);
+        for (int v : videok)
+            QVERIFY(k.hozzaad(v, nullptr));
+    }
+    const pid_t pid = fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        // The child accepts on its own connection and dies right after the
+        // first item is written, before anything is committed.
+        QString hiba;
+        if (!data::megnyit(t.mappa(), &hiba, "gyerek"))
+            _exit(2);
+        KolcsonzesMuvelet k(u, 1, 1, 24, QSqlDatabase::database("gyerek"));
+        for (int v : videok)
+            k.hozzaad(v, nullptr);
+        KolcsonzesMuvelet::elfogadHorog() = [](int n) {
+            if (n == 0)
+                _exit(7);
+        };
+        k.elfogad(nullptr);
+        _exit(3);
+    }
+    int allapot = 0;
+    QCOMPARE(waitpid(pid, &allapot, 0), pid);
+    QVERIFY(WIFEXITED(allapot));
+    QCOMPARE(WEXITSTATUS(allapot), 7);
+
+    QString hiba;
+    data::bezar();
+    QVERIFY2(data::megnyit(t.mappa(), &hiba), qPrintable(hiba));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kint = 'I'").toInt(), 0);
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kolcsonozve IS NOT NULL").toInt(), 0);
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 0);
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 0);
+    // The rental can be accepted after the crash.
+    KolcsonzesMuvelet k(u, 1, 1, 24);
+    for (int v : videok)
+        QVERIFY(k.hozzaad(v, nullptr));
+    QVERIFY(k.elfogad(&hiba));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kint = 'I'").toInt(), 3);
+}
+
+void TstMuveletek::takeBackAllRentalsOfCustomer_data()
+{
+    QTest::addColumn<bool>("elorefizet");
+    QTest::addColumn<QList<double>>("potdijak"); // on the first item
+    QTest::addColumn<QString>("konyveles");      // the take-back's cash row, "" for none
+    QTest::newRow("at return") << false << QList<double>{} << "B/1300.0";
+    QTest::newRow("at return, surcharges add up") << false << QList<double>{100, 100} << "B/1500.0";
+    QTest::newRow("at return, discount") << false << QList<double>{-50} << "B/1250.0";
+    QTest::newRow("in advance, no surcharge") << true << QList<double>{} << "";
+    QTest::newRow("in advance, surcharges booked") << true << QList<double>{100, 100} << "B/200.0";
+    QTest::newRow("in advance, cancelling surcharges") << true << QList<double>{100, -100} << "";
+}
+
+void TstMuveletek::takeBackAllRentalsOfCustomer()
+{
+    QFETCH(bool, elorefizet);
+    QFETCH(QList<double>, potdijak);
+    QFETCH(QString, konyveles);
+    teszt::TesztAdatbazis t;
+    teszt::OraRogzit o(kMost);
+    arak(t);
+    Beallitasok.elorefizet = elorefizet;
+    const int u = ugyfel(t, "Kiss Anna"), masik = ugyfel(t, "Más");
+    const int a = video(t, 1, 1), b = video(t, 2, 2), c = video(t, 3, 1), d = video(t, 4, 1), e = video(t, 5, 1);
+    auto kolcsonoz = [&](int uf, int kid, QList<int> l) {
+        KolcsonzesMuvelet k(uf, kid, 1, 24);
+        for (int v : l)
+            QVERIFY(k.hozzaad(v, nullptr));
+        QVERIFY(k.elfogad(nullptr));
+    };
+    kolcsonoz(u, 1, {a, b});
+    kolcsonoz(u, 2, {c, d});
+    kolcsonoz(masik, 3, {e});
+    const int cassaElotte = t.ertek("SELECT COUNT(*) FROM cassa").toInt();
+
+    VisszavetelMuvelet v(u);
+    QVERIFY(v.betolt());
+    QCOMPARE(v.tetelek().size(), 4);
+    QCOMPARE(v.fizetendo(), 1800.0);
+    v.torol(3); // the customer keeps d
+    for (double p : potdijak)
+        v.potdij(0, p);
+    QString hiba;
+    QVERIFY2(v.elfogad(&hiba), qPrintable(hiba));
+
+    QCOMPARE(sor(t, QString("SELECT kint || '/' || ugyfel || '/' || kolcsid || '/' || COALESCE(fiztip, '-') || '/' || "
+                            "COALESCE(dat_kiadva, '-') || COALESCE(ido_kiadva, '-') || COALESCE(dat_visszakell, '-') || "
+                            "COALESCE(ido_visszakell, '-') || '/' || kolcsonozve || '/' || dat_vissza || ' ' || ido_vissza "
+                            "FROM video WHERE video = %1").arg(b)),
+             QString("N/0/0/-/----/1/2026-05-20 18:30:00"));
+    double elso = 500;
+    for (double p : potdijak)
+        elso += p;
+    QCOMPARE(t.ertek(QString("SELECT ar FROM video WHERE video = %1").arg(a)).toDouble(), elso);
+    QCOMPARE(sor(t, QString("SELECT kint || ugyfel || '/' || kolcsid || '/' || dat_visszakell FROM video WHERE video = %1")
+                        .arg(d)),
+             QString("I%1/2/2026-05-21").arg(u));
+    QCOMPARE(sor(t, QString("SELECT kint || ugyfel FROM video WHERE video = %1").arg(e)), QString("I%1").arg(masik));
+
+    const int uj = t.ertek("SELECT COUNT(*) FROM cassa").toInt() - cassaElotte;
+    QCOMPARE(uj, konyveles.isEmpty() ? 0 : 1);
+    if (!konyveles.isEmpty()) {
+        QCOMPARE(sor(t, QString("SELECT cassatip || '/' || osszeg || '/' || ugyfel || '/' || idoszak FROM cassa "
+                                "ORDER BY cassa DESC LIMIT 1")),
+                 konyveles + QString("/%1/202605").arg(u));
+        QCOMPARE(t.ertek("SELECT penzvan FROM cassa ORDER BY cassa DESC LIMIT 1").toDouble(),
+                 t.ertek("SELECT SUM(osszeg) FROM cassa").toDouble());
+    }
+}
+
+void TstMuveletek::takeBackRefusesStaleList()
+{
+    teszt::TesztAdatbazis t;
+    arak(t);
+    const int u = ugyfel(t, "Kiss Anna");
+    const int a = video(t, 1, 1), b = video(t, 7, 1);
+    KolcsonzesMuvelet k(u, 1, 1, 24);
+    QVERIFY(k.hozzaad(a, nullptr) && k.hozzaad(b, nullptr) && k.elfogad(nullptr));
+    VisszavetelMuvelet v1(u), v2(u);
+    QVERIFY(v1.betolt() && v2.betolt());
+    v2.torol(0);
+    QVERIFY(v2.elfogad(nullptr)); // b came back through another window
+    v1.potdij(0, 100);
+    QString hiba;
+    QVERIFY(!v1.elfogad(&hiba));
+    QVERIFY2(hiba.startsWith("Ez a tétel már nincs kiadva: 00007"), qPrintable(hiba));
+    QCOMPARE(sor(t, QString("SELECT kint || ar FROM video WHERE video = %1").arg(a)), QString("I500.0"));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 1);
+}
+
+void TstMuveletek::overdue_data()
+{
+    QTest::addColumn<QDate>("dat");
+    QTest::addColumn<QTime>("ido");
+    QTest::addColumn<QTime>("most");
+    QTest::addColumn<bool>("kesik");
+    const QDate ma(2026, 5, 20);
+    QTest::newRow("today, a minute late") << ma << QTime(18, 0) << QTime(18, 1) << true;
+    QTest::newRow("today, a minute early") << ma << QTime(18, 0) << QTime(17, 59) << false;
+    QTest::newRow("yesterday") << ma.addDays(-1) << QTime(23, 59) << QTime(0, 0) << true;
+    QTest::newRow("tomorrow") << ma.addDays(1) << QTime(0, 0) << QTime(23, 0) << false;
+    QTest::newRow("no due date") << QDate() << QTime() << QTime(12, 0) << false;
+}
+
+void TstMuveletek::overdue()
+{
+    QFETCH(QDate, dat);
+    QFETCH(QTime, ido);
+    QFETCH(QTime, most);
+    QFETCH(bool, kesik);
+    QCOMPARE(rental::kesik(dat, ido, QDateTime(QDate(2026, 5, 20), most)), kesik);
+}
+
+void TstMuveletek::feeExpiry_data()
+{
+    QTest::addColumn<QDate>("ma");
+    QTest::addColumn<int>("valasztas");
+    QTest::addColumn<QDate>("lejarat");
+    QTest::newRow("quarter") << QDate(2026, 3, 15) << 0 << QDate(2026, 6, 15);
+    QTest::newRow("half from Aug 31") << QDate(2026, 8, 31) << 1 << QDate(2027, 2, 28);
+    QTest::newRow("half from Aug 31, leap") << QDate(2027, 8, 31) << 1 << QDate(2028, 2, 29);
+    QTest::newRow("quarter from Nov 30") << QDate(2026, 11, 30) << 0 << QDate(2027, 2, 28);
+    QTest::newRow("year from Feb 29") << QDate(2028, 2, 29) << 2 << QDate(2029, 2, 28);
+    QTest::newRow("unknown choice is a quarter") << QDate(2026, 1, 31) << 7 << QDate(2026, 4, 30);
+}
+
+void TstMuveletek::feeExpiry()
+{
+    QFETCH(QDate, ma);
+    QFETCH(int, valasztas);
+    QFETCH(QDate, lejarat);
+    QCOMPARE(tagdijLejarat(ma, valasztas), lejarat);
+}
+
+void TstMuveletek::feePaymentBooksAndExtends()
+{
+    teszt::TesztAdatbazis t;
+    teszt::OraRogzit o(kMost);
+    const int u = ugyfel(t, "Kiss Anna");
+    t.exec(QString("UPDATE ugyfel SET dijfizetve = '2026-06-10' WHERE ugyfel = %1").arg(u));
+    t.exec("INSERT INTO cassa (cassatip, datum, osszeg, penzvan) VALUES ('X', '2026-05-01', 100, 250)");
+    QString hiba;
+    QVERIFY2(tagdijFizet(u, 2, 6000, &hiba), qPrintable(hiba));
+    QCOMPARE(sor(t, QString("SELECT dijfizetve FROM ugyfel WHERE ugyfel = %1").arg(u)), QString("2027-05-20"));
+    QCOMPARE(sor(t, "SELECT cassatip || '/' || ugyfel || '/' || osszeg || '/' || penzvan || '/' || idoszak || '/' || datum "
+                    "FROM cassa ORDER BY cassa DESC LIMIT 1"),
+             QString("T/%1/6000.0/6250.0/202605/2026-05-20").arg(u));
+    // A fee of 0 still extends and books.
+    QVERIFY(tagdijFizet(u, 0, 0, &hiba));
+    QCOMPARE(sor(t, QString("SELECT dijfizetve FROM ugyfel WHERE ugyfel = %1").arg(u)), QString("2026-08-20"));
+    QCOMPARE(sor(t, "SELECT osszeg || '/' || penzvan FROM cassa ORDER BY cassa DESC LIMIT 1"), QString("0.0/6250.0"));
+    // An unknown customer books nothing.
+    QVERIFY(!tagdijFizet(9999, 0, 500, &hiba));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 3);
+}
+
+void TstMuveletek::cashBalanceRule()
+{
+    teszt::TesztAdatbazis t;
+    teszt::OraRogzit o(kMost);
+    QCOMPARE(penzKeszlet(), 0.0);
+    QString hiba;
+    QVERIFY(kezziKonyveles("B", 1, 12000, &hiba));
+    QCOMPARE(sor(t, "SELECT osszeg || '/' || penzvan FROM cassa"), QString("12000.0/12000.0"));
+    QVERIFY(kezziKonyveles("K", -1, 5000, &hiba));
+    QCOMPARE(sor(t, "SELECT cassatip || '/' || osszeg || '/' || penzvan || '/' || datum || '/' || "
+                    "COALESCE(ugyfel, '-') || COALESCE(idoszak, '-') FROM cassa ORDER BY cassa DESC LIMIT 1"),
+             QString("K/-5000.0/7000.0/2026-05-20/--"));
+    QVERIFY(kezziKonyveles("K", -1, -300, &hiba)); // a negative amount turns the sign
+    QCOMPARE(penzKeszlet(), 7300.0);
+    // A last row with no balance counts as 0.
+    t.exec("INSERT INTO cassa (cassatip, datum, osszeg, penzvan) VALUES ('X', '2026-05-20', 5, NULL)");
+    QVERIFY(kezziKonyveles("B", 1, 40, &hiba));
+    QCOMPARE(penzKeszlet(), 40.0);
+}
+
+void TstMuveletek::nextCustomerCode()
+{
+    teszt::TesztAdatbazis t;
+    QCOMPARE(kovetkezoUgyfelAzon(), 1);
+    t.exec("INSERT INTO ugyfel (azon, ugyfel_nev, torolve) VALUES (41, 'Rejtett', 'I'), (3, 'Látható', 'N')");
+    QCOMPARE(kovetkezoUgyfelAzon(), 42);
+}
+
+QTEST_GUILESS_MAIN(TstMuveletek)
+#include "tst_muveletek.moc"
