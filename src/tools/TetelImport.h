@@ -1,0 +1,77 @@
+#pragma once
+// Item import: appends items to `video` from ";"-separated text whose first
+// line is a header. The import itself (TetelImport) needs no window; the
+// window (Tfrm_TetelImport) only edits the text and shows the progress.
+
+#include <QByteArray>
+#include <QDialog>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QLineEdit;
+class QProgressBar;
+class QsciScintilla;
+class QAction;
+
+namespace kz {
+
+struct ImportEredmeny {
+    int beirt = 0;      // rows stored in the table
+    bool ok = true;     // false: the import stopped at a row
+    int hibasSor = 0;   // line number (from 1) of the row that failed
+    QString hiba;       // the database's message
+};
+
+class TetelImport {
+public:
+    explicit TetelImport(QSqlDatabase db);
+
+    // Lines of a text with CR LF, LF or CR line ends; a final line end does
+    // not start another line.
+    static QStringList sorok(const QString& szoveg);
+
+    // The text of an import file: UTF-8 when the bytes are valid UTF-8 (with
+    // or without a byte-order mark), Windows-1250 otherwise.
+    static QString fajlSzoveg(const QByteArray& tartalom);
+    // True when the bytes look like no text at all (NUL bytes).
+    static bool binaris(const QByteArray& tartalom);
+
+    // Imports every line after the first. `halad` gets the number of lines
+    // done so far. Rows are written in batches, each batch one transaction;
+    // when a row fails, the rows before it stay stored and the rest of the
+    // text is not imported.
+    ImportEredmeny importal(const QString& szoveg, const std::function<void(int)>& halad = {});
+
+    static constexpr int kKotegMeret = 1000;
+
+private:
+    QSqlDatabase m_db;
+};
+
+class Tfrm_TetelImport : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_TetelImport(QWidget* parent = nullptr);
+
+    QsciScintilla* SynEdit1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QAction* aImport = nullptr;
+    QAction* aBezar = nullptr;
+
+    // Called after every import that stored rows (the main register refreshes).
+    std::function<void()> frissult;
+
+    static QString mintaAdat();
+
+    void BitBtn1Click();
+    void aImportExecute();
+};
+
+// Opens the import window modally; `frissult` runs after rows were stored.
+void ShowTetelImport(QWidget* owner, std::function<void()> frissult = {});
+
+} // namespace kz

@@ -1,0 +1,254 @@
+// Item import: field conversions, the fixed values of new rows, the failure
+// rule, line ends and file encodings, and the window around it.
+
+#include "common/Teszt.h"
+#include "data/Cp1250.h"
+#include "tools/TetelImport.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <Qsci/qsciscintilla.h>
+
+using namespace kz;
+
+class TstImport : public QObject {
+    Q_OBJECT
+
+    static int tetelek(const teszt::TesztAdatbazis& db)
+    {
+        return db.ertek(QStringLiteral("SELECT COUNT(*) FROM video")).toInt();
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary)); }
+
+    void mezok_data()
+    {
+        QTest::addColumn<QString>("sor");
+        QTest::addColumn<int>("azon");
+        QTest::addColumn<int>("tipus");
+        QTest::addColumn<int>("arkat");
+        QTest::addColumn<QString>("nev");
+        QTest::addColumn<QString>("szoveg");
+        QTest::addColumn<int>("mufaj");
+        QTest::addColumn<double>("beszar");
+        QTest::newRow("teljes") << " 1009 ; 2;3;  Macskafogó ;rajzfilm;4;2500;" << 1009 << 2 << 3
+                                << "Macskafogó" << "rajzfilm" << 4 << 2500.0;
+        QTest::newRow("üres sor") << "" << 0 << 0 << 0 << "" << "" << 0 << 0.0;
+        QTest::newRow("három mező") << "12;1;2" << 12 << 1 << 2 << "" << "" << 0 << 0.0;
+        QTest::newRow("ár szóközzel, vesszővel") << "1;1;1;A;;1;2 000,50" << 1 << 1 << 1 << "A" << "" << 1
+                                                << 2000.5;
+        QTest::newRow("ár ponttal") << "1;1;1;A;;1;2000.5" << 1 << 1 << 1 << "A" << "" << 1 << 2000.5;
+        QTest::newRow("betűk számok helyén") << "x1;a;1,5;B;;z;sok" << 0 << 0 << 0 << "B" << "" << 0 << 0.0;
+        QTest::newRow("idézőjel marad") << "5;1;1;\"Idézett\";;1;;" << 5 << 1 << 1 << "\"Idézett\"" << ""
+                                        << 1 << 0.0;
+        QTest::newRow("további mezők") << "6;1;1;C;D;2;10;nyolc;kilenc" << 6 << 1 << 1 << "C" << "D" << 2
+                                       << 10.0;
+        QTest::newRow("SQL szöveg csak szöveg") << "7;1;1;x'); DROP TABLE video; --;1;"
+                                                << 7 << 1 << 1 << "x')" << "DROP TABLE video" << 0 << 1.0;
+        const QString hosszu(300, QLatin1Char('h'));
+        QTest::newRow("túl hosszú cím és szöveg") << "8;1;1;" + hosszu + ";" + hosszu + ";1;" << 8 << 1 << 1
+                                                  << QString(100, QLatin1Char('h'))
+                                                  << QString(255, QLatin1Char('h')) << 1 << 0.0;
+    }
+
+    void mezok()
+    {
+        QFETCH(QString, sor);
+        teszt::TesztAdatbazis db;
+        QVERIFY(db.ok());
+        const ImportEredmeny e = TetelImport(db.db()).importal("fejléc;bármi\r\n" + sor + "\r\n9;9");
+        QVERIFY(e.ok);
+        QCOMPARE(e.beirt, 2);
+        QSqlQuery q(db.db());
+        QVERIFY(q.exec("SELECT azon, tipus, arkat, video_nev, szoveg, mufaj, beszar FROM video ORDER BY video"));
+        QVERIFY(q.next());
+        QTEST(q.value(0).toInt(), "azon");
+        QTEST(q.value(1).toInt(), "tipus");
+        QTEST(q.value(2).toInt(), "arkat");
+        QTEST(q.value(3).toString(), "nev");
+        QTEST(q.value(4).toString(), "szoveg");
+        QTEST(q.value(5).toInt(), "mufaj");
+        QTEST(q.value(6).toDouble(), "beszar");
+        QVERIFY(db.ertek("SELECT COUNT(*) FROM sqlite_master WHERE name='video'").toInt() == 1);
+    }
+
+    void ujSorRogzitettErtekei()
+    {
+        teszt::TesztAdatbazis db;
+        teszt::OraRogzit ora(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
+        QVERIFY(TetelImport(db.db()).importal("h\n1;1;1;A;;1;1").ok);
+        QSqlQuery q(db.db());
+        QVERIFY(q.exec("SELECT kint, torolve, dat_besz, kolcsonozve, kolcsid, ugyfel, ar, dat_kiadva FROM video"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), "N");
+        QCOMPARE(q.value(1).toString(), "N");
+        QCOMPARE(q.value(2).toString(), "2026-05-31");
+        QCOMPARE(q.value(3).toInt(), 0);
+        QCOMPARE(q.value(4).toInt(), 0);
+        QVERIFY(q.value(5).isNull());
+        QVERIFY(q.value(6).isNull());
+        QVERIFY(q.value(7).isNull());
+    }
+
+    void semmiNemKerulBe_data()
+    {
+        QTest::addColumn<QString>("szoveg");
+        QTest::newRow("üres") << "";
+        QTest::newRow("csak fejléc") << "kód;tipus;arkat;cím;szöveg;mufaj;beszar;";
+        QTest::newRow("fejléc sorvéggel") << "kód;tipus\r\n";
+        QTest::newRow("sorvég nélküli hosszú sor") << QString(100000, QLatin1Char('x'));
+    }
+
+    void semmiNemKerulBe()
+    {
+        QFETCH(QString, szoveg);
+        teszt::TesztAdatbazis db;
+        const ImportEredmeny e = TetelImport(db.db()).importal(szoveg);
+        QVERIFY(e.ok);
+        QCOMPARE(e.beirt, 0);
+        QCOMPARE(tetelek(db), 0);
+    }
+
+    void ketszerImportalvaKetszerKerulBe()
+    {
+        teszt::TesztAdatbazis db;
+        const QString szoveg = Tfrm_TetelImport::mintaAdat();
+        QCOMPARE(TetelImport(db.db()).importal(szoveg).beirt, 4);
+        QCOMPARE(TetelImport(db.db()).importal(szoveg).beirt, 4);
+        QCOMPARE(db.ertek("SELECT COUNT(DISTINCT azon) FROM video").toInt(), 4);
+        QCOMPARE(db.ertek("SELECT MIN(azon) || '-' || MAX(azon) FROM video").toString(), "1009-1012");
+        QCOMPARE(tetelek(db), 8);
+    }
+
+    // A row the database refuses stops the import: the rows before it stay,
+    // the rest is not imported; also when the row is deep in a later batch.
+    void hibasSorElottiekMaradnak_data()
+    {
+        QTest::addColumn<int>("sorokSzama");
+        QTest::addColumn<int>("hibas"); // 1-based item row
+        QTest::newRow("első") << 5 << 1;
+        QTest::newRow("harmadik") << 5 << 3;
+        QTest::newRow("második köteg közepén") << TetelImport::kKotegMeret + 600 << TetelImport::kKotegMeret + 300;
+        QTest::newRow("köteg első sora") << TetelImport::kKotegMeret * 2 + 10 << TetelImport::kKotegMeret + 1;
+    }
+
+    void hibasSorElottiekMaradnak()
+    {
+        QFETCH(int, sorokSzama);
+        QFETCH(int, hibas);
+        teszt::TesztAdatbazis db;
+        QVERIFY(db.exec("CREATE TRIGGER tiltas BEFORE INSERT ON video WHEN NEW.video_nev = 'HIBA' "
+                        "BEGIN SELECT RAISE(ABORT, 'tiltott tétel'); END"));
+        QString szoveg = QStringLiteral("fejléc\n");
+        for (int i = 1; i <= sorokSzama; ++i)
+            szoveg += QStringLiteral("%1;1;1;%2;;1;100\n").arg(i).arg(i == hibas ? "HIBA" : "Cím");
+        const ImportEredmeny e = TetelImport(db.db()).importal(szoveg);
+        QVERIFY(!e.ok);
+        QVERIFY2(e.hiba.contains("tiltott tétel"), qPrintable(e.hiba));
+        QCOMPARE(e.hibasSor, hibas + 1);
+        QCOMPARE(e.beirt, hibas - 1);
+        QCOMPARE(tetelek(db), hibas - 1);
+        QCOMPARE(db.ertek("SELECT COALESCE(MAX(azon), 0) FROM video").toInt(), hibas - 1);
+        // Nothing is left half-done: the next write works.
+        QVERIFY(db.exec("INSERT INTO video (azon) VALUES (1)"));
+    }
+
+    void sorvegek_data()
+    {
+        QTest::addColumn<QString>("szoveg");
+        QTest::addColumn<QStringList>("sorok");
+        QTest::newRow("CR LF") << "a\r\nb\r\nc" << QStringList{"a", "b", "c"};
+        QTest::newRow("LF, záró sorvég") << "a\nb\n" << QStringList{"a", "b"};
+        QTest::newRow("CR") << "a\rb\r\rc" << QStringList{"a", "b", "", "c"};
+        QTest::newRow("vegyes") << "a\r\n\nb\rc\r\n" << QStringList{"a", "", "b", "c"};
+        QTest::newRow("üres sor a végén") << "a\n\n" << QStringList{"a", ""};
+    }
+
+    void sorvegek()
+    {
+        QFETCH(QString, szoveg);
+        QTEST(TetelImport::sorok(szoveg), "sorok");
+    }
+
+    void kodolas_data()
+    {
+        QTest::addColumn<QByteArray>("bajtok");
+        const QString minta = QStringLiteral("kód;cím\r\n1;Őrült nők ütője\r\n");
+        QTest::newRow("Windows-1250") << data::cp1250::encode(minta);
+        QTest::newRow("UTF-8") << minta.toUtf8();
+        QTest::newRow("UTF-8 BOM-mal") << QByteArray("\xEF\xBB\xBF") + minta.toUtf8();
+    }
+
+    void kodolas()
+    {
+        QFETCH(QByteArray, bajtok);
+        QCOMPARE(TetelImport::fajlSzoveg(bajtok), QStringLiteral("kód;cím\r\n1;Őrült nők ütője\r\n"));
+        QVERIFY(!TetelImport::binaris(bajtok));
+    }
+
+    // The window: sample text, file browse, a refused binary file and the
+    // message of a stopped import.
+    void ablak()
+    {
+        teszt::TesztAdatbazis db;
+        teszt::UzenetFelvevo uz;
+        teszt::ParbeszedValasz pv;
+        int frissitve = 0;
+        Tfrm_TetelImport f;
+        f.frissult = [&] { ++frissitve; };
+        QCOMPARE(f.windowTitle(), "Cikktörzs frissítés");
+        QVERIFY(f.SynEdit1->text().startsWith("kód;tipus;arkat;cím;szöveg;mufaj;beszar;"));
+        QVERIFY(f.Edit1->text().isEmpty());
+
+        f.aImport->trigger();
+        QCOMPARE(tetelek(db), 4);
+        QCOMPARE(frissitve, 1);
+        QVERIFY(uz.uzenetek.isEmpty());
+
+        // A file in Windows-1250 replaces the editor's text.
+        const QString csv = db.programMappa() + "/tetelek.csv";
+        QFile out(csv);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(data::cp1250::encode("fej\r\n2001;1;1;Éjféli járat;;1;990\r\n"));
+        out.close();
+        pv.valaszok << csv;
+        f.BitBtn1Click();
+        QCOMPARE(pv.kerdesek.last().cim, "Cikktörzs import");
+        QCOMPARE(f.Edit1->text(), csv);
+        QCOMPARE(TetelImport::sorok(f.SynEdit1->text()).value(1), "2001;1;1;Éjféli járat;;1;990");
+        f.aImport->trigger();
+        QCOMPARE(db.ertek("SELECT video_nev FROM video WHERE azon = 2001").toString(), "Éjféli járat");
+
+        // A binary file is refused and the editor keeps its text.
+        const QString bin = db.programMappa() + "/kep.csv";
+        QFile b(bin);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+        b.close();
+        pv.valaszok << bin;
+        const QString elotte = f.SynEdit1->text();
+        f.BitBtn1Click();
+        QCOMPARE(f.SynEdit1->text(), elotte);
+        QCOMPARE(uz.uzenetek.size(), 1);
+        QCOMPARE(uz.uzenetek.last().tipus, UzenetTipus::Hiba);
+
+        // A refused row: the error names the row and the number stored.
+        QVERIFY(db.exec("CREATE TRIGGER tiltas BEFORE INSERT ON video WHEN NEW.azon = 3 "
+                        "BEGIN SELECT RAISE(ABORT, 'zárolva'); END"));
+        f.SynEdit1->setText("h\n1;1;1;a\n2;1;1;b\n3;1;1;c\n4;1;1;d\n");
+        f.aImport->trigger();
+        QCOMPARE(uz.uzenetek.size(), 2);
+        QVERIFY(uz.uzenetek.last().szoveg.startsWith("zárolva"));
+        QVERIFY(uz.uzenetek.last().szoveg.contains("4. sor"));
+        QVERIFY(uz.uzenetek.last().szoveg.endsWith("betöltött tételek: 2."));
+        QCOMPARE(tetelek(db), 4 + 1 + 2);
+    }
+};
+
+QTEST_MAIN(TstImport)
+#include "tst_import.moc"
