@@ -1,0 +1,78 @@
+#pragma once
+// The free SQL window: an administrator types any statement, runs it, looks
+// at a query's rows and exports them. Running arbitrary statements is the
+// window's job; the administrator right guards it.
+
+#include <QDialog>
+#include <QString>
+
+class QAction;
+class QSqlQueryModel;
+class QTabWidget;
+class QTableView;
+class QWidget;
+class QsciScintilla;
+
+namespace kz {
+
+// The common look of the program's text editors: fixed-pitch font, line
+// numbers in a three-digit gutter, highlighted active line.
+void kodSzerkeszto(QsciScintilla* e);
+
+// What a run does with a statement: a text that begins with SELECT (after
+// trimming, case ignored) opens as a query, anything else runs as a command.
+bool lekerdezesE(const QString& sql);
+
+class Tfrm_SQL : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_SQL(QWidget* parent = nullptr);
+    ~Tfrm_SQL() override;
+
+    QTabWidget* Pg1 = nullptr;
+    QWidget* tsSQL = nullptr;
+    QWidget* tsEredmeny = nullptr;
+    QsciScintilla* Memo1 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QSqlQueryModel* Qry = nullptr;
+
+    QAction* aUj = nullptr;
+    QAction* aMegnyit = nullptr;
+    QAction* aMent = nullptr;
+    QAction* aExport = nullptr;
+    QAction* aBezar = nullptr;
+    QAction* aKivag = nullptr;
+    QAction* aMasol = nullptr;
+    QAction* aBeilleszt = nullptr;
+    QAction* aMindet = nullptr;
+    QAction* aFuttat = nullptr;
+
+    // True while a query's result is open.
+    bool nyitva() const { return m_nyitva; }
+    const QString& sqlFajl() const { return m_sqlFajl; }
+    const QString& exportFajl() const { return m_exportFajl; }
+
+    void aUjExecute();
+    void aMegnyitExecute();
+    void aMentExecute();
+    void aExportExecute();
+    void aFuttatExecute();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    void QryClose();
+    void QryAfterOpen();
+    bool szerkesztoOldal() const;
+
+    bool m_nyitva = false;
+    QString m_sqlFajl;
+    QString m_exportFajl;
+};
+
+// Opens the window modally.
+void ShowSQL(QWidget* owner);
+
+} // namespace kz
