@@ -57,6 +57,24 @@ QString Engine::addColumn(const Table& t, const Field& f) const
     return QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.name, f.name, columnType(f));
 }
 
+QString Engine::rebuildIndexes(const Table& t) const
+{
+    return QStringLiteral("REINDEX %1").arg(t.name);
+}
+
+bool Engine::checkIntegrity(const QSqlDatabase&, QStringList* problems, QString*) const
+{
+    // An engine without a check of its own reports nothing.
+    if (problems)
+        problems->clear();
+    return true;
+}
+
+QString Engine::compact() const
+{
+    return QStringLiteral("VACUUM");
+}
+
 // --- SQLite ---------------------------------------------------------------
 
 QString SqliteEngine::columnType(const Field& f) const
@@ -126,6 +144,25 @@ bool SqliteEngine::continueSequence(QSqlDatabase& db, const Table& t, qint64 las
     if (error)
         *error = q.lastError().text();
     return false;
+}
+
+bool SqliteEngine::checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const
+{
+    QStringList found;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        const QString line = q.value(0).toString();
+        if (line != QLatin1String("ok"))
+            found << line;
+    }
+    if (problems)
+        *problems = found;
+    return true;
 }
 
 namespace {

@@ -39,6 +39,14 @@ public:
     // Run once on every new connection: registered functions, collation, pragmas.
     virtual bool prepareConnection(QSqlDatabase& db, QString* error) const = 0;
 
+    // Maintenance. Rebuilds every index of `t`, the primary key's included.
+    virtual QString rebuildIndexes(const Table& t) const;
+    // The engine's own consistency check: the problems it reports, empty
+    // when the database is sound. False when the check itself cannot run.
+    virtual bool checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const;
+    // Rewrites the database compactly; runs outside any transaction.
+    virtual QString compact() const;
+
 protected:
     virtual QString columnDefinition(const Table& t, const Field& f) const;
 };
@@ -53,6 +61,7 @@ public:
     bool continueSequence(QSqlDatabase& db, const Table& t, qint64 lastValue,
                           QString* error) const override;
     bool prepareConnection(QSqlDatabase& db, QString* error) const override;
+    bool checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const override;
 
     // Name of the collation that gives Hungarian name order.
     static constexpr const char* kNameCollation = "HU";

@@ -1,0 +1,491 @@
+#include "maint/Upd_Main.h"
+
+#include "data/Adatbazis.h"
+#include "data/Engine.h"
+#include "data/Ini.h"
+#include "data/Schema.h"
+#include "maint/ParadoxAtvetel.h"
+#include "shell/Fokusz.h"
+#include "shell/Parbeszed.h"
+#include "shell/Seged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace kz {
+
+namespace {
+
+const QString kVerzio = QStringLiteral("1.4.0.59");
+// The tool's own connection, kept apart from the desk program's name.
+const QString kKapcsolat = QStringLiteral("Kazetor_Upd");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString natv(const QString& fajl) { return QDir::toNativeSeparators(fajl); }
+
+// The table's file name of the older installations, which the status line
+// and the messages keep using.
+QString tablaFajl(const data::Table& t) { return t.name + QStringLiteral(".DB"); }
+
+// Closes the tool's connection on every way out of a run.
+struct KapcsolatZaro {
+    ~KapcsolatZaro() { data::bezar(kKapcsolat); }
+};
+
+bool futtat(QSqlDatabase& d, const QString& sql, QString* hiba)
+{
+    QSqlQuery q(d);
+    if (q.exec(sql))
+        return true;
+    *hiba = q.lastError().text();
+    return false;
+}
+
+} // namespace
+
+bool FajlTorol(const QString& fajl, QWidget* owner)
+{
+    if (!QFileInfo::exists(fajl) && !QFileInfo(fajl).isSymLink())
+        return true;
+    if (QFile::remove(fajl))
+        return true;
+    HibaUzenet(QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:") + kCrLf + natv(fajl),
+               owner);
+    return false;
+}
+
+Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_Upd_Main"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(32, 32);
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+
+    Label1 = new QLabel(QStringLiteral("Adatbázis elérési útvonala"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    QFont vastag = Edit1->font();
+    vastag.setBold(true);
+    Edit1->setFont(vastag);
+    Label1->setBuddy(Edit1);
+
+    Button1 = new QPushButton(QStringLiteral("Karbantartás"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button3 = new QPushButton(QStringLiteral("Verzióváltás"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    btnUjAdatbazis = new QPushButton(QStringLiteral("Új adatbázis"), this);
+    btnUjAdatbazis->setObjectName(QStringLiteral("btnUjAdatbazis"));
+    btnUjAdatbazis->setToolTip(QStringLiteral("Üres adatbázis létrehozása a megadott mappában"));
+    btnParadox = new QPushButton(QStringLiteral("Paradox adatok átvétele"), this);
+    btnParadox->setObjectName(QStringLiteral("btnParadox"));
+    btnParadox->setToolTip(QStringLiteral("A régi (Paradox) táblák adatainak átvétele új adatbázisba a megadott mappában"));
+    Button2 = new QPushButton(QStringLiteral("Bezárás"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFocusPolicy(Qt::ClickFocus); // not in the Tab chain
+    QFont courier(QStringLiteral("Courier New"), 9);
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setFixedPitch(true);
+    if (!QFontInfo(courier).fixedPitch())
+        courier = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    Memo1->setFont(courier);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const QStringList sorok = {
+        QStringLiteral("Lépések, ha új verziót kíván telepíteni:"),
+        QString(),
+        QStringLiteral("1. Ellenőrizze, hogy egyetlen számítógépen se fusson a Kazetor program."),
+        QStringLiteral("2. Nyomja meg a verzióváltás gombot a frissítéshez."),
+        QStringLiteral("3. Nyomja meg a karbantartás gombot az adatbázis hibajavításához, optimalizálásához."),
+        QString(),
+        QStringLiteral("Lépések, ha adatbázisa sérült, vagy csak lassabban fut a program:"),
+        QString(),
+        QStringLiteral("1. Ellenőrizze, hogy egyetlen számítógépen se működjön a Kazetor program."),
+        QStringLiteral("2. Nyomja meg a karbantartás gombot az adatbázis hibajavításához, optimalizálásához."),
+    };
+    Memo1->setPlainText(sorok.join(QLatin1Char('\n')));
+    const QFontMetrics fm(Memo1->font());
+    int szeles = 0;
+    for (const QString& s : sorok)
+        szeles = qMax(szeles, fm.horizontalAdvance(s));
+    Memo1->setFixedSize(szeles + 2 * Memo1->frameWidth() + 16,
+                        fm.lineSpacing() * int(sorok.size()) + 2 * Memo1->frameWidth() + 12);
+
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(1, 100);
+    ProgressBar1->setValue(1);
+    ProgressBar1->setTextVisible(false);
+
+    auto* fej = new QHBoxLayout;
+    fej->addWidget(Image1, 0, Qt::AlignTop);
+    auto* utvonal = new QVBoxLayout;
+    utvonal->addWidget(Label1);
+    utvonal->addWidget(Edit1);
+    fej->addLayout(utvonal, 1);
+
+    auto* gombok = new QHBoxLayout;
+    gombok->addWidget(Button1);
+    gombok->addWidget(Button3);
+    gombok->addWidget(btnUjAdatbazis);
+    gombok->addWidget(btnParadox);
+    gombok->addStretch(1);
+    gombok->addWidget(Button2);
+
+    auto* fo = new QVBoxLayout(this);
+    fo->addLayout(fej);
+    fo->addLayout(gombok);
+    fo->addWidget(Memo1);
+    fo->addWidget(Label2);
+    fo->addWidget(ProgressBar1);
+    fo->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, btnUjAdatbazis);
+    setTabOrder(btnUjAdatbazis, btnParadox);
+
+    connect(Button1, &QPushButton::clicked, this, &Tfrm_Upd_Main::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, &Tfrm_Upd_Main::Button3Click);
+    connect(Button2, &QPushButton::clicked, this, &Tfrm_Upd_Main::Button2Click);
+    connect(btnUjAdatbazis, &QPushButton::clicked, this, &Tfrm_Upd_Main::btnUjAdatbazisClick);
+    connect(btnParadox, &QPushButton::clicked, this, &Tfrm_Upd_Main::btnParadoxClick);
+
+    FormCreate();
+    dialogusKonvencio(this);
+    Edit1->setFocus();
+}
+
+Tfrm_Upd_Main::~Tfrm_Upd_Main() { data::bezar(kKapcsolat); }
+
+void Tfrm_Upd_Main::FormCreate()
+{
+    // Read only: a folder typed into Edit1 serves until the tool ends.
+    const data::IniFajl ini(QDir(ProgramMappa()).filePath(data::kIniNev));
+    Edit1->setText(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"),
+                                  ProgramMappa() + QStringLiteral("/Data")));
+    setWindowTitle(QStringLiteral("Kazetor program adatbázis karbantartás V") + kVerzio);
+}
+
+void Tfrm_Upd_Main::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_kozepre) {
+        m_kozepre = false;
+        if (const QScreen* s = screen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+}
+
+QString Tfrm_Upd_Main::adatMappa() const
+{
+    QString m = Edit1->text().trimmed();
+    if (m.size() > 1 && (m.endsWith(QLatin1Char('\\')) || m.endsWith(QLatin1Char('/'))))
+        m.chop(1);
+    return m;
+}
+
+void Tfrm_Upd_Main::allapot(const QString& szoveg)
+{
+    Label2->setText(szoveg);
+    Label2->repaint();
+}
+
+void Tfrm_Upd_Main::lepes()
+{
+    ProgressBar1->setValue(qMin(ProgressBar1->value() + 1, ProgressBar1->maximum()));
+}
+
+void Tfrm_Upd_Main::alaphelyzet()
+{
+    Label2->clear();
+    ProgressBar1->setValue(ProgressBar1->minimum());
+}
+
+bool Tfrm_Upd_Main::kizarolagosMegnyit(const QString& mappa, bool rebuild)
+{
+    const QString fajl = data::adatbazisFajl(mappa);
+    if (!QFileInfo::exists(fajl)) {
+        HibaUzenet(QStringLiteral("A mappában nincs Kazetor adatbázis:") + kCrLf + natv(fajl) + kCrLf
+                       + QStringLiteral("Régi (Paradox) adatokat a \"Paradox adatok átvétele\" gomb vesz át."),
+                   this);
+        return false;
+    }
+    QString hiba;
+    if (!data::megnyit(mappa, &hiba, kKapcsolat, data::Zar::Kizarolagos)) {
+        if (rebuild && data::hasznalatban(mappa))
+            HibaUzenet(QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:") + kCrLf + natv(fajl),
+                       this);
+        else
+            HibaUzenet(hiba, this);
+        return false;
+    }
+    // A file that is no database at all fails on its first read.
+    QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
+    QSqlQuery q(d);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString oka = q.lastError().text();
+        q = QSqlQuery();
+        d = QSqlDatabase();
+        data::bezar(kKapcsolat);
+        HibaUzenet(QStringLiteral("Az adatbázis fájl sérült, vagy nem Kazetor adatbázis:") + kCrLf + natv(fajl) + kCrLf + oka,
+                   this);
+        return false;
+    }
+    return true;
+}
+
+// Index rebuild: every table's named indexes dropped and made again in the
+// order of the schema, its primary index rebuilt, then the whole file
+// checked and compacted.
+void Tfrm_Upd_Main::Button1Click()
+{
+    const QString mappa = adatMappa();
+    if (mappa.isEmpty() || !QFileInfo(mappa).isDir()) {
+        HibaUzenet(QStringLiteral("Nem létező adatbázis mappa."), this);
+        return;
+    }
+    if (!kizarolagosMegnyit(mappa, true))
+        return;
+    KapcsolatZaro zaro;
+    QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
+    const data::Engine& e = data::Engine::of(d);
+
+    ProgressBar1->setMaximum(17);
+    bool hibas = false;
+    for (const data::Table& t : data::schema()) {
+        lepes();
+        allapot(QStringLiteral("Index készítés: ") + tablaFajl(t));
+        QString hiba;
+        bool ok = true;
+        if (e.columnNames(d, t.name).isEmpty()) {
+            ok = false;
+            hiba = QStringLiteral("A tábla hiányzik az adatbázisból.");
+        } else {
+            // One transaction per table: a failure leaves its indexes as they were.
+            data::Tranzakcio tr(d);
+            ok = tr.ok();
+            if (!ok)
+                hiba = tr.hiba();
+            for (const data::Index& i : t.indexes)
+                ok = ok && futtat(d, e.dropIndex(t, i), &hiba);
+            for (const data::Index& i : t.indexes)
+                ok = ok && futtat(d, e.createIndex(t, i), &hiba);
+            ok = ok && futtat(d, e.rebuildIndexes(t), &hiba);
+            if (ok && !tr.commit()) {
+                ok = false;
+                hiba = tr.hiba();
+            }
+        }
+        if (!ok) {
+            hibas = true;
+            HibaUzenet(QStringLiteral("Ismeretlen hiba: ") + tablaFajl(t) + kCrLf + hiba, this);
+        }
+    }
+
+    allapot(QStringLiteral("Ellenőrzés"));
+    QStringList gondok;
+    QString hiba;
+    bool ep = e.checkIntegrity(d, &gondok, &hiba);
+    if (!ep) {
+        HibaUzenet(QStringLiteral("Az adatbázis ellenőrzése nem sikerült:") + kCrLf + hiba, this);
+    } else if (!gondok.isEmpty()) {
+        ep = false;
+        HibaUzenet(QStringLiteral("Az adatbázis sérült, az indexek újraépítése nem javította meg:") + kCrLf
+                       + gondok.mid(0, 10).join(kCrLf),
+                   this);
+    } else {
+        allapot(QStringLiteral("Tömörítés"));
+        if (!futtat(d, e.compact(), &hiba))
+            HibaUzenet(QStringLiteral("Az adatbázis tömörítése nem sikerült:") + kCrLf + hiba, this);
+    }
+    d = QSqlDatabase();
+    data::bezar(kKapcsolat);
+    alaphelyzet();
+    if (!hibas && ep)
+        InfoUzenet(QStringLiteral("Indexek újraépítése kész."), this);
+    else if (hibas && ep)
+        FigyelmeztetUzenet(QStringLiteral("Az indexek újraépítése nem sikerült minden táblánál; "
+                                          "a hibák okának megszüntetése után futtassa újra."),
+                           this);
+}
+
+// Version upgrade: the two fields the older structure lacks, each table on
+// its own.
+void Tfrm_Upd_Main::Button3Click()
+{
+    const QString mappa = adatMappa();
+    if (mappa.isEmpty() || !QFileInfo(mappa).isDir()) {
+        HibaUzenet(QStringLiteral("Nem létező adatbázis mappa."), this);
+        return;
+    }
+    if (!kizarolagosMegnyit(mappa, false))
+        return;
+    KapcsolatZaro zaro;
+    QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
+    const data::Engine& e = data::Engine::of(d);
+
+    struct Frissites {
+        const char* tabla;
+        const char* mezo;
+        QList<QPair<QString, QVariantList>> utasitasok;
+    };
+    const QList<Frissites> frissitesek = {
+        {"fiztip", "ora",
+         {{QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {24, 1}},
+          {QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {4, 2}},
+          {QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {8, 3}}}},
+        {"beallit", "elorefizet", {{QStringLiteral("UPDATE beallit SET elorefizet = ?"), {QStringLiteral("N")}}}},
+    };
+
+    ProgressBar1->setMaximum(2);
+    allapot(QStringLiteral("Mezők ellenőrzése"));
+    bool hibas = false;
+    for (const Frissites& f : frissitesek) {
+        const data::Table& t = *data::table(QString::fromLatin1(f.tabla));
+        const QStringList mezok = e.columnNames(d, t.name);
+        lepes();
+        if (mezok.contains(QString::fromLatin1(f.mezo), Qt::CaseInsensitive))
+            continue;
+        QString hiba;
+        bool ok = !mezok.isEmpty();
+        if (!ok) {
+            hiba = QStringLiteral("A tábla hiányzik az adatbázisból.");
+        } else {
+            data::Tranzakcio tr(d);
+            ok = tr.ok();
+            if (!ok)
+                hiba = tr.hiba();
+            ok = ok && futtat(d, e.addColumn(t, *t.field(QString::fromLatin1(f.mezo))), &hiba);
+            for (const auto& u : f.utasitasok) {
+                if (!ok)
+                    break;
+                QSqlQuery q(d);
+                q.prepare(u.first);
+                for (const QVariant& v : u.second)
+                    q.addBindValue(v);
+                ok = q.exec();
+                if (!ok)
+                    hiba = q.lastError().text();
+            }
+            if (ok && !tr.commit()) {
+                ok = false;
+                hiba = tr.hiba();
+            }
+        }
+        if (!ok) {
+            hibas = true;
+            HibaUzenet(QStringLiteral("Ismeretlen hiba: ") + tablaFajl(t) + kCrLf + hiba, this);
+        }
+    }
+    d = QSqlDatabase();
+    data::bezar(kKapcsolat);
+    if (hibas)
+        FigyelmeztetUzenet(QStringLiteral("A verzióváltás nem fejeződött be, az adatbázis a régi szerkezetű maradt; "
+                                          "a hiba okának megszüntetése után futtassa újra."),
+                           this);
+    else
+        InfoUzenet(QStringLiteral("Verzióváltás kész"), this);
+    alaphelyzet();
+}
+
+void Tfrm_Upd_Main::Button2Click() { close(); }
+
+// A new, empty data folder with the initial contents the desk program needs.
+void Tfrm_Upd_Main::btnUjAdatbazisClick()
+{
+    const QString mappa = adatMappa();
+    if (mappa.isEmpty()) {
+        HibaUzenet(QStringLiteral("Adja meg az új adatbázis mappáját."), this);
+        return;
+    }
+    const QString fajl = data::adatbazisFajl(mappa);
+    if (QFileInfo::exists(fajl)) {
+        HibaUzenet(QStringLiteral("A mappában már van adatbázis:") + kCrLf + natv(fajl), this);
+        return;
+    }
+    const QString cim = QStringLiteral("Új adatbázis");
+    QString jelszo, ujra;
+    if (!BeviteliAblak(cim, QStringLiteral("A rendszergazda jelszava:"), QString(), jelszo, this))
+        return;
+    if (jelszo.isEmpty()) {
+        HibaUzenet(QStringLiteral("A jelszó nem lehet üres; az adatbázis nem jött létre."), this);
+        return;
+    }
+    if (!BeviteliAblak(cim, QStringLiteral("A rendszergazda jelszava még egyszer:"), QString(), ujra, this))
+        return;
+    if (jelszo != ujra) {
+        HibaUzenet(QStringLiteral("A két jelszó nem egyezik; az adatbázis nem jött létre."), this);
+        return;
+    }
+    allapot(QStringLiteral("Adatbázis létrehozása"));
+    QString hiba;
+    const bool ok = data::letrehoz(mappa, jelszo, &hiba);
+    alaphelyzet();
+    if (!ok)
+        HibaUzenet(QStringLiteral("Az adatbázis nem hozható létre:") + kCrLf + hiba, this);
+    else
+        InfoUzenet(QStringLiteral("Az új adatbázis elkészült:") + kCrLf + natv(fajl) + kCrLf
+                       + QStringLiteral("Felhasználó: rendszergazda"),
+                   this);
+}
+
+// The Paradox tables of a chosen folder into a new database in Edit1's folder.
+void Tfrm_Upd_Main::btnParadoxClick()
+{
+    const QString mappa = adatMappa();
+    if (mappa.isEmpty()) {
+        HibaUzenet(QStringLiteral("Adja meg az új adatbázis mappáját."), this);
+        return;
+    }
+    const QString fajl = data::adatbazisFajl(mappa);
+    if (QFileInfo::exists(fajl)) {
+        HibaUzenet(QStringLiteral("A mappában már van adatbázis:") + kCrLf + natv(fajl), this);
+        return;
+    }
+    const QString kezdo = QFileInfo(mappa).isDir() ? mappa : ProgramMappa();
+    const QString forras = fajlparbeszed().mappa(this, QStringLiteral("A Paradox táblák mappája"), kezdo);
+    if (forras.isEmpty())
+        return;
+
+    ProgressBar1->setMaximum(17);
+    const AtvetelEredmeny e = ParadoxAtvesz(forras, mappa, [this](const QString& tabla) {
+        lepes();
+        allapot(QStringLiteral("Átvétel: ") + tabla);
+    });
+    alaphelyzet();
+    const QString jelentes = AtvetelJelentes(e);
+    if (e.ok)
+        InfoUzenet(QStringLiteral("A Paradox adatok átvétele kész:") + kCrLf + natv(fajl) + kCrLf + kCrLf + jelentes,
+                   this);
+    else
+        HibaUzenet(QStringLiteral("A Paradox adatok átvétele nem sikerült, új adatbázis nem jött létre.") + kCrLf
+                       + e.hiba + (jelentes.isEmpty() ? QString() : kCrLf + kCrLf + jelentes),
+                   this);
+}
+
+} // namespace kz

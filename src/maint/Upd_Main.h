@@ -1,0 +1,61 @@
+#pragma once
+// The main window of the maintenance tool Kazetor_Upd: index rebuild,
+// version upgrade, a new data folder and the take-over of Paradox data, all
+// on the data folder named in Edit1.
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace kz {
+
+// Deletes `fajl` when it exists. True when it is gone; when it cannot be
+// deleted the error box names it and the result is false.
+bool FajlTorol(const QString& fajl, QWidget* owner = nullptr);
+
+class Tfrm_Upd_Main : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfrm_Upd_Main(QWidget* parent = nullptr);
+    ~Tfrm_Upd_Main() override;
+
+    QLabel* Image1;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QPushButton* Button1;        // "Karbantartás"
+    QPushButton* Button3;        // "Verzióváltás"
+    QPushButton* btnUjAdatbazis; // "Új adatbázis"
+    QPushButton* btnParadox;     // "Paradox adatok átvétele"
+    QPushButton* Button2;        // "Bezárás"
+    QPlainTextEdit* Memo1;
+    QLabel* Label2;
+    QProgressBar* ProgressBar1;
+
+public slots:
+    void Button1Click();
+    void Button3Click();
+    void Button2Click();
+    void btnUjAdatbazisClick();
+    void btnParadoxClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FormCreate();
+    // The data folder of Edit1, without a trailing separator.
+    QString adatMappa() const;
+    // Opens the database of `mappa` for this tool alone; false after telling why.
+    bool kizarolagosMegnyit(const QString& mappa, bool rebuild);
+    void allapot(const QString& szoveg);
+    void lepes();
+    void alaphelyzet();
+
+    bool m_kozepre = true;
+};
+
+} // namespace kz
