@@ -1,0 +1,175 @@
+#include "reports/rptLista.h"
+
+#include "data/Adatbazis.h"
+#include "reports/CsvKimenet.h"
+#include "reports/Nyomtato.h"
+#include "shell/Seged.h"
+#include "shell/TagdijFizet.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+namespace kz {
+
+using namespace kz::reports;
+
+QString listaLekerdezes()
+{
+    return QStringLiteral(
+        "SELECT video.video, video.azon, video.tipus, tipus.tipus_nev, video.arkat, arkat.arkat_nev, "
+        "video.video_nev, video.szoveg, video.ugyfel, ugyfel.ugyfel_nev, video.fiztip, fiztip.fiztip_nev, "
+        "video.dat_kiadva, video.ido_kiadva, video.dat_visszakell, video.ido_visszakell, video.dat_vissza, "
+        "video.ido_vissza, video.ar, video.kint, video.torolve, video.dat_besz, video.dat_selejt, "
+        "video.kolcsid, video.kolcsonozve, video.mufaj, mufaj.mufaj_nev "
+        "FROM video "
+        "LEFT OUTER JOIN tipus ON (video.tipus = tipus.tipus) "
+        "LEFT OUTER JOIN arkat ON (video.arkat = arkat.arkat) "
+        "LEFT OUTER JOIN ugyfel ON (video.ugyfel = ugyfel.ugyfel) "
+        "LEFT OUTER JOIN fiztip ON (video.fiztip = fiztip.fiztip) "
+        "LEFT OUTER JOIN mufaj ON (video.mufaj = mufaj.mufaj) ");
+}
+
+TqrLista::TqrLista()
+{
+    riportCim = QStringLiteral("Lista nyomtatás");
+    cim = QStringLiteral("Teljes lista");
+    azonosito = QStringLiteral("qrLista");
+    sql = listaLekerdezes() + QStringLiteral("ORDER BY video.tipus, video.azon;");
+    const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
+    oszlopok = {
+        {QStringLiteral("kód"), QStringLiteral("azon"), 14, bal, false, {}},
+        {QStringLiteral("megnevezés"), QStringLiteral("video_nev"), 60, bal, false, {}},
+        {QStringLiteral("árkat"), QStringLiteral("arkat_nev"), 25, bal, false, {}},
+        {QStringLiteral("műfaj"), QStringLiteral("mufaj_nev"), 25, bal, false, {}},
+        {QStringLiteral("kiadva"), QStringLiteral("kint"), 12, Qt::AlignHCenter | Qt::AlignVCenter, false, {}},
+        {QStringLiteral("szöveg"), QStringLiteral("szoveg"), 44, bal, false, {}},
+    };
+}
+
+namespace {
+
+QSqlQuery lekerdezes(const QString& sql, const QVariantMap& parameterek, bool egyiranyu)
+{
+    QSqlQuery q(kz::data::db());
+    q.setForwardOnly(egyiranyu);
+    if (parameterek.isEmpty()) {
+        q.exec(sql);
+        return q;
+    }
+    if (q.prepare(sql)) {
+        for (auto it = parameterek.cbegin(); it != parameterek.cend(); ++it)
+            q.bindValue(QLatin1Char(':') + it.key(), it.value());
+        q.exec();
+    }
+    return q;
+}
+
+} // namespace
+
+bool TqrLista::megnyit(QString* hiba)
+{
+    QSqlQuery q = lekerdezes(sql, parameterek, true);
+    if (!q.isActive()) {
+        if (hiba)
+            *hiba = q.lastError().text();
+        return false;
+    }
+    m_adat = TablaAdat::lekerdezesbol(q);
+    m_tulaj = Tulajdonos::betolt();
+    return true;
+}
+
+Jelentes TqrLista::jelentes() const
+{
+    Jelentes j;
+    j.cim = riportCim;
+    const double w = j.szelesseg();
+    Keret k;
+    k.cim = cim;
+    k.alcim = alcim;
+    k.vanAlcim = vanAlcim;
+    k.azonosito = azonosito;
+    k.tulaj = m_tulaj;
+    // The foot names the report, the head its variant.
+    Keret lab = k;
+    lab.cim = riportCim;
+
+    const Betu adatBetu{QStringLiteral("Tahoma"), 8, false, false};
+    const double sorMagas = 4.8;
+    j.oldalFej = oldalFej(k, w);
+    j.reszlet.magassag = sorMagas;
+    double x = 0;
+    for (const ListaOszlop& o : oszlopok) {
+        const Qt::Alignment a = (o.igazitas & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+        j.oldalFej.felirat(QRectF(x, fejFeliratY(), o.szelesseg, 4.5), o.felirat, feliratBetu(), a);
+        Betu b = adatBetu;
+        b.felkover = o.felkover;
+        const QString mezo = o.mezo;
+        const auto formatum = o.formatum;
+        j.reszlet.kifejezes(QRectF(x, 0, o.szelesseg, sorMagas),
+                            [mezo, formatum](const Kornyezet& kr) {
+                                return formatum ? formatum(kr.ertek(mezo)) : kr.szoveg(mezo);
+                            },
+                            b, a);
+        x += o.szelesseg + 2;
+    }
+    j.reszlet.alsoVonal(0, w, 0.5, Ezust);
+    j.oldalLab = oldalLab(lab, w);
+
+    Csoport c = Csoport::mezore(QStringLiteral("tipus"));
+    c.fej.magassag = 6;
+    c.fej.mezo(QRectF(0, 0.8, w, 5), QStringLiteral("tipus_nev"), Betu{QStringLiteral("Tahoma"), 9, true, false},
+               Qt::AlignLeft | Qt::AlignVCenter);
+    c.fej.alsoVonal(0, w, 0.5, Ezust);
+    c.lab.magassag = 6;
+    const Qt::Alignment kozep = Qt::AlignVCenter;
+    c.lab.felirat(QRectF(0, 0.5, 20, 5), QStringLiteral("Összesen"), adatBetu, Qt::AlignLeft | kozep);
+    c.lab.kifejezes(QRectF(20, 0.5, 15, 5), [](const Kornyezet& kr) { return QString::number(kr.csoportDarab); },
+                    Betu{QStringLiteral("Tahoma"), 8, true, false}, Qt::AlignRight | kozep);
+    c.lab.felirat(QRectF(37, 0.5, 20, 5), QStringLiteral("tétel"), adatBetu, Qt::AlignLeft | kozep);
+    c.lab.alsoVonal(0, w, 0.5, Ezust);
+    j.csoportok << c;
+    return j;
+}
+
+void TqrLista::futtat(QWidget* owner)
+{
+    QString hiba;
+    if (!megnyit(&hiba)) {
+        HibaUzenet(hiba, owner);
+        return;
+    }
+    switch (NyomtatasTipusValaszt(owner)) {
+    case 0:
+        kiad(tordel(), true, owner);
+        break;
+    case 1:
+        kiad(tordel(), false, owner);
+        break;
+    case 2: {
+        QSqlQueryModel model;
+        model.setQuery(lekerdezes(sql, parameterek, false));
+        csvExport(&model, riportCim + QStringLiteral(".csv"), owner);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PrintRptLista(QWidget* owner)
+{
+    TqrLista r;
+    r.futtat(owner);
+}
+
+void PrintRptListaSQL(const QString& sql, QWidget* owner)
+{
+    TqrLista r;
+    r.sql = sql;
+    r.cim = QStringLiteral("Keresés eredménye");
+    r.futtat(owner);
+}
+
+} // namespace kz

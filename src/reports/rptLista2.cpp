@@ -1,0 +1,58 @@
+#include "reports/rptLista2.h"
+
+#include "data/Ertek.h"
+#include "shell/Ora.h"
+#include "shell/Seged.h"
+
+namespace kz {
+
+namespace {
+
+QString datum(const QVariant& v)
+{
+    const QDate d = kz::data::toDate(v);
+    return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+}
+
+QString ido(const QVariant& v)
+{
+    const QTime t = kz::data::toTime(v);
+    return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
+}
+
+QString szam(const QVariant& v) { return v.isNull() ? QString() : SzamSzoveg(v.toDouble()); }
+
+} // namespace
+
+TqrLista2::TqrLista2(bool lejart)
+{
+    riportCim = QStringLiteral("Kiadott tételek");
+    cim = QStringLiteral("Kiadott tételek");
+    vanAlcim = true;
+    alcim = lejart ? QStringLiteral("1 napja lejártak") : QString();
+    azonosito = QStringLiteral("qrLista2");
+    sql = listaLekerdezes()
+          + QStringLiteral("WHERE (video.kint = 'I') AND (video.torolve = 'N') AND (dat_visszakell < :d1) "
+                           "ORDER BY video.tipus, video.azon;");
+    parameterek[QStringLiteral("d1")] = kz::data::dbDate(lejart ? kz::ora::ma() : QDate(2100, 1, 1));
+    const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment jobb = Qt::AlignRight | Qt::AlignVCenter;
+    oszlopok = {
+        {QStringLiteral("kód"), QStringLiteral("azon"), 14, bal, false, {}},
+        {QStringLiteral("megnevezés"), QStringLiteral("video_nev"), 50, bal, false, {}},
+        {QStringLiteral("ügyfél"), QStringLiteral("ugyfel_nev"), 38, bal, false, {}},
+        {QStringLiteral("ár"), QStringLiteral("ar"), 14, jobb, false, szam},
+        {QStringLiteral("dat.kiadva"), QStringLiteral("dat_kiadva"), 20, bal, false, datum},
+        {QStringLiteral("idő"), QStringLiteral("ido_kiadva"), 10, bal, false, ido},
+        {QStringLiteral("dat.várható"), QStringLiteral("dat_visszakell"), 20, bal, false, datum},
+        {QStringLiteral("idő"), QStringLiteral("ido_visszakell"), 10, bal, false, ido},
+    };
+}
+
+void PrintRptLista2(bool lejart, QWidget* owner)
+{
+    TqrLista2 r(lejart);
+    r.futtat(owner);
+}
+
+} // namespace kz

@@ -1,0 +1,15 @@
+#pragma once
+// Items in the shop.
+
+#include "reports/rptLista.h"
+
+namespace kz {
+
+class TqrLista3 : public TqrLista {
+public:
+    TqrLista3();
+};
+
+void PrintRptLista3(QWidget* owner = nullptr);
+
+} // namespace kz
