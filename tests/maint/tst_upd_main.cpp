@@ -1,0 +1,484 @@
+// The maintenance tool's window: the data folder from the INI file, the
+// index rebuild, the version upgrade, a new data folder, and their refusals
+// of bad folders, damaged files and a database in use.
+#include "common/Teszt.h"
+#include "data/Adatbazis.h"
+#include "data/Engine.h"
+#include "data/Jelszo.h"
+#include "data/Schema.h"
+#include "maint/Upd_Main.h"
+#include "shell/Seged.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kz;
+
+namespace {
+
+const QString kKesz = QStringLiteral("Indexek újraépítése kész.");
+const QString kHasznalatban = QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:\r\n");
+
+// Runs statements on the database of `mappa` through a connection of its
+// own, closed again before the tool runs.
+void sqlFuttat(const QString& mappa, const QStringList& utasitasok)
+{
+    QString hiba;
+    QVERIFY2(data::megnyit(mappa, &hiba, "rongal"), qPrintable(hiba));
+    {
+        QSqlQuery q(QSqlDatabase::database("rongal", false));
+        for (const QString& s : utasitasok)
+            QVERIFY2(q.exec(s), qPrintable(s + ": " + q.lastError().text()));
+    }
+    data::bezar("rongal");
+}
+
+QVariant ertek(const QString& mappa, const QString& sql)
+{
+    QString hiba;
+    if (!data::megnyit(mappa, &hiba, "olvas"))
+        return QStringLiteral("megnyitás: ") + hiba;
+    QVariant v;
+    {
+        QSqlQuery q(QSqlDatabase::database("olvas", false));
+        if (q.exec(sql) && q.next())
+            v = q.value(0);
+        else
+            v = QStringLiteral("hiba: ") + q.lastError().text();
+    }
+    data::bezar("olvas");
+    return v;
+}
+
+// Each planned index as "name(field, ...)", table by table.
+QStringList indexek(const QString& mappa)
+{
+    QStringList out;
+    QString hiba;
+    if (!data::megnyit(mappa, &hiba, "olvas"))
+        return {hiba};
+    {
+        QSqlDatabase d = QSqlDatabase::database("olvas", false);
+        for (const data::Table& t : data::schema())
+            for (const QString& nev : data::Engine::of(d).indexNames(d, t.name)) {
+                QStringList mezok;
+                QSqlQuery q(d);
+                q.exec(QStringLiteral("PRAGMA index_info(%1)").arg(nev));
+                while (q.next())
+                    mezok << q.value(2).toString();
+                out << QStringLiteral("%1.%2(%3)").arg(t.name, nev, mezok.join(','));
+            }
+    }
+    data::bezar("olvas");
+    return out;
+}
+
+QStringList tervezettIndexek()
+{
+    QStringList out;
+    for (const data::Table& t : data::schema()) {
+        QStringList nevek;
+        for (const data::Index& i : t.indexes)
+            nevek << QStringLiteral("%1.%2(%3)").arg(t.name, i.name, i.fields.join(','));
+        nevek.sort();
+        out << nevek;
+    }
+    return out;
+}
+
+// Records, with each message, what the status line and progress bar showed.
+class AllapotFelvevo final : public Uzenetkezelo {
+public:
+    explicit AllapotFelvevo(Tfrm_Upd_Main& w) : m_w(w) { setUzenetkezelo(this); }
+    ~AllapotFelvevo() override { setUzenetkezelo(nullptr); }
+    bool mutat(UzenetTipus, const QString& szoveg, const QString&, QWidget*) override
+    {
+        sorok << QStringLiteral("%1 | %2 | %3").arg(szoveg, m_w.Label2->text()).arg(m_w.ProgressBar1->value());
+        return false;
+    }
+    QStringList sorok;
+
+private:
+    Tfrm_Upd_Main& m_w;
+};
+
+} // namespace
+
+class TstUpdMain : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void windowReadsFolderAndNeverWritesIni();
+    void tabOrderAndInstructions();
+    void rebuildRestoresDamagedIndexes();
+    void rebuildReportsMissingTableAndGoesOn();
+    void refusesDatabaseInUse_data();
+    void refusesDatabaseInUse();
+    void badFolders_data();
+    void badFolders();
+    void upgrade_data();
+    void upgrade();
+    void newDataFolder_data();
+    void newDataFolder();
+    void fajlTorol();
+};
+
+void TstUpdMain::initTestCase()
+{
+    data::jelszo::useMinimalCost(true);
+}
+
+void TstUpdMain::windowReadsFolderAndNeverWritesIni()
+{
+    QTemporaryDir program;
+    setProgramMappa(program.path());
+    {
+        Tfrm_Upd_Main w;
+        QCOMPARE(w.Edit1->text(), program.path() + "/Data");
+        QCOMPARE(w.windowTitle(), QString("Kazetor program adatbázis karbantartás V1.4.0.59"));
+        QVERIFY(w.Edit1->font().bold());
+        QCOMPARE(w.ProgressBar1->minimum(), 1);
+        QVERIFY(w.Label2->text().isEmpty());
+        w.Edit1->setText("/valahol/mashol");
+        w.show();
+        w.Button2->click();
+        QVERIFY(!w.isVisible());
+    }
+    QVERIFY(!QFile::exists(program.path() + "/Kazetor.ini"));
+
+    const QByteArray ini = "[Alapertek]\r\nBal=5\r\n[Adatbazis]\r\nUtvonal=/adat/bolt\r\n";
+    QFile f(program.path() + "/Kazetor.ini");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(ini);
+    f.close();
+    {
+        Tfrm_Upd_Main w;
+        QCOMPARE(w.Edit1->text(), QString("/adat/bolt"));
+        w.Edit1->setText("/mashol");
+        w.close();
+    }
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), ini);
+}
+
+void TstUpdMain::tabOrderAndInstructions()
+{
+    QTemporaryDir program;
+    setProgramMappa(program.path());
+    Tfrm_Upd_Main w;
+    QStringList lanc;
+    QWidget* x = w.Edit1;
+    do {
+        if (x->focusPolicy() & Qt::TabFocus && x->isEnabled())
+            lanc << x->objectName();
+        x = x->nextInFocusChain();
+    } while (x != w.Edit1 && lanc.size() < 20);
+    QCOMPARE(lanc, QStringList({"Edit1", "Button1", "Button2", "Button3", "btnUjAdatbazis", "btnParadox"}));
+    QCOMPARE(w.Button1->text(), QString("Karbantartás"));
+    QCOMPARE(w.Button2->text(), QString("Bezárás"));
+    QCOMPARE(w.Button3->text(), QString("Verzióváltás"));
+    QVERIFY(w.Memo1->isReadOnly());
+    QVERIFY(w.Memo1->font().fixedPitch() || QFontInfo(w.Memo1->font()).fixedPitch());
+    QCOMPARE(w.Memo1->toPlainText().split('\n'),
+             QStringList({"Lépések, ha új verziót kíván telepíteni:", "",
+                          "1. Ellenőrizze, hogy egyetlen számítógépen se fusson a Kazetor program.",
+                          "2. Nyomja meg a verzióváltás gombot a frissítéshez.",
+                          "3. Nyomja meg a karbantartás gombot az adatbázis hibajavításához, optimalizálásához.", "",
+                          "Lépések, ha adatbázisa sérült, vagy csak lassabban fut a program:", "",
+                          "1. Ellenőrizze, hogy egyetlen számítógépen se működjön a Kazetor program.",
+                          "2. Nyomja meg a karbantartás gombot az adatbázis hibajavításához, optimalizálásához."}));
+}
+
+void TstUpdMain::rebuildRestoresDamagedIndexes()
+{
+    teszt::TesztAdatbazis db(false);
+    QVERIFY(db.ok());
+    const QString mappa = db.mappa();
+    sqlFuttat(mappa, {
+        "INSERT INTO tipus (tipus_nev) VALUES ('VHS'), ('DVD')",
+        "INSERT INTO ugyfel (azon, ugyfel_nev) VALUES (2, 'Ödön'), (1, 'Anna')",
+        // one index missing, one on the wrong field
+        "DROP INDEX idx_video_nev",
+        "DROP INDEX idx_ugyfel_azon",
+        "CREATE INDEX idx_ugyfel_azon ON ugyfel (telefon)",
+        // one whose contents no longer match what it claims to index
+        "PRAGMA writable_schema = ON",
+        "UPDATE sqlite_master SET sql = 'CREATE INDEX idx_tipus_nev ON tipus (tipus)' "
+        "WHERE name = 'idx_tipus_nev'",
+    });
+    QVERIFY(ertek(mappa, "PRAGMA integrity_check").toString() != "ok");
+
+    Tfrm_Upd_Main w;
+    // A trailing separator names the same folder.
+    w.Edit1->setText(mappa + "/");
+    for (int futas = 0; futas < 2; ++futas) {
+        teszt::UzenetFelvevo u;
+        w.Button1->click();
+        QCOMPARE(u.szovegek(), QStringList{kKesz});
+        QCOMPARE(u.uzenetek.first().cim, QString("Üzenet"));
+        QCOMPARE(indexek(mappa), tervezettIndexek());
+        QCOMPARE(ertek(mappa, "PRAGMA integrity_check").toString(), QString("ok"));
+        QVERIFY(w.Label2->text().isEmpty());
+        QCOMPARE(w.ProgressBar1->value(), w.ProgressBar1->minimum());
+        QVERIFY(!data::hasznalatban(mappa));
+    }
+    // The data is untouched and the name index gives Hungarian order.
+    QCOMPARE(ertek(mappa, "SELECT group_concat(ugyfel_nev, ',') FROM "
+                          "(SELECT ugyfel_nev FROM ugyfel ORDER BY ugyfel_nev)").toString(),
+             QString("Anna,Ödön"));
+}
+
+void TstUpdMain::rebuildReportsMissingTableAndGoesOn()
+{
+    teszt::TesztAdatbazis db(false);
+    QVERIFY(db.ok());
+    sqlFuttat(db.mappa(), {"DROP TABLE tipus", "DROP INDEX idx_video_azon"});
+    Tfrm_Upd_Main w;
+    w.Edit1->setText(db.mappa());
+    AllapotFelvevo u(w);
+    w.Button1->click();
+    // Reported at its own step (tipus is the tenth table); no success claimed.
+    QCOMPARE(u.sorok, QStringList({
+        "Ismeretlen hiba: tipus.DB\r\nA tábla hiányzik az adatbázisból. | Index készítés: tipus.DB | 11",
+        "Az indexek újraépítése nem sikerült minden táblánál; a hibák okának megszüntetése után futtassa újra. |  | 1",
+    }));
+    // The tables after it were still rebuilt.
+    QVERIFY(indexek(db.mappa()).contains("video.idx_video_azon(azon)"));
+}
+
+void TstUpdMain::refusesDatabaseInUse_data()
+{
+    QTest::addColumn<QString>("gomb");
+    QTest::addColumn<QString>("uzenet");
+    QTest::newRow("karbantartás") << "Button1" << kHasznalatban;
+    QTest::newRow("verzióváltás") << "Button3" << "Az adatbázist egy másik program használja: ";
+}
+
+void TstUpdMain::refusesDatabaseInUse()
+{
+    QFETCH(QString, gomb);
+    QFETCH(QString, uzenet);
+    teszt::TesztAdatbazis db(false);
+    QVERIFY(db.ok());
+    sqlFuttat(db.mappa(), {"DROP INDEX idx_video_nev", "ALTER TABLE fiztip DROP COLUMN ora"});
+    QString hiba;
+    QVERIFY2(data::megnyit(db.mappa(), &hiba), qPrintable(hiba)); // the desk program
+    {
+        Tfrm_Upd_Main w;
+        w.Edit1->setText(db.mappa());
+        teszt::UzenetFelvevo u;
+        w.findChild<QPushButton*>(gomb)->click();
+        QCOMPARE(u.szovegek(), QStringList{uzenet + QDir::toNativeSeparators(data::adatbazisFajl(db.mappa()))});
+        QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Hiba);
+    }
+    // Nothing changed, and the desk program's connection still works.
+    QSqlDatabase d = data::db();
+    QVERIFY(!data::Engine::of(d).indexNames(d, "video").contains("idx_video_nev"));
+    QVERIFY(!data::Engine::of(d).columnNames(d, "fiztip").contains("ora"));
+    QVERIFY(QSqlQuery(d).exec("INSERT INTO tipus (tipus_nev) VALUES ('VHS')"));
+}
+
+void TstUpdMain::badFolders_data()
+{
+    QTest::addColumn<QString>("gomb");
+    QTest::addColumn<QString>("eset");
+    QTest::addColumn<QString>("uzenetKezdete");
+    const QStringList gombok = {"Button1", "Button3"};
+    for (const QString& g : gombok) {
+        QTest::newRow(qPrintable(g + " nincs mappa")) << g << "nincs" << "Nem létező adatbázis mappa.";
+        QTest::newRow(qPrintable(g + " üres mappa")) << g << "ures" << "A mappában nincs Kazetor adatbázis:\r\n";
+        QTest::newRow(qPrintable(g + " nem adatbázis")) << g << "szemet"
+                                                        << "Az adatbázis fájl sérült, vagy nem Kazetor adatbázis:\r\n";
+    }
+}
+
+void TstUpdMain::badFolders()
+{
+    QFETCH(QString, gomb);
+    QFETCH(QString, eset);
+    QFETCH(QString, uzenetKezdete);
+    QTemporaryDir program;
+    setProgramMappa(program.path());
+    const QString mappa = program.path() + "/Data";
+    const QByteArray szemet = QByteArray("Ez nem adatbázis, csak szöveg.\n").repeated(200);
+    if (eset != "nincs")
+        QVERIFY(QDir().mkpath(mappa));
+    if (eset == "szemet") {
+        QFile f(data::adatbazisFajl(mappa));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(szemet);
+    }
+    Tfrm_Upd_Main w;
+    teszt::UzenetFelvevo u;
+    w.findChild<QPushButton*>(gomb)->click();
+    QCOMPARE(u.uzenetek.size(), 1);
+    QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Hiba);
+    QVERIFY2(u.uzenetek.first().szoveg.startsWith(uzenetKezdete), qPrintable(u.uzenetek.first().szoveg));
+    QVERIFY(w.Label2->text().isEmpty());
+    // Nothing was created or changed.
+    QCOMPARE(QFileInfo::exists(mappa), eset != "nincs");
+    QStringList vart;
+    if (eset == "szemet")
+        vart << data::kFajlNev;
+    QCOMPARE(QDir(mappa).entryList(QDir::Files | QDir::Hidden), vart);
+    if (eset == "szemet") {
+        QFile f(data::adatbazisFajl(mappa));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), szemet);
+    }
+    QVERIFY(!data::hasznalatban(mappa));
+}
+
+void TstUpdMain::upgrade_data()
+{
+    QTest::addColumn<QStringList>("elokeszites");
+    QTest::addColumn<QString>("fiztipOra");
+    QTest::addColumn<QString>("beallitElore");
+
+    const QStringList regiFiztip = {
+        "DELETE FROM fiztip",
+        "ALTER TABLE fiztip DROP COLUMN ora",
+        "INSERT INTO fiztip (fiztip, fiztip_nev) VALUES (1, 'Nap'), (2, 'Négy'), (3, 'Nyolc'), (5, 'Hét')",
+    };
+    const QStringList regiBeallit = {
+        "UPDATE beallit SET elorefizet = 'I'",
+        "ALTER TABLE beallit DROP COLUMN elorefizet",
+        "INSERT INTO beallit (vanbelep) VALUES ('N')",
+    };
+    QTest::newRow("régi szerkezet") << (regiFiztip + regiBeallit) << "1:24,2:4,3:8,5:-" << "N,N";
+    QTest::newRow("csak fiztip régi") << regiFiztip + QStringList{"UPDATE beallit SET elorefizet = 'I'"}
+                                      << "1:24,2:4,3:8,5:-" << "I";
+    QTest::newRow("csak beallit régi") << regiBeallit + QStringList{"UPDATE fiztip SET ora = 48 WHERE fiztip = 1"}
+                                       << "1:48,2:4,3:8" << "N,N";
+    QTest::newRow("mai szerkezet") << QStringList{"UPDATE beallit SET elorefizet = 'I'",
+                                                  "UPDATE fiztip SET ora = 48 WHERE fiztip = 1"}
+                                   << "1:48,2:4,3:8" << "I";
+    QTest::newRow("ORA nagybetűvel") << QStringList{"ALTER TABLE fiztip RENAME COLUMN ora TO ORA",
+                                                    "UPDATE fiztip SET ORA = 2 WHERE fiztip = 1"}
+                                     << "1:2,2:4,3:8" << "N";
+    QTest::newRow("fiztip 1-3 nélkül")
+        << QStringList{"DELETE FROM fiztip", "ALTER TABLE fiztip DROP COLUMN ora",
+                       "INSERT INTO fiztip (fiztip, fiztip_nev) VALUES (4, 'Hétvége')"}
+        << "4:-" << "N";
+}
+
+void TstUpdMain::upgrade()
+{
+    QFETCH(QStringList, elokeszites);
+    QFETCH(QString, fiztipOra);
+    QFETCH(QString, beallitElore);
+    teszt::TesztAdatbazis db(false);
+    QVERIFY(db.ok());
+    sqlFuttat(db.mappa(), elokeszites);
+
+    Tfrm_Upd_Main w;
+    w.Edit1->setText(db.mappa());
+    teszt::UzenetFelvevo u;
+    w.Button3->click();
+    QCOMPARE(u.szovegek(), QStringList{"Verzióváltás kész"});
+    QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Info);
+    QVERIFY(w.Label2->text().isEmpty());
+    QCOMPARE(w.ProgressBar1->value(), w.ProgressBar1->minimum());
+    QVERIFY(!data::hasznalatban(db.mappa()));
+
+    QCOMPARE(ertek(db.mappa(), "SELECT group_concat(fiztip || ':' || ifnull(ora, '-'), ',') FROM "
+                               "(SELECT * FROM fiztip ORDER BY fiztip)").toString(),
+             fiztipOra);
+    QCOMPARE(ertek(db.mappa(), "SELECT group_concat(ifnull(elorefizet, '-'), ',') FROM "
+                               "(SELECT * FROM beallit ORDER BY beallit)").toString(),
+             beallitElore);
+    // The upgraded database is what the desk program expects.
+    QStringList mezok;
+    for (const data::Field& f : data::table("fiztip")->fields)
+        mezok << f.name;
+    QString hiba;
+    QVERIFY(data::megnyit(db.mappa(), &hiba, "olvas"));
+    QSqlDatabase d = QSqlDatabase::database("olvas", false);
+    QCOMPARE(data::Engine::of(d).columnNames(d, "fiztip").join(',').toLower(), mezok.join(','));
+    d = QSqlDatabase();
+    data::bezar("olvas");
+}
+
+void TstUpdMain::newDataFolder_data()
+{
+    QTest::addColumn<QString>("jelszo");
+    QTest::addColumn<QString>("ujra");
+    QTest::addColumn<QString>("uzenet");
+    QTest::newRow("egyező") << "Titok-42" << "Titok-42" << "Az új adatbázis elkészült:\r\n";
+    QTest::newRow("eltérő") << "Titok-42" << "titok-42" << "A két jelszó nem egyezik; az adatbázis nem jött létre.";
+    QTest::newRow("üres") << "" << "" << "A jelszó nem lehet üres; az adatbázis nem jött létre.";
+}
+
+void TstUpdMain::newDataFolder()
+{
+    QFETCH(QString, jelszo);
+    QFETCH(QString, ujra);
+    QFETCH(QString, uzenet);
+    QTemporaryDir program;
+    setProgramMappa(program.path());
+    const QString mappa = program.path() + "/Uj/Data";
+    Tfrm_Upd_Main w;
+    w.Edit1->setText(mappa);
+    teszt::UzenetFelvevo u;
+    auto valaszol = [](const QString& szoveg) {
+        return [szoveg](QWidget* dlg) {
+            dlg->findChild<QLineEdit*>("Edit")->setText(szoveg);
+            for (QPushButton* b : dlg->findChildren<QPushButton*>())
+                if (b->text() == "OK")
+                    b->click();
+        };
+    };
+    teszt::modalisan([&](QWidget* dlg) {
+        if (!jelszo.isEmpty())
+            teszt::modalisan(valaszol(ujra));
+        valaszol(jelszo)(dlg);
+    });
+    w.btnUjAdatbazis->click();
+    QCOMPARE(u.uzenetek.size(), 1);
+    QVERIFY2(u.uzenetek.first().szoveg.startsWith(uzenet), qPrintable(u.uzenetek.first().szoveg));
+    const bool letrejott = uzenet.startsWith("Az új");
+    QCOMPARE(QFileInfo::exists(data::adatbazisFajl(mappa)), letrejott);
+    if (!letrejott)
+        return;
+    const QString hash = ertek(mappa, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'rendszergazda'").toString();
+    QVERIFY(data::jelszo::verify(hash, jelszo));
+    QCOMPARE(ertek(mappa, "SELECT COUNT(*) FROM fiztip").toInt(), 3);
+
+    // A folder that holds a database is refused before any question.
+    u.uzenetek.clear();
+    w.btnUjAdatbazis->click();
+    QCOMPARE(u.szovegek(), QStringList{"A mappában már van adatbázis:\r\n"
+                                       + QDir::toNativeSeparators(data::adatbazisFajl(mappa))});
+}
+
+void TstUpdMain::fajlTorol()
+{
+    QTemporaryDir dir;
+    const QString fajl = dir.filePath("arkat.PX");
+    QFile f(fajl);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    teszt::UzenetFelvevo u;
+    QVERIFY(FajlTorol(fajl));
+    QVERIFY(!QFile::exists(fajl));
+    QVERIFY(FajlTorol(fajl)); // already gone
+    // Something that cannot be deleted as a file.
+    const QString mappa = dir.filePath("video.XG0");
+    QVERIFY(QDir().mkpath(mappa + "/benne"));
+    QVERIFY(!FajlTorol(mappa));
+    QCOMPARE(u.szovegek(), QStringList{kHasznalatban + QDir::toNativeSeparators(mappa)});
+    QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
+}
+
+QTEST_MAIN(TstUpdMain)
+#include "tst_upd_main.moc"
