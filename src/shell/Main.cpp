@@ -1,0 +1,991 @@
+#include "shell/Main.h"
+
+#include "data/Adatbazis.h"
+#include "data/Beall.h"
+#include "data/Ertek.h"
+#include "data/Ini.h"
+#include "shell/Inp.h"
+#include "shell/Nevjegy.h"
+#include "shell/Ora.h"
+#include "shell/Parbeszed.h"
+#include "shell/Readme.h"
+#include "shell/Seged.h"
+#include "shell/Szerkeszt.h"
+#include "shell/VideoTabla.h"
+#include "shell/logo.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include <zip.h>
+
+namespace kz {
+
+namespace {
+
+KulsoInditoFv& indito()
+{
+    static KulsoInditoFv f;
+    return f;
+}
+
+// Pictures of the commands, drawn once: a coloured tile with a sign.
+QPixmap rajzol(int index)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    auto csempe = [&](const QColor& c) {
+        p.setPen(QPen(c.darker(150), 1.5));
+        p.setBrush(c);
+        p.drawRoundedRect(QRectF(2.5, 2.5, 27, 27), 6, 6);
+    };
+    auto betu = [&](const QString& s, const QColor& c = Qt::white, int meret = 15) {
+        QFont f(QStringLiteral("DejaVu Sans"), 1);
+        f.setPixelSize(meret);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(c);
+        p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, s);
+    };
+    auto nyil = [&](bool jobbra, const QColor& c) {
+        QPainterPath path;
+        if (jobbra) {
+            path.moveTo(6, 12); path.lineTo(17, 12); path.lineTo(17, 5); path.lineTo(28, 16);
+            path.lineTo(17, 27); path.lineTo(17, 20); path.lineTo(6, 20);
+        } else {
+            path.moveTo(26, 12); path.lineTo(15, 12); path.lineTo(15, 5); path.lineTo(4, 16);
+            path.lineTo(15, 27); path.lineTo(15, 20); path.lineTo(26, 20);
+        }
+        path.closeSubpath();
+        p.setPen(QPen(c.darker(160), 1.5));
+        p.setBrush(c);
+        p.drawPath(path);
+    };
+    switch (index) {
+    case 0: csempe(QColor(60, 150, 60)); betu(QStringLiteral("+"), Qt::white, 24); break;
+    case 1: csempe(QColor(60, 150, 60)); betu(QStringLiteral("++"), Qt::white, 16); break;
+    case 2: csempe(QColor(70, 110, 190)); betu(QStringLiteral("✎"), Qt::white, 20); break;
+    case 3: csempe(QColor(200, 50, 50)); betu(QStringLiteral("✕"), Qt::white, 20); break;
+    case 4:
+    case 5:
+        csempe(QColor(240, 240, 240));
+        p.setPen(QPen(QColor(40, 40, 40), 3));
+        p.setBrush(QColor(170, 210, 250));
+        p.drawEllipse(QRectF(7, 7, 13, 13));
+        p.drawLine(QPointF(18, 18), QPointF(26, 26));
+        if (index == 5)
+            betu(QStringLiteral("+"), QColor(200, 0, 0), 12);
+        break;
+    case 6:
+    case 34: case 35: case 36: case 37:
+        csempe(QColor(235, 235, 235));
+        p.setPen(QPen(Qt::black, 1.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(10, 5, 12, 9));
+        p.setBrush(QColor(120, 120, 120));
+        p.drawRoundedRect(QRectF(5, 13, 22, 10), 2, 2);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(10, 19, 12, 8));
+        break;
+    case 7: csempe(QColor(30, 130, 70)); betu(QStringLiteral("X")); break;
+    case 8: csempe(QColor(120, 90, 170)); betu(QStringLiteral("⌚"), Qt::white, 18); break;
+    case 9: csempe(QColor(90, 140, 200)); nyil(false, QColor(255, 255, 255)); break;
+    case 10: csempe(QColor(150, 40, 40)); betu(QStringLiteral("⏻"), Qt::white, 18); break;
+    case 11: csempe(QColor(90, 120, 160)); betu(QStringLiteral("☺"), Qt::white, 20); break;
+    case 12: csempe(QColor(60, 60, 60)); betu(QStringLiteral("SQL"), QColor(120, 255, 120), 10); break;
+    case 13: csempe(QColor(170, 130, 60)); betu(QStringLiteral("ZIP"), Qt::white, 10); break;
+    case 14: nyil(true, QColor(230, 90, 30)); break;
+    case 15: nyil(false, QColor(40, 150, 60)); break;
+    case 16: csempe(QColor(200, 170, 40)); betu(QStringLiteral("Ft"), Qt::black, 13); break;
+    case 17: csempe(QColor(60, 130, 170)); betu(QStringLiteral("☻"), Qt::white, 20); break;
+    case 18: csempe(QColor(110, 110, 120)); betu(QStringLiteral("⚙"), Qt::white, 20); break;
+    case 19: csempe(QColor(40, 100, 200)); betu(QStringLiteral("?"), Qt::white, 20); break;
+    case 20: csempe(QColor(230, 160, 0)); betu(QStringLiteral("!"), Qt::white, 20); break;
+    case 21: csempe(QColor(240, 240, 240)); betu(QStringLiteral("✉"), QColor(40, 80, 160), 20); break;
+    case 22: csempe(QColor(40, 140, 200)); betu(QStringLiteral("www"), Qt::white, 9); break;
+    case 23: csempe(QColor(250, 200, 40)); betu(QStringLiteral("★"), QColor(200, 60, 0), 20); break;
+    case 24: csempe(QColor(40, 100, 200)); betu(QStringLiteral("i"), Qt::white, 20); break;
+    case 25: csempe(QColor(245, 245, 245)); betu(QStringLiteral("A+"), Qt::black, 14); break;
+    case 26: csempe(QColor(245, 245, 245)); betu(QStringLiteral("A-"), Qt::black, 12); break;
+    case 27: csempe(QColor(200, 170, 40)); betu(QStringLiteral("T"), Qt::black); break;
+    case 28: csempe(QColor(100, 100, 180)); betu(QStringLiteral("VHS"), Qt::white, 9); break;
+    case 29: csempe(QColor(100, 160, 100)); betu(QStringLiteral("%"), Qt::white); break;
+    case 30: csempe(QColor(180, 100, 140)); betu(QStringLiteral("♫"), Qt::white, 18); break;
+    case 31: csempe(QColor(120, 90, 170)); betu(QStringLiteral("h"), Qt::white); break;
+    case 32: csempe(QColor(60, 150, 120)); betu(QStringLiteral("Ár"), Qt::white, 12); break;
+    case 33:
+        csempe(Qt::white);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        for (int x = 7, i = 0; x < 25; x += (i % 3) + 2, ++i)
+            p.drawRect(QRectF(x, 8, (i % 2) + 1, 16));
+        break;
+    case 38: csempe(QColor(230, 120, 40)); betu(QStringLiteral("◔"), Qt::white, 20); break;
+    case 39: csempe(QColor(60, 120, 200)); betu(QStringLiteral("▁▃▅"), Qt::white, 10); break;
+    case 40: csempe(QColor(240, 240, 240)); betu(QStringLiteral("▼"), QColor(40, 90, 170), 18); break;
+    case 57:
+        p.setPen(QPen(QColor(30, 110, 40), 1.5));
+        p.setBrush(QColor(90, 190, 90));
+        p.drawRoundedRect(QRectF(5, 5, 22, 22), 4, 4);
+        p.setPen(QPen(Qt::white, 3.5));
+        p.drawLine(QPointF(10, 16), QPointF(14.5, 21));
+        p.drawLine(QPointF(14.5, 21), QPointF(22, 10));
+        break;
+    default: csempe(QColor(150, 150, 150)); break;
+    }
+    return pm;
+}
+
+// Windows-style geometry of a column width from the window width.
+const double kTortek[] = {0.05, 0.23, 0.10, 0.10, 0.10, 0.08, 0.10, 0.08, 0.11, 0.05};
+
+} // namespace
+
+void setKulsoIndito(KulsoInditoFv f) { indito() = std::move(f); }
+
+QIcon ImageList1(int index)
+{
+    static QHash<int, QIcon> tar;
+    auto it = tar.find(index);
+    if (it == tar.end())
+        it = tar.insert(index, QIcon(rajzol(index)));
+    return *it;
+}
+
+Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frm_Main"));
+    setWindowTitle(QStringLiteral("Kazetor"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    akciokLetrehozasa();
+    ablakFelepitese();
+    menukLetrehozasa();
+    parancsokBekotese();
+
+    // Start-up sequence.
+    IniBetolt();
+    const bool adatbazisOk = AdatbazisMegnyit();
+    // Hints go to the status bar (event()); every hint window gets the light orange.
+    QPalette tipp = QToolTip::palette();
+    tipp.setColor(QPalette::ToolTipBase, QColor(255, 218, 181));
+    tipp.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(tipp);
+    qApp->installEventFilter(this);
+
+    bool ok = adatbazisOk;
+    if (ok) {
+        QSqlQuery q(data::db());
+        if (q.exec(QStringLiteral("SELECT tulajdonos FROM tulajdonos LIMIT 1"))) {
+            setWindowTitle(QStringLiteral("Kazetor: [") + (q.next() ? VarSzoveg(q.value(0)) : QString())
+                           + QStringLiteral("]"));
+        } else {
+            HibaUzenet(q.lastError().text(), this);
+            ok = false;
+        }
+    }
+    if (ok) {
+        QString hiba;
+        if (!data::beallitBeolvas(Beallitasok, data::db(), &hiba)) {
+            HibaUzenet(hiba, this);
+            ok = false;
+        }
+    }
+    m_adatbazisHiba = !ok;
+    if (ok) {
+        if (Beallitasok.vanbelep) {
+            // LOGIN GATE
+        } else {
+            Beallitasok.rendszergazda = true;
+            Beallitasok.torzsszerkeszt = true;
+        }
+    }
+    BetumeretAlkalmaz();
+    if (ok && !m_leallitva)
+        TblMegnyit();
+}
+
+Tfrm_Main::~Tfrm_Main()
+{
+    qApp->removeEventFilter(this);
+    if (!m_lezarva) {
+        Tbl->bezar();
+        data::bezar();
+    }
+}
+
+void Tfrm_Main::akciokLetrehozasa()
+{
+    auto a = [this](QAction*& akcio, const char* nev, const char* kategoria, const char* felirat,
+                    const QKeySequence& billentyu, int kep) {
+        akcio = new QAction(QString::fromUtf8(felirat), this);
+        akcio->setObjectName(QString::fromLatin1(nev));
+        akcio->setStatusTip(akcio->text());
+        akcio->setToolTip(akcio->text());
+        akcio->setShortcut(billentyu);
+        akcio->setProperty("kategoria", QString::fromUtf8(kategoria));
+        if (kep >= 0)
+            akcio->setIcon(ImageList1(kep));
+    };
+    const QKeySequence nincs;
+    a(aUj, "aUj", "Rekordok", "Új sor", QKeySequence(Qt::Key_Insert), 0);
+    a(aUjMasol, "aUjMasol", "Rekordok", "Új sor másolással", QKeySequence(Qt::SHIFT | Qt::Key_Insert), 1);
+    a(aSzerkeszt, "aSzerkeszt", "Rekordok", "Szerkesztés", QKeySequence(Qt::Key_F2), 2);
+    a(aTorol, "aTorol", "Rekordok", "Törlés", QKeySequence(Qt::CTRL | Qt::Key_Delete), 3);
+    a(aKeres, "aKeres", "Rekordok", "Keresés", QKeySequence(Qt::CTRL | Qt::Key_F), 4);
+    a(aKeresReszletes, "aKeresReszletes", "Rekordok", "Részletes keresés", QKeySequence(Qt::CTRL | Qt::Key_T), 5);
+    a(aNyomtat, "aNyomtat", "Rekordok", "Nyomtat", QKeySequence(Qt::CTRL | Qt::Key_P), 6);
+    a(aExcelbe, "aExcelbe", "Rekordok", "Excelbe", QKeySequence(Qt::CTRL | Qt::Key_E), 7);
+    a(aTortenet, "aTortenet", "Rekordok", "Történet", QKeySequence(Qt::Key_F8), 8);
+    a(aImport, "aImport", "Rekordok", "Tételek importja", nincs, 9);
+    a(aBezar, "aBezar", "Rekordok", "Kilépés a programból", nincs, 10);
+    a(aFelhasznalo, "aFelhasznalo", "Rendszer", "Felhasználók", nincs, 11);
+    a(aSQL, "aSQL", "Rendszer", "Szabad lekérdezés", nincs, 12);
+    a(aArchival, "aArchival", "Rendszer", "Adatbázis archiválás", nincs, 13);
+    a(aBeallit, "aBeallit", "Rendszer", "Beállítások", nincs, 18);
+    a(aSugo, "aSugo", "Súgó", "Súgó", QKeySequence(Qt::Key_F1), 19);
+    a(aFontos, "aFontos", "Súgó", "Fontos információk", nincs, 20);
+    a(aLevel, "aLevel", "Súgó", "Levélküldés Kelmornak", nincs, 21);
+    a(aHonlap, "aHonlap", "Súgó", "Kelmor honlapja", nincs, 22);
+    a(aUjdonsag, "aUjdonsag", "Súgó", "Újdonságok az Interneten", nincs, 23);
+    a(aNevjegy, "aNevjegy", "Súgó", "Névjegy", QKeySequence(Qt::ALT | Qt::Key_F1), 24);
+    a(aBetumeretNovel, "aBetumeretNovel", "Nézet", "Betűméret növelés", QKeySequence(Qt::CTRL | Qt::Key_F12), 25);
+    a(aBetumeretCsokkent, "aBetumeretCsokkent", "Nézet", "Betűméret csökkentés",
+      QKeySequence(Qt::SHIFT | Qt::Key_F12), 26);
+    a(aKolcsonoz, "aKolcsonoz", "Kölcsönzés", "Kölcsönöz", QKeySequence(Qt::Key_F3), 14);
+    a(aVisszavesz, "aVisszavesz", "Kölcsönzés", "Visszavesz", QKeySequence(Qt::Key_F4), 15);
+    a(aKassza, "aKassza", "Kölcsönzés", "Kassza", nincs, 16);
+    a(aUgyfelek, "aUgyfelek", "Törzsadatok", "Ügyfelek", nincs, 17);
+    a(aKasszaTip, "aKasszaTip", "Törzsadatok", "Kassza típusok", nincs, 27);
+    a(aTipusok, "aTipusok", "Törzsadatok", "Típusok", nincs, 28);
+    a(aArkat, "aArkat", "Törzsadatok", "Árkategóriák", nincs, 29);
+    a(aMufaj, "aMufaj", "Törzsadatok", "Műfajok", nincs, 30);
+    a(aTorzsFiztip, "aTorzsFiztip", "Törzsadatok", "Kölcsönzési idők", nincs, 31);
+    a(aArBeallit, "aArBeallit", "Törzsadatok", "Árak beállítása", nincs, 32);
+    a(aVKod, "aVKod", "Eszközök", "Vonalkód nyomtatás", nincs, 33);
+    a(aNyomKiadva, "aNyomKiadva", "Nyomtatások", "Kiadott tételek", nincs, 34);
+    a(aNyomKiadLejart, "aNyomKiadLejart", "Nyomtatások", "Kiadott, és lejárt tételek", nincs, 35);
+    a(aNyomBentlevo, "aNyomBentlevo", "Nyomtatások", "Bentlévő tételek", nincs, 36);
+    a(aNyomOsszesKolcs, "aNyomOsszesKolcs", "Nyomtatások", "Összes tétel kölcsönzések száma szerint", nincs, 37);
+    // Its Ctrl+P belongs to aNyomtat: it is on no menu or bar, so the key never reaches it.
+    a(aNyomTeljes, "aNyomTeljes", "Nyomtatások", "Teljes lista", QKeySequence(Qt::CTRL | Qt::Key_P), 6);
+    a(aChMegoszlas, "aChMegoszlas", "Nyomtatások", "Kölcsönzések megoszlása műfaj szerint", nincs, 38);
+    a(aChBevKiad, "aChBevKiad", "Nyomtatások", "Bevételek alakulása", nincs, 39);
+    a(aKeres1, "aKeres1", "", "Keresés azonosítóra", nincs, -1);
+    a(aKeres2, "aKeres2", "", "Keresés címre", nincs, -1);
+    a(aSzur, "aSzur", "", "Szűrés - csak kintlévő", QKeySequence(Qt::CTRL | Qt::Key_S), 40);
+
+    KeresMod = new QActionGroup(this);
+    KeresMod->setExclusive(true);
+    aKeres1->setCheckable(true);
+    aKeres2->setCheckable(true);
+    KeresMod->addAction(aKeres1);
+    KeresMod->addAction(aKeres2);
+    aKeres1->setChecked(true);
+    aSzur->setCheckable(true);
+
+    // Every action except aNyomTeljes answers its shortcut anywhere in the window.
+    for (QAction* akcio : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+        if (akcio != aNyomTeljes && !akcio->objectName().isEmpty())
+            addAction(akcio);
+
+    // The main window's own commands.
+    connect(aUj, &QAction::triggered, this, &Tfrm_Main::aUjExecute);
+    connect(aUjMasol, &QAction::triggered, this, &Tfrm_Main::aUjMasolExecute);
+    connect(aSzerkeszt, &QAction::triggered, this, &Tfrm_Main::aSzerkesztExecute);
+    connect(aTorol, &QAction::triggered, this, &Tfrm_Main::aTorolExecute);
+    connect(aKeres, &QAction::triggered, this, &Tfrm_Main::aKeresExecute);
+    connect(aKeres1, &QAction::triggered, this, &Tfrm_Main::aKeres1Execute);
+    connect(aKeres2, &QAction::triggered, this, &Tfrm_Main::aKeres2Execute);
+    connect(aSzur, &QAction::triggered, this, &Tfrm_Main::aSzurExecute);
+    connect(aBezar, &QAction::triggered, this, &QWidget::close);
+    connect(aArchival, &QAction::triggered, this, [this] { AdatbazisArchival(); });
+    connect(aBetumeretNovel, &QAction::triggered, this, &Tfrm_Main::aBetumeretNovelExecute);
+    connect(aBetumeretCsokkent, &QAction::triggered, this, &Tfrm_Main::aBetumeretCsokkentExecute);
+    connect(aSugo, &QAction::triggered, this,
+            [this] { KulsoIndit(ProgramMappa() + QStringLiteral("/Help/index.htm")); });
+    connect(aUjdonsag, &QAction::triggered, this,
+            [this] { KulsoIndit(ProgramMappa() + QStringLiteral("/Ujdonsag.exe")); });
+    connect(aHonlap, &QAction::triggered, this, [this] { KulsoIndit(QStringLiteral("https://www.kelmor.hu/")); });
+    connect(aLevel, &QAction::triggered, this, [this] {
+        KulsoIndit(QStringLiteral("mailto:info@kelmor.hu?subject=Kazetor%20V1.4.0.59"));
+    });
+    connect(aFontos, &QAction::triggered, this, [this] { ShowReadme(this); });
+    connect(aNevjegy, &QAction::triggered, this, [this] { ShowNevjegy(this); });
+}
+
+void Tfrm_Main::ablakFelepitese()
+{
+    ToolBar1 = new QToolBar(QStringLiteral("ToolBar1"), this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setIconSize(QSize(24, 24));
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    auto* kozep = new QWidget(this);
+    auto* lay = new QVBoxLayout(kozep);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    Panel1 = new QLabel(QStringLiteral("Kazetor"), kozep);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(20);
+    QFont pf(QStringLiteral("Tahoma"), 9);
+    pf.setBold(true);
+    Panel1->setFont(pf);
+    Panel1->setIndent(6);
+    QPalette pp = Panel1->palette();
+    pp.setColor(QPalette::WindowText, QColor(0, 102, 204)); // the hot-light colour
+    Panel1->setPalette(pp);
+    lay->addWidget(Panel1);
+
+    ToolBar2 = new QToolBar(QStringLiteral("ToolBar2"), kozep);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setIconSize(QSize(20, 20));
+    Edit1 = new QLineEdit(ToolBar2);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setFixedWidth(121);
+    Edit1->installEventFilter(this);
+    connect(Edit1, &QLineEdit::textChanged, this, &Tfrm_Main::Edit1Change);
+    lay->addWidget(ToolBar2);
+
+    auto* racsSor = new QHBoxLayout;
+    racsSor->setSpacing(0);
+    DBGrid1 = new VideoRacs(kozep);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    Tbl = new VideoTabla(this);
+    Tbl->setObjectName(QStringLiteral("Tbl"));
+    DBGrid1->setTabla(Tbl);
+    Gorgeto = new QScrollBar(Qt::Vertical, kozep);
+    Gorgeto->setObjectName(QStringLiteral("Gorgeto"));
+    DBGrid1->setGorgeto(Gorgeto);
+    racsSor->addWidget(DBGrid1);
+    racsSor->addWidget(Gorgeto);
+    lay->addLayout(racsSor, 1);
+    QFont cim(QStringLiteral("Tahoma"), 8);
+    DBGrid1->horizontalHeader()->setFont(cim);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, aSzerkeszt, &QAction::trigger);
+    setCentralWidget(kozep);
+
+    StatusBar1 = statusBar();
+    const int szelesseg[4] = {100, 225, 125, 50};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanel[i] = new QLabel(StatusBar1);
+        StatusPanel[i]->setFixedWidth(szelesseg[i]);
+        StatusPanel[i]->setFrameShape(QFrame::StyledPanel);
+        StatusPanel[i]->setFrameShadow(QFrame::Sunken);
+        StatusBar1->addWidget(StatusPanel[i]);
+    }
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+}
+
+void Tfrm_Main::menukLetrehozasa()
+{
+    QMenuBar* mb = menuBar();
+    mb->setObjectName(QStringLiteral("MainMenu1"));
+    auto menu = [mb](const QString& cim, const QList<QAction*>& elemek) {
+        QMenu* m = mb->addMenu(cim);
+        for (QAction* a : elemek) {
+            if (a)
+                m->addAction(a);
+            else
+                m->addSeparator();
+        }
+        return m;
+    };
+    menu(QStringLiteral("Rekordok"),
+         {aUj, aSzerkeszt, aTorol, nullptr, aNyomtat, aExcelbe, nullptr, aImport, nullptr, aBezar});
+    menu(QStringLiteral("Törzsadatok"), {aUgyfelek, nullptr, aKasszaTip, nullptr, aTipusok, aArkat, aMufaj,
+                                         nullptr, aTorzsFiztip, aArBeallit});
+    menu(QStringLiteral("Kölcsönzés"), {aKolcsonoz, aVisszavesz, nullptr, aKassza, nullptr, aTortenet});
+    menu(QStringLiteral("Eszközök"), {aVKod});
+    menu(QStringLiteral("Nyomtatások"), {aNyomtat, aNyomKiadva, aNyomKiadLejart, aNyomBentlevo, aNyomOsszesKolcs,
+                                         nullptr, aChMegoszlas, aChBevKiad});
+    menu(QStringLiteral("Rendszer"), {aFelhasznalo, nullptr, aSQL, aArchival, nullptr, aBeallit});
+    menu(QStringLiteral("Súgó"),
+         {aSugo, nullptr, aFontos, aLevel, aHonlap, aUjdonsag, nullptr, aNevjegy});
+
+    ToolBar1->addAction(aUgyfelek);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(aBetumeretNovel);
+    ToolBar1->addAction(aBetumeretCsokkent);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(aBeallit);
+    ToolBar1->addAction(aArchival);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(aSugo);
+    ToolBar1->addAction(aFontos);
+    ToolBar1->addAction(aUjdonsag);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(aBezar);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(aKeres1);
+    PopupMenu1->addAction(aKeres2);
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    PopupMenu3->addAction(aUj);
+    PopupMenu3->addAction(aUjMasol);
+
+    auto lenyilo = [this](QAction* a, QMenu* m) {
+        auto* b = new QToolButton(ToolBar2);
+        b->setDefaultAction(a);
+        b->setMenu(m);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setObjectName(QStringLiteral("btn_") + a->objectName());
+        ToolBar2->addWidget(b);
+    };
+    ToolBar2->addWidget(Edit1);
+    ToolBar2->addSeparator();
+    lenyilo(aKeres, PopupMenu1);
+    ToolBar2->addAction(aKeresReszletes);
+    ToolBar2->addAction(aSzur);
+    ToolBar2->addSeparator();
+    lenyilo(aUj, PopupMenu3);
+    ToolBar2->addAction(aSzerkeszt);
+    ToolBar2->addAction(aTorol);
+    ToolBar2->addSeparator();
+    ToolBar2->addAction(aKolcsonoz);
+    ToolBar2->addAction(aVisszavesz);
+    ToolBar2->addSeparator();
+    ToolBar2->addAction(aTortenet);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    for (QAction* a : {aKolcsonoz, aVisszavesz, static_cast<QAction*>(nullptr), aUj, aUjMasol, aSzerkeszt, aTorol,
+                       static_cast<QAction*>(nullptr), aTortenet, static_cast<QAction*>(nullptr), aKeres,
+                       aKeresReszletes, aSzur}) {
+        if (a)
+            PopupMenu2->addAction(a);
+        else
+            PopupMenu2->addSeparator();
+    }
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        const QModelIndex i = DBGrid1->indexAt(p);
+        if (i.isValid())
+            DBGrid1->aktival(i.row());
+        PopupMenu2->popup(DBGrid1->viewport()->mapToGlobal(p));
+    });
+}
+
+// The commands of the other windows are connected here: each connects its
+// action's triggered() to the window's entry routine. The actions that need
+// the administrator right (aImport, aFelhasznalo, aSQL, aBeallit) test
+// jogosult() first.
+void Tfrm_Main::parancsokBekotese()
+{
+}
+
+// ---------------------------------------------------------------------------
+// Start and end
+
+void Tfrm_Main::IniBetolt()
+{
+    if (!data::iniBeolvas(Beallitasok, ProgramMappa(), ora::ma()))
+        HibaUzenet(QStringLiteral("Nem létező adatbázis mappa, alapértelmezés visszaállítva."), this);
+}
+
+bool Tfrm_Main::AdatbazisMegnyit()
+{
+    QString hiba;
+    if (data::megnyit(Beallitasok.Utvonal, &hiba))
+        return true;
+    HibaUzenet(hiba, this);
+    return false;
+}
+
+void Tfrm_Main::BeallitBetolt()
+{
+    QString hiba;
+    if (!data::beallitBeolvas(Beallitasok, data::db(), &hiba))
+        HibaUzenet(hiba, this);
+}
+
+void Tfrm_Main::IniMent()
+{
+    QString hiba;
+    if (!data::iniIr(Beallitasok, ProgramMappa(), QRect(pos(), size()), &hiba))
+        HibaUzenet(hiba, this);
+}
+
+void Tfrm_Main::Leallit()
+{
+    m_leallitva = true;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void Tfrm_Main::TblMegnyit()
+{
+    if (!Tbl->nyit())
+        HibaUzenet(Tbl->hiba(), this);
+    DBGrid1->aktival(0);
+}
+
+void Tfrm_Main::ZaroSorrend()
+{
+    m_lezarva = true;
+    if (ora::ma().addDays(-5) >= Beallitasok.MentesDatum
+        && Kerdez(QStringLiteral("Az adatbázis több mint 5 napja nem lett archiválva. Archiváljam most?"),
+                  QStringLiteral("Kérdés"), this))
+        archival(false);
+    IniMent();
+    Tbl->bezar();
+    data::bezar();
+}
+
+void Tfrm_Main::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_elsoMutatas)
+        return;
+    m_elsoMutatas = false;
+    ShowLogo();
+    if (Beallitasok.TeljesKep) {
+        const QRect munka = screen() ? screen()->availableGeometry() : QRect(0, 0, 640, 400);
+        move(0, 0);
+        resize(munka.x() + munka.width(), munka.y() + munka.height());
+    } else {
+        move(Beallitasok.Bal, Beallitasok.Felul);
+        resize(Beallitasok.Szeles, Beallitasok.Magas);
+    }
+    Edit1->setFocus();
+    StatusPanel[2]->setText(QStringLiteral("Sorrend: kód"));
+}
+
+void Tfrm_Main::closeEvent(QCloseEvent* e)
+{
+    if (!m_leallitva && !m_lezarva)
+        ZaroSorrend();
+    e->accept();
+}
+
+void Tfrm_Main::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    OszlopSzelessegek();
+}
+
+void Tfrm_Main::OszlopSzelessegek()
+{
+    const int alap = width() - 67;
+    DBGrid1->setColumnWidth(VideoTabla::OKint, 18);
+    for (int i = 0; i < 10; ++i)
+        DBGrid1->setColumnWidth(i + 1, qMax(0, int(std::trunc(alap * kTortek[i]))));
+}
+
+bool Tfrm_Main::event(QEvent* e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        HintKiir(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void Tfrm_Main::HintKiir(const QString& hint)
+{
+    StatusPanel[1]->setText(hint);
+}
+
+bool Tfrm_Main::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Wheel) {
+        // The wheel moves the focused list one row per notch, as the arrow keys do.
+        const auto* w = static_cast<QWheelEvent*>(e);
+        if (w->angleDelta().y() != 0) {
+            QWidget* cel = QApplication::focusWidget();
+            if (!cel)
+                cel = qobject_cast<QWidget*>(o);
+            if (cel) {
+                QKeyEvent k(QEvent::KeyPress, w->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(cel, &k);
+            }
+            return true;
+        }
+    }
+    if (o == Edit1) {
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Keys of the item commands go to the commands, not to the box.
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const QKeySequence ks(k->modifiers() | k->key());
+            for (QAction* a : actions())
+                if (a->shortcut() == ks && ks != QKeySequence(Qt::CTRL | Qt::Key_F)) {
+                    e->ignore();
+                    return true;
+                }
+        } else if (e->type() == QEvent::KeyPress && aKeres1->isChecked()) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const QString t = k->text();
+            if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)
+                && !(t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')))
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void Tfrm_Main::KulsoIndit(const QString& cel)
+{
+    QUrl url = cel.contains(QLatin1Char(':')) && !QDir::isAbsolutePath(cel) ? QUrl(cel) : QUrl::fromLocalFile(cel);
+    if (indito())
+        indito()(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+// ---------------------------------------------------------------------------
+// Font size
+
+void Tfrm_Main::BetumeretAlkalmaz()
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(qMax(1, Beallitasok.Betumeret));
+    DBGrid1->setFont(f);
+    DBGrid1->horizontalHeader()->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+}
+
+void Tfrm_Main::aBetumeretNovelExecute()
+{
+    if (Beallitasok.Betumeret == 22)
+        return;
+    ++Beallitasok.Betumeret;
+    BetumeretAlkalmaz();
+}
+
+void Tfrm_Main::aBetumeretCsokkentExecute()
+{
+    if (Beallitasok.Betumeret == 8)
+        return;
+    --Beallitasok.Betumeret;
+    BetumeretAlkalmaz();
+}
+
+// ---------------------------------------------------------------------------
+// Item register
+
+bool Tfrm_Main::jogosult()
+{
+    if (Beallitasok.rendszergazda)
+        return true;
+    HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez."), this);
+    return false;
+}
+
+int Tfrm_Main::aktualisVideo() const
+{
+    const QModelIndex i = DBGrid1->currentIndex();
+    return i.isValid() ? Tbl->video(i.row()) : 0;
+}
+
+void Tfrm_Main::frissit()
+{
+    const int v = aktualisVideo();
+    const int sor = DBGrid1->currentIndex().row();
+    if (!Tbl->nyitva()) {
+        if (data::nyitva())
+            TblMegnyit();
+        return;
+    }
+    if (v && lokal(v))
+        return;
+    Tbl->nyit();
+    DBGrid1->aktival(qMin(qMax(0, sor), Tbl->rowCount() - 1));
+}
+
+bool Tfrm_Main::lokal(int video)
+{
+    if (video <= 0 || !Tbl->nyitva())
+        return false;
+    int sor = Tbl->sorOf(video);
+    if (sor < 0) {
+        if (!Tbl->horgony(video))
+            return false;
+        sor = Tbl->sorOf(video);
+    }
+    DBGrid1->aktival(sor);
+    DBGrid1->gorgetoIgazit();
+    return sor >= 0;
+}
+
+void Tfrm_Main::Edit1Change(const QString& szoveg)
+{
+    int v = 0;
+    if (aKeres1->isChecked()) {
+        bool ok = false;
+        const qint64 azon = szoveg.toLongLong(&ok);
+        v = Tbl->keresKod(ok ? azon : 0);
+        // A barcode reader types our labels' EAN-8 digits: seven of code and a check digit.
+        if (!v && ok && szoveg.size() == 8) {
+            int osszeg = 0;
+            for (int i = 0; i < 7; ++i)
+                osszeg += (szoveg.at(i).unicode() - '0') * (i % 2 == 0 ? 3 : 1);
+            if ((10 - osszeg % 10) % 10 == szoveg.at(7).unicode() - '0')
+                v = Tbl->keresKod(szoveg.left(7).toLongLong());
+        }
+    } else {
+        v = Tbl->keresCim(szoveg);
+    }
+    if (v)
+        lokal(v);
+}
+
+void Tfrm_Main::aKeresExecute()
+{
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void Tfrm_Main::aKeres1Execute()
+{
+    aKeres1->setChecked(true);
+    StatusPanel[2]->setText(QStringLiteral("Sorrend: kód"));
+    const int v = aktualisVideo();
+    Tbl->setSorrend(VideoTabla::Kod);
+    if (!lokal(v))
+        DBGrid1->aktival(0);
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void Tfrm_Main::aKeres2Execute()
+{
+    aKeres2->setChecked(true);
+    StatusPanel[2]->setText(QStringLiteral("Sorrend: cím"));
+    const int v = aktualisVideo();
+    Tbl->setSorrend(VideoTabla::Cim);
+    if (!lokal(v))
+        DBGrid1->aktival(0);
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void Tfrm_Main::aSzurExecute()
+{
+    const int v = aktualisVideo();
+    Tbl->setSzuro(aSzur->isChecked());
+    if (!lokal(v))
+        DBGrid1->aktival(0);
+}
+
+void Tfrm_Main::ShowSzerkeszt(bool uj)
+{
+    const int v = kz::ShowSzerkeszt(uj, uj ? 0 : aktualisVideo(), this);
+    if (v) {
+        Tbl->nyit();
+        if (!lokal(v))
+            DBGrid1->aktival(0);
+    }
+}
+
+void Tfrm_Main::aUjExecute()
+{
+    ShowSzerkeszt(true);
+}
+
+void Tfrm_Main::aSzerkesztExecute()
+{
+    ShowSzerkeszt(false);
+}
+
+void Tfrm_Main::aUjMasolExecute()
+{
+    QSqlQuery q(data::db());
+    if (!q.exec(QStringLiteral("SELECT MAX(azon) AS maxazon FROM video;"))) {
+        HibaUzenet(q.lastError().text(), this);
+        return;
+    }
+    double szam = (q.next() ? VarEgesz(q.value(0)) : 0) + 1;
+    if (!SzamBeker(QStringLiteral("Azonosító"), QStringLiteral("Add meg az azonosítót"), szam, this))
+        return;
+    QVariantList forras{QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    if (const int v = aktualisVideo()) {
+        QSqlQuery r(data::db());
+        r.prepare(QStringLiteral("SELECT tipus, arkat, video_nev, szoveg, mufaj FROM video WHERE video = ?"));
+        r.addBindValue(v);
+        if (r.exec() && r.next())
+            for (int i = 0; i < 5; ++i)
+                forras[i] = r.value(i);
+    }
+    QSqlQuery ins(data::db());
+    ins.prepare(QStringLiteral("INSERT INTO video (azon, tipus, arkat, video_nev, szoveg, mufaj, kint, torolve, "
+                               "dat_besz, kolcsonozve) VALUES (?, ?, ?, ?, ?, ?, 'N', 'N', ?, 0)"));
+    ins.addBindValue(qint64(std::nearbyint(szam))); // halves go to the even neighbour
+    for (const QVariant& f : forras)
+        ins.addBindValue(f);
+    ins.addBindValue(data::dbDate(ora::ma()));
+    if (!ins.exec()) {
+        HibaUzenet(ins.lastError().text(), this);
+        return;
+    }
+    const int uj = ins.lastInsertId().toInt();
+    Tbl->nyit();
+    if (!lokal(uj))
+        DBGrid1->aktival(0);
+}
+
+void Tfrm_Main::aTorolExecute()
+{
+    const int v = aktualisVideo();
+    if (!v)
+        return;
+    if (!Kerdez(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    const int sor = DBGrid1->currentIndex().row();
+    const int kovetkezo = Tbl->video(sor + 1) ? Tbl->video(sor + 1) : Tbl->video(sor - 1);
+    QSqlQuery q(data::db());
+    q.prepare(QStringLiteral("DELETE FROM video WHERE video = ?"));
+    q.addBindValue(v);
+    if (!q.exec()) {
+        HibaUzenet(q.lastError().text(), this);
+        return;
+    }
+    Tbl->nyit();
+    if (!lokal(kovetkezo))
+        DBGrid1->aktival(0);
+}
+
+// ---------------------------------------------------------------------------
+// Archive
+
+ArchivEredmeny zipKeszit(const QString& mappa, const QString& cel, QString* hiba)
+{
+    // Without ZIP64 neither a member nor the archive may reach 4 GB.
+    constexpr qint64 kHatar = 0xFFFFFFFFLL;
+    const QFileInfoList fajlok =
+        QDir(mappa).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    qint64 osszesen = 0;
+    for (const QFileInfo& f : fajlok) {
+        osszesen += f.size();
+        if (f.size() >= kHatar || osszesen >= kHatar) {
+            if (hiba)
+                *hiba = QStringLiteral("A fájl túl nagy a ZIP archívumhoz (4 GB felett): ") + f.fileName();
+            return ArchivEredmeny::Hiba;
+        }
+    }
+    {
+        // Creating (and emptying) the file first tells a bad name from a failed packing.
+        QFile proba(cel);
+        if (!proba.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            if (hiba)
+                *hiba = proba.errorString() + QStringLiteral(": ") + QDir::toNativeSeparators(cel);
+            return ArchivEredmeny::NemLetrehozhato;
+        }
+        if (fajlok.isEmpty()) {
+            // libzip writes nothing for an empty archive; an end record alone is a valid one.
+            static const char ures[22] = {'P', 'K', 5, 6};
+            proba.write(ures, sizeof ures);
+            return ArchivEredmeny::Kesz;
+        }
+    }
+    int kod = 0;
+    zip_t* z = zip_open(QFile::encodeName(cel).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, kod);
+        if (hiba)
+            *hiba = QString::fromLocal8Bit(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        QFile::remove(cel);
+        return ArchivEredmeny::NemLetrehozhato;
+    }
+    auto hibaval = [&](const QString& szoveg) {
+        if (hiba)
+            *hiba = szoveg;
+        zip_discard(z);
+        QFile::remove(cel);
+        return ArchivEredmeny::Hiba;
+    };
+    for (const QFileInfo& f : fajlok) {
+        zip_source_t* forras = zip_source_file(z, QFile::encodeName(f.absoluteFilePath()).constData(), 0, -1);
+        if (!forras)
+            return hibaval(QString::fromLocal8Bit(zip_strerror(z)) + QStringLiteral(": ") + f.fileName());
+        const zip_int64_t idx = zip_file_add(z, f.fileName().toUtf8().constData(), forras,
+                                             ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (idx < 0) {
+            zip_source_free(forras);
+            return hibaval(QString::fromLocal8Bit(zip_strerror(z)) + QStringLiteral(": ") + f.fileName());
+        }
+        zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
+    }
+    if (zip_close(z) != 0)
+        return hibaval(QString::fromLocal8Bit(zip_strerror(z)));
+    return ArchivEredmeny::Kesz;
+}
+
+void Tfrm_Main::AdatbazisArchival()
+{
+    archival(true);
+}
+
+void Tfrm_Main::archival(bool ujranyit)
+{
+    const QString archiv = ProgramMappa() + QStringLiteral("/Archiv");
+    if (!QDir().mkpath(archiv)) {
+        HibaUzenet(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(archiv), this);
+        return;
+    }
+    FajlKerdes k;
+    k.cim = QStringLiteral("Adatbázis mentése");
+    k.javaslat = archiv + QLatin1Char('/') + ora::ma().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".zip");
+    k.szuro = QStringLiteral("ZIP archívumok (*.zip)");
+    k.kiterjesztes = QStringLiteral("zip");
+    const QString cel = fajlparbeszed().mentes(this, k);
+    if (cel.isEmpty())
+        return;
+
+    // The database file must be closed while it is packed, so the copy is whole.
+    const int v = aktualisVideo();
+    Tbl->bezar();
+    data::bezar();
+
+    QString hiba;
+    const ArchivEredmeny e = zipKeszit(Beallitasok.Utvonal, cel, &hiba);
+    if (e == ArchivEredmeny::NemLetrehozhato)
+        HibaUzenet(hiba, this);
+    else if (e == ArchivEredmeny::Hiba)
+        HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, this);
+
+    if (ujranyit && AdatbazisMegnyit()) {
+        TblMegnyit();
+        lokal(v);
+    }
+    if (e == ArchivEredmeny::Kesz) {
+        Beallitasok.MentesDatum = ora::ma();
+        InfoUzenet(QStringLiteral("Archív állomány kész."), this);
+    }
+}
+
+} // namespace kz

@@ -1,0 +1,184 @@
+#pragma once
+// The main window: start and end of the program, the command table, the
+// item register and the database archive.
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollBar;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+namespace kz {
+
+class VideoTabla;
+class VideoRacs;
+
+// Where KulsoIndit hands its targets; the desk program opens them through the
+// desktop, tests record them.
+using KulsoInditoFv = std::function<void(const QUrl&)>;
+void setKulsoIndito(KulsoInditoFv f); // an empty function restores the desktop
+
+// Packs every file of `mappa` into the ZIP file `cel` (Deflate, fastest
+// level, no ZIP64). A failed archive leaves no file behind.
+enum class ArchivEredmeny { Kesz, NemLetrehozhato, Hiba };
+ArchivEredmeny zipKeszit(const QString& mappa, const QString& cel, QString* hiba);
+
+// The shared pictures of the commands; 14 is "Kölcsönöz" (an item that is
+// out), 57 an item in the shop.
+QIcon ImageList1(int index);
+
+class Tfrm_Main : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tfrm_Main(QWidget* parent = nullptr);
+    ~Tfrm_Main() override;
+
+    // "Rekordok"
+    QAction* aUj;
+    QAction* aUjMasol;
+    QAction* aSzerkeszt;
+    QAction* aTorol;
+    QAction* aKeres;
+    QAction* aKeresReszletes;
+    QAction* aNyomtat;
+    QAction* aExcelbe;
+    QAction* aTortenet;
+    QAction* aImport;
+    QAction* aBezar;
+    // "Rendszer"
+    QAction* aFelhasznalo;
+    QAction* aSQL;
+    QAction* aArchival;
+    QAction* aBeallit;
+    // "Súgó"
+    QAction* aSugo;
+    QAction* aFontos;
+    QAction* aLevel;
+    QAction* aHonlap;
+    QAction* aUjdonsag;
+    QAction* aNevjegy;
+    // "Nézet"
+    QAction* aBetumeretNovel;
+    QAction* aBetumeretCsokkent;
+    // "Kölcsönzés"
+    QAction* aKolcsonoz;
+    QAction* aVisszavesz;
+    QAction* aKassza;
+    // "Törzsadatok"
+    QAction* aUgyfelek;
+    QAction* aKasszaTip;
+    QAction* aTipusok;
+    QAction* aArkat;
+    QAction* aMufaj;
+    QAction* aTorzsFiztip;
+    QAction* aArBeallit;
+    // "Eszközök"
+    QAction* aVKod;
+    // "Nyomtatások"
+    QAction* aNyomKiadva;
+    QAction* aNyomKiadLejart;
+    QAction* aNyomBentlevo;
+    QAction* aNyomOsszesKolcs;
+    QAction* aNyomTeljes;
+    QAction* aChMegoszlas;
+    QAction* aChBevKiad;
+    // search modes and filter
+    QAction* aKeres1;
+    QAction* aKeres2;
+    QAction* aSzur;
+    QActionGroup* KeresMod;
+
+    QToolBar* ToolBar1;
+    QLabel* Panel1;
+    QToolBar* ToolBar2;
+    QLineEdit* Edit1;
+    VideoRacs* DBGrid1;
+    QScrollBar* Gorgeto;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel[4];
+    QMenu* PopupMenu1;
+    QMenu* PopupMenu2;
+    QMenu* PopupMenu3;
+
+    // The item register; its current row is the item the commands act on.
+    VideoTabla* Tbl;
+
+    // The `video` key of the current register row, 0 when there is none.
+    int aktualisVideo() const;
+    // Reads the register again, keeping the current item when it still shows.
+    void frissit();
+    // Makes `video` the current, visible row; false when the filter hides it
+    // or it does not exist.
+    bool lokal(int video);
+    // The administrator right of the commands that need it; a refusal is
+    // shown to the operator.
+    bool jogosult();
+
+    // Start-up and closing steps.
+    void IniBetolt();
+    bool AdatbazisMegnyit();
+    void BeallitBetolt();
+    void IniMent();
+    void AdatbazisArchival();
+
+    void HintKiir(const QString& hint);
+    void KulsoIndit(const QString& cel);
+    void OszlopSzelessegek();
+    void BetumeretAlkalmaz();
+
+    // Item commands.
+    void ShowSzerkeszt(bool uj);
+    void aUjExecute();
+    void aUjMasolExecute();
+    void aSzerkesztExecute();
+    void aTorolExecute();
+    void aKeresExecute();
+    void aKeres1Execute();
+    void aKeres2Execute();
+    void aSzurExecute();
+    void aBetumeretNovelExecute();
+    void aBetumeretCsokkentExecute();
+    void Edit1Change(const QString& szoveg);
+
+    // True when start-up was stopped (login refused); the closing sequence
+    // then writes nothing.
+    bool leallitva() const { return m_leallitva; }
+    // Asks the application to end without the closing sequence.
+    void Leallit();
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void akciokLetrehozasa();
+    void menukLetrehozasa();
+    void ablakFelepitese();
+    // Where the other windows' commands are connected to the actions.
+    void parancsokBekotese();
+    void TblMegnyit();
+    void ZaroSorrend();
+    // The archive; `ujranyit` reopens the register afterwards (not at close).
+    void archival(bool ujranyit);
+
+    bool m_leallitva = false;
+    bool m_lezarva = false;
+    bool m_elsoMutatas = true;
+    bool m_adatbazisHiba = false;
+};
+
+} // namespace kz
