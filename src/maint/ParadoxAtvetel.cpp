@@ -101,6 +101,7 @@ public:
     {
         if (kodlap != 0 && kodlap != 1250)
             m_cd = iconv_open("UTF-8", QByteArray("CP").append(QByteArray::number(kodlap)).constData());
+        m_ismert = kodlap == 0 || kodlap == 1250 || m_cd != iconv_t(-1);
     }
     ~Szoveg()
     {
@@ -110,8 +111,8 @@ public:
     Szoveg(const Szoveg&) = delete;
     Szoveg& operator=(const Szoveg&) = delete;
 
-    bool ismert() const { return m_cd != iconv_t(-1) || m_1250; }
-    void nemIsmert() { m_1250 = true; }
+    // False for a code page iconv does not know; such text is read as 1250.
+    bool ismert() const { return m_ismert; }
 
     QString dekodol(const QByteArray& b) const
     {
@@ -131,7 +132,7 @@ public:
 
 private:
     iconv_t m_cd = iconv_t(-1);
-    bool m_1250 = false;
+    bool m_ismert = true;
 };
 
 // One field of a Paradox record as a plain value: integer, real, text,
@@ -373,10 +374,8 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
                              .arg(QFileInfo(fajl).size()).arg(vart));
 
     Szoveg szoveg(fej.px_doscodepage);
-    if (!szoveg.ismert()) {
+    if (!szoveg.ismert())
         er.megjegyzesek << QStringLiteral("ismeretlen kódlap (%1), Windows-1250 szerint olvasva").arg(fej.px_doscodepage);
-        szoveg.nemIsmert();
-    }
 
     // Paradox fields matched to the columns by name, case ignored.
     struct Par {

@@ -1,0 +1,394 @@
+// Taking over Paradox data: tables written here with pxlib are read into a
+// new database row for row, with their keys, and a folder with a missing,
+// truncated or unreadable table leaves nothing behind.
+#include "common/Teszt.h"
+#include "data/Adatbazis.h"
+#include "data/Cp1250.h"
+#include "data/Engine.h"
+#include "data/Schema.h"
+#include "maint/ParadoxAtvetel.h"
+#include "maint/Upd_Main.h"
+#include "shell/Seged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+extern "C" {
+#include <paradox.h>
+}
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace kz;
+
+namespace {
+
+using Sorok = QList<QVariantList>;
+
+QVariant d(int y, int m, int n) { return QDate(y, m, n); }
+QVariant t(int h, int m, int s) { return QTime(h, m, s); }
+const QVariant ures;
+
+// Rows of every table, values in the order of the table's fields.
+QMap<QString, Sorok> adatok()
+{
+    QMap<QString, Sorok> a;
+    a["arkat"] = {{1, "Új film"}, {2, "Régi"}, {5, ures}};
+    a["beallit"] = {{1, "I", 1500.5, 2800.0, 5000.0, "N", "Köszönjük, hogy nálunk kölcsönzött!", "I"}};
+    a["cassa"] = {{1, "B", d(2024, 2, 29), 7, 1200.0, 1200.0, "202402"},
+                  {2, "K", d(2024, 3, 1), ures, -300.25, 899.75, ures}};
+    a["cassatip"] = {{"B", "Bevétel", 1}, {"K", "Kiadás", -1}};
+    a["felhasznalo"] = {{"admin", "Árvíztűrő Tükör", "titok", "I", "N"}, {"pult", "Pult", ures, "N", "I"}};
+    a["fiztip"] = {{1, "Egy nap", 24}, {2, "Négy óra", 4}, {3, "Nyolc óra", 8}, {4, "Hétvége", 72}};
+    a["fiztip_arkat"] = {{1, 1, 300.0}, {2, 5, 150.5}};
+    a["irsz"] = {{1, "1011", "Budapest"}, {2, "6720", "Szeged"}};
+    a["mufaj"] = {{1, "Vígjáték"}, {3, "Dráma"}};
+    a["tipus"] = {{1, "VHS"}, {2, "DVD"}};
+    a["tulajdonos"] = {{"Őrség Videotéka", "06-1-234-5678", ures, ures, "9941", "Őriszentpéter", "Fő út 1.",
+                        "12345678118", "117730001234567800000000"}};
+    a["ugyfel"] = {{7, 12, "Kovács Éva", "123-456", ures, "06-30-111-2222", "eva@pelda.hu", "6720", "Szeged",
+                    "Kárász u. 5.", d(2024, 12, 31), "N", "123456AB"},
+                   {9, 13, "Ödön", ures, ures, ures, ures, ures, ures, ures, ures, "N", ures}};
+    a["ugyfel_dij"] = {{1, 7, d(2024, 1, 1), 5000.0}};
+    a["ugyfel_video"] = {{1, 7, 10, d(2024, 2, 29)}, {4, 9, 11, d(2024, 3, 1)}};
+    a["video"] = {{10, 1, 1, 1, "Üvöltő szelek", "Regény alapján", 7, 1, d(2024, 2, 29), t(13, 5, 7),
+                   d(2024, 3, 1), t(13, 5, 7), ures, ures, 300.0, "I", "N", d(2020, 5, 6), ures, 3, 15, 1, 2990.9},
+                  {11, 2, 2, 5, "Zűrzavar", ures, 0, ures, ures, ures, ures, ures, d(2023, 1, 2), t(0, 0, 0),
+                   0.0, "N", "N", d(1999, 12, 31), d(2024, 1, 1), 0, ures, 3, -12.5}};
+    a["vkod"] = {{1, "00001"}};
+    return a;
+}
+
+// A field written differently from the schema, to make a value unreadable.
+struct Csere {
+    QString mezo;
+    char tipus;
+    int hossz;
+};
+
+struct Irasmod {
+    QStringList kihagy;          // "tabla.mezo" left out: the older structure
+    QMap<QString, Csere> cserek; // "tabla.mezo" with another Paradox type
+    QMap<QString, int> autoinc;  // the header's counter of a table
+};
+
+char pxTipus(const data::Field& f, int* hossz)
+{
+    switch (f.type) {
+    case data::FieldType::Autoincrement: *hossz = 4; return pxfAutoInc;
+    case data::FieldType::LongInteger: *hossz = 4; return pxfLong;
+    case data::FieldType::Alpha: *hossz = f.name == "jelszo" ? 10 : qMin(f.size, 255); return pxfAlpha;
+    case data::FieldType::Number: *hossz = 8; return pxfNumber;
+    case data::FieldType::Date: *hossz = 4; return pxfDate;
+    case data::FieldType::Time: *hossz = 4; return pxfTime;
+    }
+    return 0;
+}
+
+QString fajlNev(const QString& tabla)
+{
+    // Names in the case the old installations happen to have.
+    if (tabla == "video")
+        return "VIDEO.DB";
+    if (tabla == "arkat")
+        return "arkat.db";
+    return tabla + ".DB";
+}
+
+// Writes one Paradox table with pxlib.
+bool irTabla(const QString& mappa, const data::Table& tabla, const Sorok& sorok, const Irasmod& mod)
+{
+    struct Mezo {
+        int forras; // index in the fixture row
+        char tipus;
+        int hossz;
+        QByteArray nev;
+    };
+    QList<Mezo> mezok;
+    for (int i = 0; i < tabla.fields.size(); ++i) {
+        const data::Field& f = tabla.fields[i];
+        const QString kulcs = tabla.name + "." + f.name;
+        if (mod.kihagy.contains(kulcs))
+            continue;
+        int hossz = 0;
+        char tipus = pxTipus(f, &hossz);
+        if (mod.cserek.contains(kulcs)) {
+            tipus = mod.cserek[kulcs].tipus;
+            hossz = mod.cserek[kulcs].hossz;
+        }
+        mezok << Mezo{i, tipus, hossz, f.name.toLatin1()};
+    }
+    auto* pf = static_cast<pxfield_t*>(std::malloc(sizeof(pxfield_t) * mezok.size()));
+    for (int i = 0; i < mezok.size(); ++i) {
+        pf[i].px_fname = strdup(mezok[i].nev.constData());
+        pf[i].px_ftype = mezok[i].tipus;
+        pf[i].px_flen = mezok[i].hossz;
+        pf[i].px_fdc = 0;
+    }
+    pxdoc_t* doc = PX_new();
+    const QByteArray ut = QFile::encodeName(QDir(mappa).filePath(fajlNev(tabla.name)));
+    if (PX_create_file(doc, pf, int(mezok.size()), ut.constData(), pxfFileTypIndexDB) < 0)
+        return false;
+    PX_set_value(doc, "numprimkeys", float(tabla.key.size()));
+    PX_set_value(doc, "codepage", 1250);
+    if (mod.autoinc.contains(tabla.name))
+        doc->px_head->px_autoinc = mod.autoinc[tabla.name];
+    QByteArray rekord(PX_get_recordsize(doc), '\0');
+    for (const QVariantList& sor : sorok) {
+        rekord.fill('\0');
+        char* p = rekord.data();
+        for (const Mezo& m : mezok) {
+            const QVariant v = mod.cserek.contains(tabla.name + "." + m.nev) ? QVariant("abc") : sor.at(m.forras);
+            if (v.isValid()) {
+                switch (m.tipus) {
+                case pxfAlpha: {
+                    QByteArray b = data::cp1250::encode(v.toString());
+                    PX_put_data_alpha(doc, p, m.hossz, b.data());
+                    break;
+                }
+                case pxfAutoInc:
+                case pxfLong: PX_put_data_long(doc, p, 4, v.toInt()); break;
+                case pxfNumber: PX_put_data_double(doc, p, 8, v.toDouble()); break;
+                case pxfDate: PX_put_data_long(doc, p, 4, int(v.toDate().toJulianDay() - 1721425)); break;
+                case pxfTime: PX_put_data_long(doc, p, 4, v.toTime().msecsSinceStartOfDay()); break;
+                }
+            }
+            p += m.hossz;
+        }
+        if (PX_put_record(doc, rekord.data()) < 0)
+            return false;
+    }
+    PX_close(doc);
+    PX_delete(doc);
+    return true;
+}
+
+bool irParadox(const QString& mappa, const Irasmod& mod = {})
+{
+    const auto a = adatok();
+    for (const data::Table& t : data::schema())
+        if (!irTabla(mappa, t, a.value(t.name), mod))
+            return false;
+    return true;
+}
+
+QString szoveg(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return "<üres>";
+    switch (v.typeId()) {
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDate: return v.toDate().toString("yyyy-MM-dd");
+    case QMetaType::QTime: return v.toTime().toString("HH:mm:ss");
+    default: return v.toString();
+    }
+}
+
+// Every row of `tabla` in key order, one text per row.
+QStringList sorai(QSqlDatabase db, const data::Table& tabla)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(tabla.name, tabla.key.join(','))))
+        return {q.lastError().text()};
+    while (q.next()) {
+        QStringList s;
+        for (int i = 0; i < q.record().count(); ++i)
+            s << szoveg(q.value(i));
+        out << s.join(" | ");
+    }
+    return out;
+}
+
+QStringList vartSorok(const Sorok& sorok)
+{
+    QStringList out;
+    for (const QVariantList& sor : sorok) {
+        QStringList s;
+        for (const QVariant& v : sor)
+            s << szoveg(v);
+        out << s.join(" | ");
+    }
+    return out;
+}
+
+} // namespace
+
+class TstParadox : public QObject {
+    Q_OBJECT
+private slots:
+    void takesOverEveryRowWithItsKeys();
+    void upgradesOlderStructure();
+    void refusesAndLeavesNothing_data();
+    void refusesAndLeavesNothing();
+    void windowReportsPerTable();
+};
+
+void TstParadox::takesOverEveryRowWithItsKeys()
+{
+    QTemporaryDir dir;
+    // The usual case: the new database goes beside the old tables.
+    const QString mappa = dir.path();
+    Irasmod mod;
+    mod.autoinc["ugyfel"] = 20; // customers up to 20 were once handed out
+    QVERIFY(irParadox(mappa, mod));
+    QStringList lepesek;
+    const AtvetelEredmeny e = ParadoxAtvesz(mappa, mappa, [&](const QString& f) { lepesek << f; });
+    QVERIFY2(e.ok, qPrintable(e.hiba));
+    QCOMPARE(lepesek.first(), QString("arkat.db"));
+    QCOMPARE(lepesek.size(), 16);
+    QCOMPARE(e.tablak.size(), 16);
+
+    QString hiba;
+    QVERIFY2(data::megnyit(mappa, &hiba), qPrintable(hiba));
+    QSqlDatabase db = data::db();
+    const auto a = adatok();
+    for (const AtvettTabla& at : e.tablak) {
+        const Sorok& sorok = a.value(at.tabla);
+        QCOMPARE(at.olvasva, int(sorok.size()));
+        QCOMPARE(at.irva, int(sorok.size()));
+        QVERIFY2(at.megjegyzesek.isEmpty(), qPrintable(at.megjegyzesek.join("; ")));
+        QCOMPARE(sorai(db, *data::table(at.tabla)), vartSorok(sorok));
+    }
+    QVERIFY(AtvetelJelentes(e).contains("VIDEO.DB: 2 sor olvasva, 2 sor átírva"));
+
+    // New rows continue after the largest key, or after the old counter.
+    QSqlQuery q(db);
+    QVERIFY(q.exec("INSERT INTO video (video_nev) VALUES ('Új')"));
+    QCOMPARE(q.lastInsertId().toInt(), 12);
+    QVERIFY(q.exec("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Új')"));
+    QCOMPARE(q.lastInsertId().toInt(), 21);
+    // Name columns sort in Hungarian order.
+    QVERIFY(q.exec("SELECT group_concat(ugyfel_nev, ',') FROM (SELECT ugyfel_nev FROM ugyfel ORDER BY ugyfel_nev)"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("Kovács Éva,Ödön,Új"));
+    q = QSqlQuery();
+    db = QSqlDatabase();
+    data::bezar();
+    // Nothing but the database was added to the folder.
+    const QStringList fajlok = QDir(mappa).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(fajlok.size(), 17);
+    QVERIFY(fajlok.contains(data::kFajlNev));
+}
+
+void TstParadox::upgradesOlderStructure()
+{
+    QTemporaryDir dir;
+    Irasmod mod;
+    mod.kihagy = QStringList{"fiztip.ora", "beallit.elorefizet"};
+    QVERIFY(irParadox(dir.path(), mod));
+    const QString cel = dir.path() + "/Data";
+    const AtvetelEredmeny e = ParadoxAtvesz(dir.path(), cel);
+    QVERIFY2(e.ok, qPrintable(e.hiba));
+    QString hiba;
+    QVERIFY2(data::megnyit(cel, &hiba), qPrintable(hiba));
+    QSqlQuery q(data::db());
+    QVERIFY(q.exec("SELECT group_concat(fiztip || ':' || ifnull(ora, '-'), ',') FROM (SELECT * FROM fiztip ORDER BY fiztip)"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("1:24,2:4,3:8,4:-"));
+    QVERIFY(q.exec("SELECT elorefizet, kolcsszoveg FROM beallit"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("N"));
+    QCOMPARE(q.value(1).toString(), QString("Köszönjük, hogy nálunk kölcsönzött!"));
+    q = QSqlQuery();
+    data::bezar();
+    const QString jelentes = AtvetelJelentes(e);
+    QVERIFY(jelentes.contains("fiztip.DB: 4 sor olvasva, 4 sor átírva\r\n   - régi szerkezet: ora"));
+    QVERIFY(jelentes.contains("beallit.DB: 1 sor olvasva, 1 sor átírva\r\n   - régi szerkezet: elorefizet"));
+}
+
+void TstParadox::refusesAndLeavesNothing_data()
+{
+    QTest::addColumn<QString>("eset");
+    QTest::addColumn<QString>("hiba");
+    QTest::newRow("hiányzó tábla") << "hianyzik" << "Hiányzó Paradox táblák: ugyfel_dij.DB, vkod.DB";
+    QTest::newRow("csonka tábla") << "csonka" << "VIDEO.DB: a tábla csonka";
+    QTest::newRow("olvashatatlan érték") << "ertek" << "ugyfel.DB: a(z) 1. sor azon mezőjének értéke nem vehető át.";
+    QTest::newRow("nem Paradox fájl") << "szemet" << "tipus.DB: a tábla nem olvasható";
+    QTest::newRow("van már adatbázis") << "vanmar" << "A mappában már van adatbázis: ";
+}
+
+void TstParadox::refusesAndLeavesNothing()
+{
+    QFETCH(QString, eset);
+    QFETCH(QString, hiba);
+    QTemporaryDir dir;
+    const QString px = dir.path() + "/px";
+    QString cel = dir.path() + "/Uj/Data";
+    QVERIFY(QDir().mkpath(px));
+    Irasmod mod;
+    if (eset == "ertek")
+        mod.cserek["ugyfel.azon"] = {"azon", pxfAlpha, 10};
+    QVERIFY(irParadox(px, mod));
+    if (eset == "hianyzik") {
+        QVERIFY(QFile::remove(px + "/vkod.DB"));
+        QVERIFY(QFile::remove(px + "/ugyfel_dij.DB"));
+    } else if (eset == "csonka") {
+        QFile f(px + "/VIDEO.DB");
+        QVERIFY(f.resize(f.size() - 1000));
+    } else if (eset == "szemet") {
+        QFile f(px + "/tipus.DB");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("nem tábla\n").repeated(500));
+    } else if (eset == "vanmar") {
+        cel = px;
+        QString h;
+        QVERIFY(data::letrehoz(cel, "x", &h));
+    }
+    const QStringList elotte = QDir(px).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const AtvetelEredmeny e = ParadoxAtvesz(px, cel);
+    QVERIFY(!e.ok);
+    QVERIFY2(e.hiba.startsWith(hiba), qPrintable(e.hiba));
+    QCOMPARE(QDir(px).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), elotte);
+    if (eset != "vanmar")
+        QVERIFY(!QFileInfo::exists(dir.path() + "/Uj/Data"));
+}
+
+void TstParadox::windowReportsPerTable()
+{
+    QTemporaryDir dir;
+    setProgramMappa(dir.path());
+    const QString px = dir.path() + "/regi";
+    QVERIFY(QDir().mkpath(px));
+    QVERIFY(irParadox(px));
+    Tfrm_Upd_Main w;
+    QCOMPARE(w.Edit1->text(), dir.path() + "/Data");
+    teszt::ParbeszedValasz p;
+    teszt::UzenetFelvevo u;
+    p.valaszok << px;
+    w.btnParadox->click();
+    QCOMPARE(u.uzenetek.size(), 1);
+    QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Info);
+    const QStringList sorok = u.uzenetek.first().szoveg.split("\r\n");
+    QCOMPARE(sorok.first(), QString("A Paradox adatok átvétele kész:"));
+    QVERIFY(sorok.contains("felhasznalo.DB: 2 sor olvasva, 2 sor átírva"));
+    QVERIFY(sorok.contains("VIDEO.DB: 2 sor olvasva, 2 sor átírva"));
+    QVERIFY(QFile::exists(data::adatbazisFajl(dir.path() + "/Data")));
+    // Clear-text passwords come across as they were; the login replaces them.
+    QString hiba;
+    QVERIFY(data::megnyit(dir.path() + "/Data", &hiba));
+    {
+        QSqlQuery q(data::db());
+        QVERIFY(q.exec("SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'admin'") && q.next());
+        QCOMPARE(q.value(0).toString(), QString("titok"));
+    }
+    data::bezar();
+
+    // A second take-over into the same folder is refused before any question.
+    u.uzenetek.clear();
+    w.btnParadox->click();
+    QCOMPARE(u.szovegek(), QStringList{"A mappában már van adatbázis:\r\n"
+                                       + QDir::toNativeSeparators(data::adatbazisFajl(dir.path() + "/Data"))});
+    QCOMPARE(p.kerdesek.size(), 1);
+}
+
+QTEST_MAIN(TstParadox)
+#include "tst_paradox.moc"
