@@ -1,0 +1,294 @@
+#include "masterdata/Torzs.h"
+
+#include "data/Beall.h"
+#include "masterdata/TorzsModell.h"
+#include "masterdata/Torzs_Szerkeszt.h"
+#include "shell/Fokusz.h"
+#include "shell/Seged.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlError>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kz {
+
+namespace {
+
+QAction* akcio(QWidget* ablak, const QString& nev, const QString& felirat, const QString& tipp,
+               QStyle::StandardPixmap kep, const QList<QKeySequence>& billentyu)
+{
+    auto* a = new QAction(ablak->style()->standardIcon(kep), felirat, ablak);
+    a->setObjectName(nev);
+    a->setToolTip(tipp);
+    a->setStatusTip(tipp);
+    a->setShortcuts(billentyu);
+    ablak->addAction(a);
+    return a;
+}
+
+} // namespace
+
+Tfrm_Torzs::Tfrm_Torzs(const TorzsLeiras& leiras, bool valaszt, QWidget* parent)
+    : QDialog(parent), m_leiras(leiras), m_valaszt(valaszt && leiras.valaszthato)
+{
+    setObjectName(QStringLiteral("frm_") + leiras.nev);
+    setWindowTitle(leiras.cim);
+    resize(260 + 130 * int(leiras.oszlopok.size()), 420);
+
+    const bool kereso = !leiras.keresoMezo.isEmpty();
+    // The list without a search box has no hints on its search and accept actions.
+    const bool tippek = kereso || !leiras.valaszthato;
+    aKeres = akcio(this, QStringLiteral("aKeres"), QStringLiteral("Kereső"),
+                   tippek ? QStringLiteral("Ugrás a keresőbe") : QString(), QStyle::SP_FileDialogContentsView,
+                   {QKeySequence(Qt::CTRL | Qt::Key_F)});
+    aUj = akcio(this, QStringLiteral("aUj"), QStringLiteral("Új sor"), QStringLiteral("Új sor"),
+                QStyle::SP_FileIcon, {QKeySequence(Qt::Key_Insert)});
+    aSzerkeszt = akcio(this, QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), QStringLiteral("Szerkeszt"),
+                       QStyle::SP_FileDialogDetailedView, {QKeySequence(Qt::Key_F2)});
+    aTorol = akcio(this, QStringLiteral("aTorol"), QStringLiteral("Sor törlése"), QStringLiteral("Sor törlése"),
+                   QStyle::SP_TrashIcon, {QKeySequence(Qt::CTRL | Qt::Key_Delete)});
+    aElfogad = akcio(this, QStringLiteral("aElfogad"), QStringLiteral("Elfogad"),
+                     tippek ? QStringLiteral("Elfogad") : QString(), QStyle::SP_DialogApplyButton,
+                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    aBezar = akcio(this, QStringLiteral("aBezar"), QStringLiteral("Bezár"), QStringLiteral("Bezár"),
+                   QStyle::SP_DialogCloseButton, {QKeySequence(Qt::Key_Escape)});
+    aElfogad->setEnabled(m_valaszt);
+    aElfogad->setVisible(m_valaszt);
+    aKeres->setEnabled(kereso);
+
+    connect(aKeres, &QAction::triggered, this, &Tfrm_Torzs::aKeresExecute);
+    connect(aUj, &QAction::triggered, this, &Tfrm_Torzs::aUjExecute);
+    connect(aSzerkeszt, &QAction::triggered, this, &Tfrm_Torzs::aSzerkesztExecute);
+    connect(aTorol, &QAction::triggered, this, &Tfrm_Torzs::aTorolExecute);
+    connect(aElfogad, &QAction::triggered, this, &Tfrm_Torzs::aElfogadExecute);
+    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    if (kereso) {
+        Edit1 = new QLineEdit(this);
+        Edit1->setObjectName(QStringLiteral("Edit1"));
+        Edit1->setMaximumWidth(160);
+        Edit1->installEventFilter(this);
+        fokuszSzin(Edit1);
+        connect(Edit1, &QLineEdit::textChanged, this, &Tfrm_Torzs::Edit1Change);
+        ToolBar1->addWidget(Edit1);
+        ToolBar1->addSeparator();
+        ToolBar1->addAction(aKeres);
+        ToolBar1->addSeparator();
+    }
+    ToolBar1->addActions({aUj, aSzerkeszt, aTorol});
+    ToolBar1->addSeparator();
+    if (leiras.valaszthato)
+        ToolBar1->addAction(aElfogad);
+    ToolBar1->addAction(aBezar);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addActions({aUj, aSzerkeszt, aTorol});
+    if (leiras.valaszthato) {
+        PopupMenu1->addSeparator();
+        PopupMenu1->addAction(aKeres);
+        PopupMenu1->addSeparator();
+        PopupMenu1->addAction(aElfogad);
+    }
+    PopupMenu1->addAction(aBezar);
+
+    Tbl = new TorzsModell(leiras, this);
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setSortingEnabled(false);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->exec(DBGrid1->viewport()->mapToGlobal(p)); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_valaszt)
+            aElfogad->trigger();
+        else
+            aSzerkeszt->trigger();
+    });
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(ToolBar1);
+    l->addWidget(DBGrid1);
+
+    if (Edit1)
+        Edit1->setFocus();
+}
+
+bool Tfrm_Torzs::nyit(QString* hiba)
+{
+    if (!Tbl->nyit(hiba))
+        return false;
+    DBGrid1->setModel(Tbl);
+    QHeaderView* fej = DBGrid1->horizontalHeader();
+    for (int i = 0; i < Tbl->columnCount(); ++i)
+        DBGrid1->setColumnHidden(i, true);
+    for (int i = 0; i < m_leiras.oszlopok.size(); ++i) {
+        const int oszl = Tbl->fieldIndex(m_leiras.oszlopok[i].mezo);
+        DBGrid1->setColumnHidden(oszl, false);
+        fej->moveSection(fej->visualIndex(oszl), i);
+        DBGrid1->setColumnWidth(oszl, 130);
+    }
+    return true;
+}
+
+int Tfrm_Torzs::aktualisSor() const
+{
+    const QModelIndex i = DBGrid1->currentIndex();
+    if (i.isValid() && i.row() < Tbl->rowCount())
+        return i.row();
+    return Tbl->rowCount() > 0 ? 0 : -1;
+}
+
+void Tfrm_Torzs::sorraAll(int sor)
+{
+    if (sor < 0 || sor >= Tbl->rowCount())
+        return;
+    const int oszl = m_leiras.oszlopok.isEmpty() ? 0 : Tbl->fieldIndex(m_leiras.oszlopok.first().mezo);
+    DBGrid1->setCurrentIndex(Tbl->index(sor, oszl));
+    DBGrid1->selectRow(sor);
+    DBGrid1->scrollTo(Tbl->index(sor, oszl));
+}
+
+void Tfrm_Torzs::lokal(const QVariant& kulcs)
+{
+    const int sor = kulcs.isNull() ? -1 : Tbl->sorKulccsal({kulcs});
+    sorraAll(sor >= 0 ? sor : 0);
+}
+
+bool Tfrm_Torzs::jogosult()
+{
+    if (!m_leiras.jogKell || Beallitasok.torzsszerkeszt)
+        return true;
+    HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez."), this);
+    return false;
+}
+
+void Tfrm_Torzs::szerkeszt(int sor, bool uj)
+{
+    sorraAll(sor);
+    bool rogzitve = false;
+    {
+        Tfrm_Torzs_Szerkeszt d(Tbl, sor, uj, this);
+        rogzitve = d.exec() == QDialog::Accepted;
+    }
+    if (rogzitve) {
+        // The posted row moves to its place in the order.
+        const int ujSor = Tbl->sorKulccsal(Tbl->utolsoKulcs());
+        sorraAll(ujSor >= 0 ? ujSor : 0);
+        return;
+    }
+    // Whatever the dialog left pending (a new row, changed values) is undone.
+    Tbl->revertAll();
+    sorraAll(qMin(sor, Tbl->rowCount() - 1));
+}
+
+void Tfrm_Torzs::aUjExecute()
+{
+    if (!jogosult())
+        return;
+    const int sor = qMax(aktualisSor(), 0);
+    if (!Tbl->insertRow(sor)) {
+        HibaUzenet(QStringLiteral("Hiba: ") + Tbl->lastError().text(), this);
+        return;
+    }
+    szerkeszt(sor, true);
+}
+
+void Tfrm_Torzs::aSzerkesztExecute()
+{
+    if (!jogosult())
+        return;
+    const int sor = aktualisSor();
+    if (sor >= 0)
+        szerkeszt(sor, false);
+}
+
+void Tfrm_Torzs::aTorolExecute()
+{
+    if (!jogosult())
+        return;
+    const int sor = aktualisSor();
+    if (sor < 0 || !Kerdez(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    if (!Tbl->removeRow(sor) || !Tbl->submitAll()) {
+        HibaUzenet(QStringLiteral("Hiba: ") + Tbl->lastError().text(), this);
+        Tbl->revertAll();
+    }
+    sorraAll(qMin(sor, Tbl->rowCount() - 1));
+}
+
+void Tfrm_Torzs::aElfogadExecute()
+{
+    if (m_valaszt)
+        accept();
+}
+
+void Tfrm_Torzs::aKeresExecute()
+{
+    if (!Edit1)
+        return;
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void Tfrm_Torzs::Edit1Change(const QString& szoveg)
+{
+    if (szoveg.isEmpty())
+        return;
+    const int sor = Tbl->sorKezdettel(m_leiras.keresoMezo, szoveg);
+    if (sor >= 0)
+        sorraAll(sor);
+}
+
+bool Tfrm_Torzs::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Edit1 && e->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, Edit1, &QLineEdit::selectAll);
+    return QDialog::eventFilter(o, e);
+}
+
+TorzsValasz TorzsFuttat(const TorzsLeiras& leiras, const QVariant& kezdo, bool valaszt, QWidget* owner)
+{
+    Tfrm_Torzs w(leiras, valaszt, owner);
+    QString hiba;
+    if (!w.nyit(&hiba)) {
+        HibaUzenet(QStringLiteral("Hiba: ") + hiba, owner);
+        return {};
+    }
+    w.lokal(kezdo);
+    TorzsValasz v;
+    if (w.exec() == QDialog::Accepted) {
+        v.elfogadva = true;
+        const int sor = w.aktualisSor();
+        if (sor >= 0)
+            v.sor = w.Tbl->record(sor);
+    }
+    return v;
+}
+
+int TorzsKulcs(const TorzsValasz& v, const QString& mezo)
+{
+    if (!v.elfogadva)
+        return -1;
+    return v.sor.isEmpty() ? 0 : VarEgesz(v.sor.value(mezo));
+}
+
+} // namespace kz

@@ -1,0 +1,81 @@
+#pragma once
+// The list window of a described table: a read-only grid over the whole
+// table, a tool bar, a pop-up menu and (when described) a search box. In
+// browse mode it maintains the table through the edit dialog; in select mode
+// it is also a chooser that returns the accepted row.
+
+#include "masterdata/TorzsLeiras.h"
+
+#include <QDialog>
+#include <QSqlRecord>
+#include <QVariant>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QToolBar;
+
+namespace kz {
+
+class TorzsModell;
+
+class Tfrm_Torzs : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_Torzs(const TorzsLeiras& leiras, bool valaszt, QWidget* parent = nullptr);
+
+    // Opens the table; false with the error text.
+    bool nyit(QString* hiba);
+    // Makes the row with key `kulcs` current; the first row when none has it.
+    void lokal(const QVariant& kulcs);
+    // The current row, -1 in an empty list.
+    int aktualisSor() const;
+
+    TorzsModell* Tbl;
+    QTableView* DBGrid1;
+    QLineEdit* Edit1 = nullptr; // the search box, when the table has one
+    QToolBar* ToolBar1;
+    QMenu* PopupMenu1;
+    QAction* aKeres;
+    QAction* aUj;
+    QAction* aSzerkeszt;
+    QAction* aTorol;
+    QAction* aElfogad;
+    QAction* aBezar;
+
+    void aKeresExecute();
+    void aUjExecute();
+    void aSzerkesztExecute();
+    void aTorolExecute();
+    void aElfogadExecute();
+    void Edit1Change(const QString& szoveg);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool jogosult();
+    // Opens the edit dialog on row `sor`; anything it left pending is undone.
+    void szerkeszt(int sor, bool uj);
+    void sorraAll(int sor);
+
+    TorzsLeiras m_leiras;
+    bool m_valaszt;
+};
+
+// What a list window run returned.
+struct TorzsValasz {
+    bool elfogadva = false; // closed with "Elfogad"
+    QSqlRecord sor;         // the accepted row; empty when the list was empty
+};
+
+// Creates the list window, opens the table on the row with key `kezdo`, runs
+// it modally and gives back the accepted row.
+TorzsValasz TorzsFuttat(const TorzsLeiras& leiras, const QVariant& kezdo, bool valaszt, QWidget* owner);
+
+// The chooser result of an integer key: the accepted row's `mezo`, 0 when
+// the list was empty, -1 when the window was closed any other way.
+int TorzsKulcs(const TorzsValasz& v, const QString& mezo);
+
+} // namespace kz

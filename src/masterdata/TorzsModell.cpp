@@ -1,0 +1,368 @@
+#include "masterdata/TorzsModell.h"
+
+#include "data/Adatbazis.h"
+#include "data/Ertek.h"
+#include "data/HunRend.h"
+#include "shell/Seged.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <climits>
+#include <cmath>
+
+namespace kz {
+
+namespace {
+
+bool szamTipus(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number typed with the locale's decimal separator or a point, blanks
+// between digit groups allowed.
+bool szamBeolvas(QString s, double& ertek)
+{
+    s.remove(QLatin1Char(' '));
+    s.remove(QChar(0x00A0));
+    bool ok = false;
+    ertek = QLocale().toDouble(s, &ok);
+    if (!ok)
+        ertek = QLocale::c().toDouble(s, &ok);
+    return ok && std::isfinite(ertek);
+}
+
+QString nevvel(const QString& minta, const TorzsMezo& m)
+{
+    return minta.arg(m.cimke);
+}
+
+} // namespace
+
+TorzsModell::TorzsModell(const TorzsLeiras& leiras, QObject* parent)
+    : QSqlTableModel(parent, data::db()), m_leiras(leiras)
+{
+    setEditStrategy(QSqlTableModel::OnManualSubmit);
+}
+
+bool TorzsModell::nyit(QString* hiba)
+{
+    setTable(m_leiras.tabla);
+    if (!listakBetolt(hiba))
+        return false;
+    if (!select()) {
+        if (hiba)
+            *hiba = lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool TorzsModell::listakBetolt(QString* hiba)
+{
+    m_listak.clear();
+    m_nevek.clear();
+    for (const TorzsMezo& m : m_leiras.mezok) {
+        if (m.fajta != MezoFajta::Lista)
+            continue;
+        QSqlQuery q(database());
+        if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(m.listaKulcs, m.listaNev, m.listaTabla))) {
+            if (hiba)
+                *hiba = q.lastError().text();
+            return false;
+        }
+        auto& lista = m_listak[m.mezo];
+        auto& nevek = m_nevek[m.mezo];
+        while (q.next()) {
+            lista.append({q.value(0), VarSzoveg(q.value(1))});
+            nevek.insert(q.value(0).toString(), VarSzoveg(q.value(1)));
+        }
+    }
+    return true;
+}
+
+bool TorzsModell::select()
+{
+    if (!QSqlTableModel::select())
+        return false;
+    // The tables are small; the list window searches and locates over all rows.
+    while (canFetchMore())
+        fetchMore();
+    return true;
+}
+
+QString TorzsModell::orderByClause() const
+{
+    if (m_leiras.rend.isEmpty())
+        return {};
+    return QStringLiteral("ORDER BY ") + m_leiras.rend.join(QStringLiteral(", "));
+}
+
+bool TorzsModell::insertRowIntoTable(const QSqlRecord& values)
+{
+    // Written here rather than by the base class so the key the database
+    // gives a new row is known, and the list can show that row after posting.
+    QStringList mezok, jelek;
+    QVariantList ertekek;
+    for (int i = 0; i < values.count(); ++i) {
+        if (!values.isGenerated(i))
+            continue;
+        mezok << values.fieldName(i);
+        jelek << QStringLiteral("?");
+        ertekek << values.value(i);
+    }
+    QSqlQuery q(database());
+    q.prepare(mezok.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_leiras.tabla)
+                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(m_leiras.tabla, mezok.join(QStringLiteral(", ")),
+                                         jelek.join(QStringLiteral(", "))));
+    for (const QVariant& v : ertekek)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        setLastError(q.lastError());
+        return false;
+    }
+    m_ujKulcs = q.lastInsertId();
+    return true;
+}
+
+QVariantList TorzsModell::kulcs(int sor) const
+{
+    QVariantList out;
+    const QSqlRecord r = record(sor);
+    for (const QString& k : m_leiras.kulcs)
+        out << r.value(k);
+    return out;
+}
+
+int TorzsModell::sorKulccsal(const QVariantList& keresett) const
+{
+    if (keresett.size() != m_leiras.kulcs.size())
+        return -1;
+    for (int sor = 0; sor < rowCount(); ++sor) {
+        const QVariantList k = kulcs(sor);
+        bool egyezik = true;
+        for (int i = 0; i < k.size() && egyezik; ++i)
+            egyezik = !k[i].isNull() && !keresett[i].isNull() && k[i].toString() == keresett[i].toString();
+        if (egyezik)
+            return sor;
+    }
+    return -1;
+}
+
+int TorzsModell::sorKezdettel(const QString& mezo, const QString& eleje) const
+{
+    const int oszl = fieldIndex(mezo);
+    if (oszl < 0)
+        return -1;
+    for (int sor = 0; sor < rowCount(); ++sor)
+        if (data::hun::startsWith(VarSzoveg(QSqlTableModel::data(index(sor, oszl), Qt::EditRole)), eleje))
+            return sor;
+    return -1;
+}
+
+QString TorzsModell::ellenoriz(const TorzsMezo& m, QVariant& ertek)
+{
+    const QString ures = nevvel(QStringLiteral("A(z) „%1” nem lehet üres."), m);
+    switch (m.fajta) {
+    case MezoFajta::Szoveg:
+    case MezoFajta::Betu: {
+        QString s = ertek.isNull() ? QString() : ertek.toString();
+        if (m.fajta == MezoFajta::Betu)
+            s = s.trimmed().toUpper();
+        if (m.meret > 0 && s.size() > m.meret)
+            return QStringLiteral("A(z) „%1” legfeljebb %2 karakter lehet.").arg(m.cimke).arg(m.meret);
+        if (m.kotelezo && s.trimmed().isEmpty())
+            return ures;
+        ertek = s.isEmpty() ? QVariant() : QVariant(s);
+        return {};
+    }
+    case MezoFajta::Egesz: {
+        qlonglong n = 0;
+        if (szamTipus(ertek)) {
+            const double d = ertek.toDouble();
+            if (d != std::floor(d))
+                return nevvel(QStringLiteral("A(z) „%1” mezőbe csak egész szám írható."), m);
+            n = qlonglong(d);
+        } else {
+            const QString s = ertek.toString().trimmed();
+            if (s.isEmpty()) {
+                if (m.kotelezo)
+                    return ures;
+                ertek = QVariant();
+                return {};
+            }
+            bool ok = false;
+            n = QLocale().toLongLong(s, &ok);
+            if (!ok)
+                n = s.toLongLong(&ok);
+            if (!ok)
+                return nevvel(QStringLiteral("A(z) „%1” mezőbe csak egész szám írható."), m);
+        }
+        if (n < 0)
+            return nevvel(QStringLiteral("A(z) „%1” nem lehet negatív."), m);
+        if (n > INT_MAX)
+            return nevvel(QStringLiteral("A(z) „%1” túl nagy szám."), m);
+        ertek = int(n);
+        return {};
+    }
+    case MezoFajta::Szam: {
+        double d = 0;
+        if (szamTipus(ertek)) {
+            d = ertek.toDouble();
+        } else {
+            const QString s = ertek.toString().trimmed();
+            if (s.isEmpty()) {
+                if (m.kotelezo)
+                    return ures;
+                ertek = QVariant();
+                return {};
+            }
+            if (!szamBeolvas(s, d))
+                return nevvel(QStringLiteral("A(z) „%1” mezőbe csak szám írható."), m);
+        }
+        if (d < 0)
+            return nevvel(QStringLiteral("A(z) „%1” nem lehet negatív."), m);
+        ertek = d;
+        return {};
+    }
+    case MezoFajta::Irany: {
+        if (ertek.isNull() || ertek.toString().isEmpty()) {
+            if (m.kotelezo)
+                return ures;
+            ertek = QVariant();
+            return {};
+        }
+        const int n = ertek.toInt();
+        if (n != 1 && n != -1)
+            return nevvel(QStringLiteral("A(z) „%1” értéke csak „Bevétel” vagy „Kiadás” lehet."), m);
+        ertek = n;
+        return {};
+    }
+    case MezoFajta::Lista:
+        if (ertek.isNull() || ertek.toString().isEmpty()) {
+            if (m.kotelezo)
+                return nevvel(QStringLiteral("A(z) „%1” nincs kiválasztva."), m);
+            ertek = QVariant();
+            return {};
+        }
+        ertek = ertek.toInt();
+        return {};
+    case MezoFajta::Jelzo:
+        ertek = data::flag(data::igen(ertek));
+        return {};
+    }
+    return {};
+}
+
+bool TorzsModell::rogzit(int sor, bool uj, QString* hiba)
+{
+    auto hibas = [hiba](const QString& szoveg) {
+        if (hiba)
+            *hiba = szoveg;
+        return false;
+    };
+    if (sor < 0 || sor >= rowCount())
+        return hibas(QStringLiteral("Nincs rögzítendő sor."));
+
+    for (const TorzsMezo& m : m_leiras.mezok) {
+        const int oszl = fieldIndex(m.mezo);
+        if (oszl < 0)
+            continue;
+        QVariant v = record(sor).value(oszl);
+        const QString h = ellenoriz(m, v);
+        if (!h.isEmpty())
+            return hibas(h);
+        setData(index(sor, oszl), v);
+    }
+
+    // A key typed by the user must be new (or the row's own); the database
+    // would refuse it too, but with a message in English.
+    QVariantList ujKulcs = kulcs(sor);
+    if (!m_leiras.autoKulcs) {
+        bool valtozott = uj;
+        if (!uj) {
+            const QSqlRecord eredeti = primaryValues(sor);
+            for (int i = 0; i < m_leiras.kulcs.size() && !valtozott; ++i)
+                valtozott = eredeti.value(m_leiras.kulcs[i]).toString() != ujKulcs[i].toString();
+        }
+        if (valtozott) {
+            QStringList feltetel;
+            for (const QString& k : m_leiras.kulcs)
+                feltetel << k + QStringLiteral(" = ?");
+            QSqlQuery q(database());
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                          .arg(m_leiras.tabla, feltetel.join(QStringLiteral(" AND "))));
+            for (const QVariant& v : ujKulcs)
+                q.addBindValue(v);
+            if (!q.exec() || !q.next())
+                return hibas(q.lastError().text());
+            if (q.value(0).toInt() > 0)
+                return hibas(QStringLiteral("Kulcsmegsértés: ilyen kulcsú sor már van a táblában."));
+        }
+    }
+
+    m_ujKulcs = QVariant();
+    if (!submitAll())
+        return hibas(lastError().text());
+    if (m_leiras.autoKulcs && uj)
+        ujKulcs = {m_ujKulcs};
+    m_utolsoKulcs = ujKulcs;
+    return true;
+}
+
+const TorzsOszlop* TorzsModell::oszlop(int section) const
+{
+    const QString nev = record().fieldName(section);
+    for (const TorzsOszlop& o : m_leiras.oszlopok)
+        if (o.mezo == nev)
+            return &o;
+    return nullptr;
+}
+
+QVariant TorzsModell::data(const QModelIndex& index, int role) const
+{
+    if (index.isValid() && (role == Qt::DisplayRole || role == Qt::TextAlignmentRole)) {
+        if (const TorzsOszlop* o = oszlop(index.column())) {
+            if (role == Qt::TextAlignmentRole)
+                return QVariant::fromValue(o->igazitas);
+            const QVariant v = QSqlTableModel::data(index, Qt::EditRole);
+            const TorzsMezo* m = m_leiras.mezo(o->mezo);
+            if (m && m->fajta == MezoFajta::Lista)
+                return m_nevek.value(o->mezo).value(v.toString());
+            if (m && m->fajta == MezoFajta::Szam)
+                return v.isNull() ? QString() : szamTipus(v) ? SzamSzoveg(v.toDouble()) : v.toString();
+            return v.isNull() ? QString() : v.toString();
+        }
+    }
+    return QSqlTableModel::data(index, role);
+}
+
+QVariant TorzsModell::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal) {
+        if (const TorzsOszlop* osz = oszlop(section)) {
+            if (role == Qt::DisplayRole)
+                return osz->cim;
+            if (role == Qt::TextAlignmentRole)
+                return QVariant::fromValue(osz->cimIgazitas);
+        }
+    }
+    return QSqlTableModel::headerData(section, o, role);
+}
+
+} // namespace kz
