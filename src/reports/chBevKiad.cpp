@@ -67,11 +67,15 @@ QChart* bevKiadDiagram(const QList<DiagramErtek>& adat)
 
     auto* x = new QBarCategoryAxis(chart);
     x->append(honapok);
+    // Many months side by side leave no room for "yyyymm" written flat.
+    if (honapok.size() > 6)
+        x->setLabelsAngle(-90);
     chart->addAxis(x, Qt::AlignBottom);
     s->attachAxis(x);
     auto* y = new QValueAxis(chart);
     // Room above the highest bar for its value.
     y->setRange(0, max > 0 ? max * 1.12 : 1);
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(y, Qt::AlignLeft);
     s->attachAxis(y);

@@ -63,7 +63,10 @@ QImage TDiagramAblak::kep(const QSize& meret) const
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     // The scene is vector drawing: scaled to the target it stays sharp.
-    sc->render(&p, QRectF(QPointF(0, 0), QSizeF(meret)), chart()->sceneBoundingRect(), Qt::KeepAspectRatio);
+    const QRectF forras = chart()->sceneBoundingRect();
+    const QSizeF cel = forras.size().scaled(QSizeF(meret), Qt::KeepAspectRatio);
+    const QPointF bal((meret.width() - cel.width()) / 2, (meret.height() - cel.height()) / 2);
+    sc->render(&p, QRectF(bal, cel), forras, Qt::KeepAspectRatio);
     return k;
 }
 
