@@ -119,7 +119,7 @@ private slots:
         r.grid.setColumnWidth(0, 100);
         r.grid.setColumnWidth(1, 100);
         r.grid.horizontalHeader()->moveSection(1, 0); // the grid shows Összeg first
-        const Dokumentum d = TqrGridPrint(gridLeiras(&r.grid, "osszeg"), "Ügyfelek", 10, {}).tordel();
+        const Dokumentum d = TqrGridPrint(gridLeiras(&r.grid), "Ügyfelek", 10, {}).tordel();
         if (qEnvironmentVariableIsSet("KAZETOR_PDF_MAPPA")) // for a look at the page
             pdfbe(d, qEnvironmentVariable("KAZETOR_PDF_MAPPA") + QStringLiteral("/grid.pdf"));
         const Oldal o = d.oldalak[0];
