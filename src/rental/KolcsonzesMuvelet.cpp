@@ -86,8 +86,9 @@ bool KolcsonzesMuvelet::kezd(int video, QString* hiba)
 
 bool KolcsonzesMuvelet::kolcsidIr(int video, int kolcsid, QString* hiba)
 {
+    // Never touches an item that is out: it belongs to another rental.
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("UPDATE video SET kolcsid = ? WHERE video = ?"));
+    q.prepare(QStringLiteral("UPDATE video SET kolcsid = ? WHERE video = ? AND (kint IS NULL OR kint <> 'I')"));
     q.addBindValue(kolcsid);
     q.addBindValue(video);
     if (!q.exec())
@@ -141,6 +142,25 @@ bool KolcsonzesMuvelet::torol(int video, QString* hiba)
     m_videok.removeAll(video);
     if (video == m_elso)
         torolElso();
+    return true;
+}
+
+bool KolcsonzesMuvelet::betolt(QString* hiba)
+{
+    m_videok.clear();
+    m_elso = 0;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT video, ugyfel, fiztip FROM video "
+                             "WHERE kolcsid = ? AND (kint IS NULL OR kint <> 'I') ORDER BY video"));
+    q.addBindValue(m_kolcsid);
+    if (!q.exec())
+        return hibat(hiba, q.lastError().text());
+    while (q.next()) {
+        const int v = q.value(0).toInt();
+        m_videok.append(v);
+        if (!m_elso && q.value(1).toInt() == m_ugyfel && q.value(2).toInt() == m_fiztip)
+            m_elso = v;
+    }
     return true;
 }
 

@@ -45,6 +45,8 @@ public:
     // The first item: gets the customer, the rental kind and the rental
     // number. An item that is out is refused.
     bool kezd(int video, QString* hiba);
+    // Takes up a rental begun elsewhere: the items carrying its number.
+    bool betolt(QString* hiba = nullptr);
     // Adds an item (once); an item that is out is refused.
     bool hozzaad(int video, QString* hiba);
     // Takes an item out of the rental (its `kolcsid` back to 0).

@@ -1,0 +1,171 @@
+#include "rental/Kolcsonzes.h"
+
+#include "data/Beall.h"
+#include "rental/RacsSeged.h"
+#include "rental/VideoValaszt.h"
+#include "rental/rptKolcsonzes.h"
+#include "shell/Seged.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kz {
+
+namespace {
+const QColor kNincsAr(255, 221, 170);
+}
+
+Tfrm_Kolcsonzes::Tfrm_Kolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, const QString& ugyfelNev,
+                                 QWidget* parent)
+    : QDialog(parent), muvelet(ugyfel, kolcsid, fiztip, ora)
+{
+    setObjectName(QStringLiteral("frm_Kolcsonzes"));
+    setWindowTitle(QStringLiteral("Kölcsönzés"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    l->addWidget(ToolBar1);
+    aUj = rental::akcio(this, "aUj", QStringLiteral("Új tétel"), QKeySequence(Qt::Key_Insert));
+    aTorol = rental::akcio(this, "aTorol", QStringLiteral("Tétel törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    aElfogad = rental::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    aElfogad->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    aMegsem = rental::akcio(this, "aMegsem", QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape));
+    ToolBar1->addAction(aUj);
+    ToolBar1->addAction(aTorol);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(aElfogad);
+    ToolBar1->addAction(aMegsem);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* pl = new QHBoxLayout(panel);
+    pl->setContentsMargins(4, 6, 4, 6);
+    Label1 = new QLabel(QStringLiteral("  ügyfél"), panel);
+    lblNev = new QLabel(QStringLiteral("  ") + ugyfelNev, panel);
+    lblNev->setObjectName(QStringLiteral("lblNev"));
+    Label2 = new QLabel(QStringLiteral("  fizetendő"), panel);
+    lblFizetendo = new QLabel(panel);
+    lblFizetendo->setObjectName(QStringLiteral("lblFizetendo"));
+    QFont f = lblNev->font();
+    f.setBold(true);
+    lblNev->setFont(f);
+    lblFizetendo->setFont(f);
+    pl->addWidget(Label1);
+    pl->addWidget(lblNev, 1);
+    pl->addWidget(Label2);
+    pl->addWidget(lblFizetendo);
+    l->addWidget(panel);
+
+    Tbl = new QStandardItemModel(0, 3, this);
+    Tbl->setObjectName(QStringLiteral("Tbl"));
+    Tbl->setHorizontalHeaderLabels({QStringLiteral("kód"), QStringLiteral("név"), QStringLiteral("ár")});
+    DBGrid1 = new QTableView(this);
+    rental::racsBeallit(DBGrid1);
+    DBGrid1->setModel(Tbl);
+    DBGrid1->setColumnWidth(0, 82);
+    DBGrid1->setColumnWidth(1, 301);
+    DBGrid1->setColumnWidth(2, 90);
+    DBGrid1->addActions({aUj, aTorol, aElfogad, aMegsem});
+    l->addWidget(DBGrid1);
+
+    connect(aUj, &QAction::triggered, this, &Tfrm_Kolcsonzes::aUjExecute);
+    connect(aTorol, &QAction::triggered, this, &Tfrm_Kolcsonzes::aTorolExecute);
+    connect(aElfogad, &QAction::triggered, this, &Tfrm_Kolcsonzes::aElfogadExecute);
+    connect(aMegsem, &QAction::triggered, this, &QDialog::reject);
+    setFixedSize(520, 360);
+}
+
+void Tfrm_Kolcsonzes::frissit()
+{
+    const int elozo = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
+    Tbl->removeRows(0, Tbl->rowCount());
+    m_fizetendo = 0;
+    for (const rental::KolcsonzesTetel& t : muvelet.tetelek()) {
+        auto* kod = new QStandardItem(QStringLiteral("%1").arg(t.azon, 5, 10, QLatin1Char('0')));
+        kod->setData(t.video, Qt::UserRole);
+        auto* nev = new QStandardItem(t.nev);
+        auto* ar = new QStandardItem(t.vanAr ? PenzSzoveg(t.ar) : QStringLiteral("0 (nincs ár)"));
+        ar->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const QList<QStandardItem*> sor{kod, nev, ar};
+        if (!t.vanAr)
+            for (QStandardItem* i : sor) {
+                i->setBackground(kNincsAr);
+                i->setToolTip(QStringLiteral("Ehhez a kölcsönzési típushoz és árkategóriához nincs ár megadva."));
+            }
+        Tbl->appendRow(sor);
+        m_fizetendo += t.ar;
+    }
+    lblFizetendo->setText(PenzSzoveg(m_fizetendo));
+    rental::sorraAll(DBGrid1, qMin(elozo, Tbl->rowCount() - 1));
+}
+
+void Tfrm_Kolcsonzes::aUjExecute()
+{
+    const int v = ShowVideoValaszt(-1, this);
+    if (v == -1)
+        return;
+    QString hiba;
+    if (!muvelet.hozzaad(v, &hiba))
+        HibaUzenet(hiba, this);
+    frissit();
+    rental::sorraAll(DBGrid1, [&] {
+        for (int r = 0; r < Tbl->rowCount(); ++r)
+            if (Tbl->item(r, 0)->data(Qt::UserRole).toInt() == v)
+                return r;
+        return -1;
+    }());
+}
+
+void Tfrm_Kolcsonzes::aTorolExecute()
+{
+    const QModelIndex i = DBGrid1->currentIndex();
+    if (!i.isValid())
+        return;
+    QString hiba;
+    if (!muvelet.torol(Tbl->item(i.row(), 0)->data(Qt::UserRole).toInt(), &hiba))
+        HibaUzenet(hiba, this);
+    frissit();
+}
+
+void Tfrm_Kolcsonzes::aElfogadExecute()
+{
+    QString hiba;
+    if (!muvelet.elfogad(&hiba)) {
+        // Nothing was written; the operator can remove the item and retry.
+        HibaUzenet(hiba, this);
+        frissit();
+        return;
+    }
+    accept();
+}
+
+bool ShowKolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, const QString& ugyfelNev, QWidget* owner)
+{
+    Tfrm_Kolcsonzes f(ugyfel, kolcsid, fiztip, ora, ugyfelNev, owner);
+    QString hiba;
+    if (!f.muvelet.betolt(&hiba)) {
+        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, owner);
+        f.muvelet.megszakit();
+        return false;
+    }
+    f.frissit();
+    if (f.exec() != QDialog::Accepted || !f.muvelet.elfogadva()) {
+        f.muvelet.megszakit();
+        return false;
+    }
+    // The slip shows what was just stored, so it is printed after the commit.
+    if (Beallitasok.autonyom && !f.muvelet.videok().isEmpty())
+        PrintRptKolcsonzes(kolcsid, owner);
+    return true;
+}
+
+} // namespace kz

@@ -1,0 +1,137 @@
+#include "rental/VideoValaszt.h"
+
+#include "data/Adatbazis.h"
+#include "rental/RacsSeged.h"
+#include "shell/Seged.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kz {
+
+namespace {
+
+class KodModell : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role == Qt::DisplayRole && i.column() == 1) {
+            const QVariant v = QSqlQueryModel::data(i, Qt::EditRole);
+            return v.isNull() ? QVariant() : QVariant(QStringLiteral("%1").arg(v.toInt(), 5, 10, QLatin1Char('0')));
+        }
+        return QSqlQueryModel::data(i, role);
+    }
+};
+
+} // namespace
+
+Tfrm_VideoValaszt::Tfrm_VideoValaszt(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_VideoValaszt"));
+    setWindowTitle(QStringLiteral("Kölcsönözhető tételek"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    l->addWidget(ToolBar1);
+    kereso = new rental::Kereso(this, ToolBar1);
+    aElfogad = rental::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return));
+    aElfogad->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    aBezar = rental::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    ToolBar1->addAction(aElfogad);
+    ToolBar1->addAction(aBezar);
+
+    Qry = new KodModell(this);
+    Qry->setObjectName(QStringLiteral("Qry"));
+    DBGrid1 = new QTableView(this);
+    rental::racsBeallit(DBGrid1);
+    DBGrid1->setModel(Qry);
+    l->addWidget(DBGrid1);
+    auto* sep = new QAction(this);
+    sep->setSeparator(true);
+    DBGrid1->addActions({kereso->aKeres, sep, aElfogad, aBezar});
+
+    connect(aElfogad, &QAction::triggered, this, &QDialog::accept);
+    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
+    connect(kereso, &rental::Kereso::keres, this, &Tfrm_VideoValaszt::keres);
+    connect(kereso, &rental::Kereso::enter, this, &QDialog::accept);
+    resize(560, 440);
+}
+
+bool Tfrm_VideoValaszt::nyit(QString* hiba)
+{
+    Qry->setQuery(QStringLiteral("SELECT\n"
+                                 "  video.video,\n"
+                                 "  video.azon,\n"
+                                 "  video.video_nev,\n"
+                                 "  tipus.tipus_nev\n"
+                                 "FROM video INNER JOIN tipus ON (video.tipus = tipus.tipus)\n"
+                                 "WHERE video.kint = 'N'"),
+                  data::db());
+    if (Qry->lastError().isValid()) {
+        if (hiba)
+            *hiba = Qry->lastError().text();
+        return false;
+    }
+    rental::mindBetolt(Qry);
+    Qry->setHeaderData(1, Qt::Horizontal, QStringLiteral("kód"));
+    Qry->setHeaderData(2, Qt::Horizontal, QStringLiteral("név"));
+    Qry->setHeaderData(3, Qt::Horizontal, QStringLiteral("típus"));
+    DBGrid1->setColumnHidden(0, true);
+    DBGrid1->setColumnWidth(1, 60);
+    DBGrid1->setColumnWidth(2, 300);
+    DBGrid1->setColumnWidth(3, 120);
+    rental::sorraAll(DBGrid1, 0);
+    return true;
+}
+
+void Tfrm_VideoValaszt::lokal(int video) { rental::sorraAll(DBGrid1, rental::sorErtekkel(Qry, 0, video)); }
+
+int Tfrm_VideoValaszt::aktualis() const
+{
+    const QModelIndex i = DBGrid1->currentIndex();
+    if (!i.isValid())
+        return -1;
+    return Qry->data(Qry->index(i.row(), 0), Qt::EditRole).toInt();
+}
+
+void Tfrm_VideoValaszt::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    kereso->fokusz();
+}
+
+void Tfrm_VideoValaszt::keres(const QString& szoveg, bool kodra)
+{
+    if (kodra)
+        rental::sorraAll(DBGrid1, rental::sorErtekkel(Qry, 1, szoveg.toInt()));
+    else
+        rental::sorraAll(DBGrid1, rental::sorKezdettel(Qry, 2, szoveg));
+}
+
+int ShowVideoValaszt(int video, QWidget* owner)
+{
+    Tfrm_VideoValaszt f(owner);
+    QString hiba;
+    if (!f.nyit(&hiba)) {
+        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, owner);
+        return -1;
+    }
+    f.lokal(video);
+    if (f.exec() != QDialog::Accepted)
+        return -1;
+    return f.aktualis();
+}
+
+} // namespace kz
