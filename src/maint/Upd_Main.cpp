@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStyle>
@@ -129,8 +130,8 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent) : QWidget(parent)
     int szeles = 0;
     for (const QString& s : sorok)
         szeles = qMax(szeles, fm.horizontalAdvance(s));
-    Memo1->setFixedSize(szeles + 2 * Memo1->frameWidth() + 16,
-                        fm.lineSpacing() * int(sorok.size()) + 2 * Memo1->frameWidth() + 12);
+    const int keret = 2 * (Memo1->frameWidth() + int(Memo1->document()->documentMargin())) + 8;
+    Memo1->setFixedSize(szeles + keret, fm.lineSpacing() * int(sorok.size() + 1) + keret);
 
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -310,11 +311,11 @@ void Tfrm_Upd_Main::Button1Click()
     allapot(QStringLiteral("Ellenőrzés"));
     QStringList gondok;
     QString hiba;
-    bool ep = e.checkIntegrity(d, &gondok, &hiba);
+    // A check that cannot even run has met damage of its own.
+    if (!e.checkIntegrity(d, &gondok, &hiba))
+        gondok = QStringList{hiba};
+    const bool ep = gondok.isEmpty();
     if (!ep) {
-        HibaUzenet(QStringLiteral("Az adatbázis ellenőrzése nem sikerült:") + kCrLf + hiba, this);
-    } else if (!gondok.isEmpty()) {
-        ep = false;
         HibaUzenet(QStringLiteral("Az adatbázis sérült, az indexek újraépítése nem javította meg:") + kCrLf
                        + gondok.mid(0, 10).join(kCrLf),
                    this);

@@ -122,6 +122,7 @@ private slots:
     void tabOrderAndInstructions();
     void rebuildRestoresDamagedIndexes();
     void rebuildReportsMissingTableAndGoesOn();
+    void rebuildNeverClaimsToMendDamagedTable();
     void refusesDatabaseInUse_data();
     void refusesDatabaseInUse();
     void badFolders_data();
@@ -254,6 +255,33 @@ void TstUpdMain::rebuildReportsMissingTableAndGoesOn()
     }));
     // The tables after it were still rebuilt.
     QVERIFY(indexek(db.mappa()).contains("video.idx_video_azon(azon)"));
+}
+
+void TstUpdMain::rebuildNeverClaimsToMendDamagedTable()
+{
+    teszt::TesztAdatbazis db(false);
+    QVERIFY(db.ok());
+    sqlFuttat(db.mappa(), {"INSERT INTO cassa (cassatip, osszeg) VALUES ('B', 100)"});
+    const int lap = ertek(db.mappa(), "SELECT rootpage FROM sqlite_master WHERE name = 'cassa'").toInt();
+    const int meret = ertek(db.mappa(), "PRAGMA page_size").toInt();
+    QVERIFY(lap > 1 && meret > 0);
+    {
+        // Overwrite the header of the table's page.
+        QFile f(data::adatbazisFajl(db.mappa()));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(qint64(lap - 1) * meret));
+        f.write(QByteArray(40, char(0xff)));
+    }
+    Tfrm_Upd_Main w;
+    w.Edit1->setText(db.mappa());
+    teszt::UzenetFelvevo u;
+    w.Button1->click();
+    QVERIFY(!u.szovegek().contains(kKesz));
+    QVERIFY(!u.uzenetek.isEmpty());
+    QVERIFY2(u.uzenetek.last().szoveg.startsWith("Az adatbázis sérült, az indexek újraépítése nem javította meg:\r\n"),
+             qPrintable(u.szovegek().join(" / ")));
+    QVERIFY(w.Label2->text().isEmpty());
+    QVERIFY(!data::hasznalatban(db.mappa()));
 }
 
 void TstUpdMain::refusesDatabaseInUse_data()
