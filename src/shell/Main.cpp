@@ -4,6 +4,10 @@
 #include "data/Beall.h"
 #include "data/Ertek.h"
 #include "data/Ini.h"
+#include "reports/Honap.h"
+#include "reports/Idoszak.h"
+#include "reports/chBevKiad.h"
+#include "reports/chMegoszlas.h"
 #include "shell/Inp.h"
 #include "shell/Nevjegy.h"
 #include "shell/Ora.h"
@@ -13,6 +17,9 @@
 #include "shell/Szerkeszt.h"
 #include "shell/VideoTabla.h"
 #include "shell/logo.h"
+#include "tools/Keres.h"
+#include "tools/SQL.h"
+#include "tools/TetelImport.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -506,6 +513,27 @@ void Tfrm_Main::menukLetrehozasa()
 // jogosult() first.
 void Tfrm_Main::parancsokBekotese()
 {
+    connect(aSQL, &QAction::triggered, this, [this] {
+        if (jogosult())
+            ShowSQL(this);
+    });
+    connect(aImport, &QAction::triggered, this, [this] {
+        if (jogosult())
+            ShowTetelImport(this, [this] { frissit(); });
+    });
+    connect(aKeresReszletes, &QAction::triggered, this,
+            [this] { ShowKeres(this, [this](int video) { return lokal(video); }); });
+    connect(aChMegoszlas, &QAction::triggered, this, [this] {
+        QDate also = haromHonappalKorabban(ora::ma());
+        QDate felso = ora::ma();
+        if (IdoszakBeker(also, felso, this))
+            ShowChMegoszlas(also, felso, this);
+    });
+    connect(aChBevKiad, &QAction::triggered, this, [this] {
+        QString tol, ig;
+        if (HonapBeker(tol, ig, this))
+            ShowChBevKiad(tol, ig, this);
+    });
 }
 
 // ---------------------------------------------------------------------------
