@@ -202,6 +202,19 @@ bool tamogatott(char tipus)
     }
 }
 
+// The width every field of a type has; a header saying otherwise is damaged.
+bool ervenyesHossz(const pxfield_t& f)
+{
+    switch (f.px_ftype) {
+    case pxfAlpha: return f.px_flen >= 1 && f.px_flen <= 255;
+    case pxfLogical: return f.px_flen == 1;
+    case pxfShort: return f.px_flen == 2;
+    case pxfLong: case pxfAutoInc: case pxfDate: case pxfTime: return f.px_flen == 4;
+    case pxfNumber: case pxfCurrency: case pxfTimestamp: return f.px_flen == 8;
+    default: return f.px_flen > 0;
+    }
+}
+
 // A Paradox value in the form the column of `f` stores; nullopt when it
 // does not fit (text where a number belongs, a fraction in an integer).
 std::optional<QVariant> celErtek(const QVariant& v, const Field& f)
@@ -298,7 +311,6 @@ public:
             m_hibak << QStringLiteral("A Paradox olvasó nem indítható.");
             return;
         }
-        PX_set_parameter(m_doc, "warning", "false");
         m_nyitva = PX_open_file(m_doc, QFile::encodeName(fajl).constData()) == 0;
         if (!m_nyitva && m_hibak.isEmpty())
             m_hibak << QStringLiteral("A fájl nem Paradox tábla.");
@@ -361,7 +373,7 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
     AtvettTabla& er = m_e.tablak.last();
 
     PxTabla px(fajl);
-    if (!px.nyitva())
+    if (!px.nyitva() || !px.hibak().isEmpty())
         return hiba(nev, QStringLiteral("a tábla nem olvasható (%1).").arg(px.hibak().join(QStringLiteral("; "))));
     const pxhead_t& fej = px.fej();
     if (fej.px_filetype != pxfFileTypIndexDB && fej.px_filetype != pxfFileTypNonIndexDB)
@@ -390,6 +402,8 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
     for (int i = 0; i < mezok; ++i) {
         const pxfield_t* f = PX_get_field(px.doc(), i);
         const QString mnev = QString::fromLatin1(f->px_fname);
+        if (!ervenyesHossz(*f))
+            return hiba(nev, QStringLiteral("a tábla szerkezete sérült (%1 mező).").arg(mnev));
         const Field* cel = t.field(mnev);
         if (cel && !tamogatott(f->px_ftype))
             return hiba(nev, QStringLiteral("a(z) %1 mező típusa (%2) nem vehető át.").arg(mnev, mezoTipusNev(f->px_ftype)));

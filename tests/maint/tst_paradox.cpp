@@ -313,6 +313,7 @@ void TstParadox::refusesAndLeavesNothing_data()
     QTest::newRow("csonka tábla") << "csonka" << "VIDEO.DB: a tábla csonka";
     QTest::newRow("olvashatatlan érték") << "ertek" << "ugyfel.DB: a(z) 1. sor azon mezőjének értéke nem vehető át.";
     QTest::newRow("nem Paradox fájl") << "szemet" << "tipus.DB: a tábla nem olvasható";
+    QTest::newRow("több sort ígérő fejléc") << "fejlec" << "mufaj.DB: a(z) 3. sor nem olvasható";
     QTest::newRow("van már adatbázis") << "vanmar" << "A mappában már van adatbázis: ";
 }
 
@@ -338,6 +339,12 @@ void TstParadox::refusesAndLeavesNothing()
         QFile f(px + "/tipus.DB");
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("nem tábla\n").repeated(500));
+    } else if (eset == "fejlec") {
+        // The header's row count (bytes 6-9) says 50 where the blocks hold 2.
+        QFile f(px + "/mufaj.DB");
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(6));
+        f.write(QByteArray("\x32\x00\x00\x00", 4));
     } else if (eset == "vanmar") {
         cel = px;
         QString h;
