@@ -1,0 +1,185 @@
+// The free SQL window: which texts run as queries, the run, error and
+// command paths, the selection, lazy results, .sql files and the export.
+
+#include "common/Teszt.h"
+#include "data/Cp1250.h"
+#include "tools/SQL.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <Qsci/qsciscintilla.h>
+
+using namespace kz;
+
+class TstSql : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lekerdezes_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("select");
+        QTest::newRow("kisbetűs, előtte szóköz és sortörés") << "  \r\n\n  select * from video" << true;
+        QTest::newRow("nagybetűs") << "SELECT 1" << true;
+        QTest::newRow("UPDATE") << "UPDATE video SET ar = 1" << false;
+        QTest::newRow("megjegyzéssel kezdődik") << "-- lista\nSELECT 1" << false;
+        QTest::newRow("zárójel") << "(SELECT 1)" << false;
+        QTest::newRow("WITH") << "WITH x AS (SELECT 1) SELECT * FROM x" << false;
+        QTest::newRow("üres") << "" << false;
+    }
+
+    void lekerdezes()
+    {
+        QFETCH(QString, sql);
+        QTEST(lekerdezesE(sql), "select");
+    }
+
+    // A query opens on the result page with 64-pixel columns; a command ends
+    // with the completion message; an error names the engine's text and
+    // closes what was open.
+    void futtatas()
+    {
+        teszt::TesztAdatbazis db;
+        teszt::UzenetFelvevo uz;
+        db.exec("INSERT INTO video (video, azon, video_nev, ar) VALUES (1, 10, 'Egy', 100), (2, 20, 'Kettő', 200)");
+        Tfrm_SQL f;
+        QCOMPARE(f.windowTitle(), "SQL lekérdezés");
+        QVERIFY(!f.aExport->isEnabled());
+
+        f.Memo1->setText("\n   select azon, video_nev, ar from video order by azon");
+        f.aFuttat->trigger();
+        QVERIFY(uz.uzenetek.isEmpty());
+        QVERIFY(f.nyitva());
+        QVERIFY(f.aExport->isEnabled());
+        QCOMPARE(f.Pg1->currentWidget(), f.tsEredmeny);
+        QCOMPARE(f.Qry->rowCount(), 2);
+        QCOMPARE(f.Qry->columnCount(), 3);
+        QCOMPARE(f.Qry->index(1, 1).data().toString(), "Kettő");
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.DBGrid1->columnWidth(i), 64);
+
+        f.Pg1->setCurrentWidget(f.tsSQL);
+        f.Memo1->setText("UPDATE video SET ar = ar * 2");
+        f.aFuttat->trigger();
+        QCOMPARE(uz.szovegek(), QStringList{"SQL futtatás kész."});
+        QCOMPARE(uz.uzenetek.last().tipus, UzenetTipus::Info);
+        QVERIFY(!f.nyitva());
+        QVERIFY(!f.aExport->isEnabled());
+        QCOMPARE(f.Qry->rowCount(), 0);
+        QCOMPARE(db.ertek("SELECT SUM(ar) FROM video").toDouble(), 600.0);
+
+        // After a good query, a failing one closes the result.
+        f.Memo1->setText("SELECT * FROM video");
+        f.aFuttat->trigger();
+        QVERIFY(f.nyitva());
+        f.Pg1->setCurrentWidget(f.tsSQL);
+        f.Memo1->setText("SELECT * FROM nincsilyen");
+        f.aFuttat->trigger();
+        QCOMPARE(uz.uzenetek.size(), 2);
+        QCOMPARE(uz.uzenetek.last().tipus, UzenetTipus::Hiba);
+        QVERIFY2(uz.uzenetek.last().szoveg.startsWith("SQL hiba:\nno such table: nincsilyen"),
+                 qPrintable(uz.uzenetek.last().szoveg));
+        QVERIFY(!f.nyitva());
+        QVERIFY(!f.aExport->isEnabled());
+        QCOMPARE(f.Pg1->currentWidget(), f.tsSQL);
+        QCOMPARE(f.Memo1->text(), "SELECT * FROM nincsilyen");
+
+        f.Memo1->setText("DELETE FROM nincsilyen");
+        f.aFuttat->trigger();
+        QCOMPARE(uz.uzenetek.size(), 3);
+        QVERIFY(uz.uzenetek.last().szoveg.startsWith("SQL hiba:\n"));
+
+        // An empty editor has nothing to run.
+        f.Memo1->setText("  \n");
+        f.aFuttat->trigger();
+        QCOMPARE(uz.uzenetek.size(), 3);
+    }
+
+    // With a selection only the selected text runs.
+    void kijeloles()
+    {
+        teszt::TesztAdatbazis db;
+        teszt::UzenetFelvevo uz;
+        db.exec("INSERT INTO video (video, azon) VALUES (1, 1)");
+        Tfrm_SQL f;
+        f.Memo1->setText("UPDATE video SET azon = 5;\nUPDATE video SET azon = 9;");
+        f.Memo1->setSelection(0, 0, 0, 26);
+        f.aFuttat->trigger();
+        QCOMPARE(uz.szovegek(), QStringList{"SQL futtatás kész."});
+        QCOMPARE(db.ertek("SELECT azon FROM video").toInt(), 5);
+    }
+
+    // A large result is read as the grid needs it, not all at once.
+    void nagyEredmenyLustan()
+    {
+        teszt::TesztAdatbazis db;
+        teszt::UzenetFelvevo uz;
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                "INSERT INTO ugyfel_video (ugyfel, video) SELECT i, i FROM n");
+        Tfrm_SQL f;
+        f.Memo1->setText("SELECT * FROM ugyfel_video");
+        f.aFuttat->trigger();
+        QVERIFY(f.nyitva());
+        QVERIFY(f.Qry->rowCount() > 0);
+        QVERIFY(f.Qry->rowCount() < 1000);
+        QVERIFY(f.Qry->canFetchMore());
+    }
+
+    // The edit commands work on the editor only while its page shows.
+    void szerkesztesCsakAzSqlOldalon()
+    {
+        teszt::TesztAdatbazis db;
+        Tfrm_SQL f;
+        f.Memo1->setText("SELECT 1");
+        f.Pg1->setCurrentWidget(f.tsEredmeny);
+        f.aMindet->trigger();
+        QVERIFY(!f.Memo1->hasSelectedText());
+        f.Pg1->setCurrentWidget(f.tsSQL);
+        f.aMindet->trigger();
+        QCOMPARE(f.Memo1->selectedText(), "SELECT 1");
+    }
+
+    // Saving writes Windows-1250 text with CR LF; the name is proposed again
+    // and "Új SQL" keeps it; opening reads the lines back.
+    void sqlFajlok()
+    {
+        teszt::TesztAdatbazis db;
+        teszt::UzenetFelvevo uz;
+        teszt::ParbeszedValasz pv;
+        const QString mappa = db.programMappa() + "/SQL";
+        QVERIFY(QDir().mkpath(mappa));
+        Tfrm_SQL f;
+        f.Memo1->setText("SELECT video_nev\nFROM video -- árvíztűrő");
+        pv.valaszok << mappa + "/lista";
+        f.aMentExecute();
+        QCOMPARE(pv.kerdesek.last().cim, "SQL mentése");
+        QCOMPARE(pv.kerdesek.last().javaslat, mappa);
+        QFile ki(mappa + "/lista.sql");
+        QVERIFY(ki.open(QIODevice::ReadOnly));
+        QCOMPARE(ki.readAll(), data::cp1250::encode("SELECT video_nev\r\nFROM video -- árvíztűrő\r\n"));
+        ki.close();
+
+        f.aUjExecute();
+        QVERIFY(f.Memo1->text().isEmpty());
+        pv.valaszok << "";
+        f.aMentExecute();
+        QCOMPARE(pv.kerdesek.last().javaslat, mappa + "/lista.sql");
+
+        pv.valaszok << mappa + "/lista.sql";
+        f.aMegnyitExecute();
+        QCOMPARE(pv.kerdesek.last().cim, "SQL megnyitás");
+        QCOMPARE(pv.kerdesek.last().szuro, "SQL állományok (*.sql)");
+        QCOMPARE(f.Memo1->text(), "SELECT video_nev\r\nFROM video -- árvíztűrő\r\n");
+        QVERIFY(uz.uzenetek.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstSql)
+#include "tst_sql.moc"
