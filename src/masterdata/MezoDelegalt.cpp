@@ -19,8 +19,9 @@ IranyCsoport::IranyCsoport(const QString& cim, QWidget* parent) : QGroupBox(cim,
     Bevetel = new QRadioButton(QStringLiteral("Bevétel"), this);
     Kiadas = new QRadioButton(QStringLiteral("Kiadás"), this);
     m_csoport = new QButtonGroup(this);
+    // Button ids must not be negative (-1 asks for an automatic one).
     m_csoport->addButton(Bevetel, 1);
-    m_csoport->addButton(Kiadas, -1);
+    m_csoport->addButton(Kiadas, 2);
     auto* l = new QVBoxLayout(this);
     l->addWidget(Bevetel);
     l->addWidget(Kiadas);
@@ -28,15 +29,18 @@ IranyCsoport::IranyCsoport(const QString& cim, QWidget* parent) : QGroupBox(cim,
 
 QVariant IranyCsoport::ertek() const
 {
-    const int id = m_csoport->checkedId();
-    return id == 1 || id == -1 ? QVariant(id) : QVariant();
+    if (Bevetel->isChecked())
+        return 1;
+    if (Kiadas->isChecked())
+        return -1;
+    return QVariant();
 }
 
 void IranyCsoport::setErtek(const QVariant& v)
 {
     const int n = v.isNull() ? 0 : v.toInt();
     if (n == 1 || n == -1) {
-        m_csoport->button(n)->setChecked(true);
+        (n == 1 ? Bevetel : Kiadas)->setChecked(true);
         return;
     }
     // Neither item chosen: an exclusive group cannot clear its last choice.
