@@ -164,7 +164,12 @@ std::optional<QVariant> pxErtek(const pxfield_t& f, const uchar* p, const Szoveg
     }
     case pxfDate: {
         const auto v = egesz(p, 4);
-        return v ? QVariant(napbol(*v)) : QVariant();
+        if (!v)
+            return QVariant();
+        const QDate nap = napbol(*v);
+        if (!nap.isValid() || *v <= 0)
+            return std::nullopt;
+        return QVariant(nap);
     }
     case pxfTime: {
         const auto v = egesz(p, 4);
@@ -179,8 +184,9 @@ std::optional<QVariant> pxErtek(const pxfield_t& f, const uchar* p, const Szoveg
         if (!v)
             return QVariant();
         const qint64 ms = qint64(*v);
-        const qint64 nap = ms / 86400000;
-        return QVariant(QDateTime(napbol(nap), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000))));
+        if (ms <= 0)
+            return std::nullopt;
+        return QVariant(QDateTime(napbol(ms / 86400000), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000))));
     }
     case pxfLogical:
         if (p[0] == 0)
