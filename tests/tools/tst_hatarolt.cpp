@@ -1,0 +1,284 @@
+// Delimited export: both file formats byte for byte, the dialog's choices,
+// stopping a running export, and the error paths.
+#include "data/Adatbazis.h"
+#include "reports/Jelentes.h"
+#include "tools/Hatarolt.h"
+#include "common/Teszt.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace kz;
+
+namespace {
+
+QByteArray olvas(const QString& fajl)
+{
+    QFile f(fajl);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nincs fájl>");
+}
+
+std::unique_ptr<QSqlQueryModel> modell(const QString& sql)
+{
+    auto m = std::make_unique<QSqlQueryModel>();
+    m->setQuery(sql, data::db());
+    return m;
+}
+
+// Runs the dialog's export to the end.
+void exportal(Tfrm_Hatarolt& f)
+{
+    QSignalSpy vege(&f, &Tfrm_Hatarolt::exportVege);
+    f.Button1->click();
+    if (f.fut())
+        QVERIFY(vege.wait(20000));
+}
+
+} // namespace
+
+class TstHatarolt : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teszt::TesztAdatbazis> m_db;
+    QTemporaryDir m_tmp;
+
+    QString fajl(const QString& nev) const { return m_tmp.filePath(nev); }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        m_db = std::make_unique<teszt::TesztAdatbazis>();
+        QVERIFY(m_db->exec("INSERT INTO video (video, azon, video_nev, ar, dat_kiadva, ido_kiadva) VALUES "
+                           "(1, 12, 'Árvíztűrő; \"tükör\"', 1500, '2024-03-05', '09:05:00'),"
+                           "(2, 7, NULL, 2.5, NULL, NULL)"));
+    }
+    void cleanupTestCase() { m_db.reset(); }
+
+    void parbeszedFajlFormatum_data()
+    {
+        QTest::addColumn<int>("hatarolo");
+        QTest::addColumn<int>("idezo");
+        QTest::addColumn<QByteArray>("vart");
+        // Windows-1250 bytes: Á=C1 í=ED ű=FB ő=F5 ü=FC ö=F6 ó=F3
+        QTest::newRow("; és idézőjel")
+            << 0 << 0
+            << QByteArray("\"k\xF3\x64\";\"video_nev\";\"\xE1r\";\"dat_kiadva\";\"ido_kiadva\";\r\n"
+                          "\"12\";\"\xC1rv\xEDzt\xFBr\xF5; \"t\xFCk\xF6r\"\";\"1500\";\"2024. 03. 05.\";\"9:05:00\";\r\n"
+                          "\"7\";\"\";\"2,5\";\"\";\"\";\r\n");
+        QTest::newRow("tab és aposztróf")
+            << 1 << 1
+            << QByteArray("'k\xF3\x64'\t'video_nev'\t'\xE1r'\t'dat_kiadva'\t'ido_kiadva'\t\r\n"
+                          "'12'\t'\xC1rv\xEDzt\xFBr\xF5; \"t\xFCk\xF6r\"'\t'1500'\t'2024. 03. 05.'\t'9:05:00'\t\r\n"
+                          "'7'\t''\t'2,5'\t''\t''\t\r\n");
+        QTest::newRow("vessző és semmi")
+            << 2 << 2
+            << QByteArray("k\xF3\x64,video_nev,\xE1r,dat_kiadva,ido_kiadva,\r\n"
+                          "12,\xC1rv\xEDzt\xFBr\xF5; \"t\xFCk\xF6r\",1500,2024. 03. 05.,9:05:00,\r\n"
+                          "7,,2,5,,,\r\n");
+    }
+    void parbeszedFajlFormatum()
+    {
+        QFETCH(int, hatarolo);
+        QFETCH(int, idezo);
+        QFETCH(QByteArray, vart);
+        auto m = modell("SELECT azon, video_nev, ar, dat_kiadva, ido_kiadva FROM video ORDER BY video");
+        m->setHeaderData(0, Qt::Horizontal, QStringLiteral("kód"));
+        m->setHeaderData(2, Qt::Horizontal, QStringLiteral("ár"));
+        teszt::UzenetFelvevo uzenetek;
+        Tfrm_Hatarolt f(m.get());
+        f.Edit1->setText(fajl("ki.csv"));
+        f.Hatarolo->button(hatarolo)->setChecked(true);
+        f.Idezo->button(idezo)->setChecked(true);
+        exportal(f);
+        QCOMPARE(olvas(fajl("ki.csv")), vart);
+        QCOMPARE(uzenetek.szovegek(), QStringList{fajl("ki.csv") + " file export kész."});
+        QCOMPARE(uzenetek.uzenetek[0].tipus, UzenetTipus::Info);
+        QVERIFY(!f.Button3->isEnabled());
+        QCOMPARE(f.ProgressBar1->value(), 0);
+    }
+
+    void mezoValasztasEsKulonlegesEsetek_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("kivesz"); // fields unticked
+        QTest::addColumn<QByteArray>("vart");
+        QTest::newRow("üres mező") << "SELECT 12 AS a, NULL AS b, 'abc' AS c" << QStringList()
+                                   << QByteArray("a;b;c;\r\n12;;abc;\r\n");
+        QTest::newRow("kivett mező") << "SELECT 12 AS a, NULL AS b, 'abc' AS c" << QStringList{"b"}
+                                     << QByteArray("a;c;\r\n12;abc;\r\n");
+        QTest::newRow("semmi bejelölve") << "SELECT 1 AS a UNION ALL SELECT 2" << QStringList{"a"}
+                                         << QByteArray("\r\n\r\n\r\n");
+        QTest::newRow("üres adathalmaz") << "SELECT azon, video_nev FROM video WHERE 0" << QStringList()
+                                         << QByteArray("azon;video_nev;\r\n");
+        QTest::newRow("BLOB") << "SELECT x'0001' AS kep, 1.5 AS n" << QStringList()
+                              << QByteArray("kep;n;\r\nBLOB;1,5;\r\n");
+    }
+    void mezoValasztasEsKulonlegesEsetek()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, kivesz);
+        QFETCH(QByteArray, vart);
+        auto m = modell(sql);
+        teszt::UzenetFelvevo uzenetek;
+        Tfrm_Hatarolt f(m.get());
+        QCOMPARE(f.CheckListBox1->count(), m->columnCount());
+        for (int i = 0; i < f.CheckListBox1->count(); ++i) {
+            QListWidgetItem* e = f.CheckListBox1->item(i);
+            QCOMPARE(e->checkState(), Qt::Checked);
+            if (kivesz.contains(e->text()))
+                e->setCheckState(Qt::Unchecked);
+        }
+        f.Edit1->setText(fajl("k.csv"));
+        f.Idezo->button(2)->setChecked(true);
+        exportal(f);
+        QCOMPARE(olvas(fajl("k.csv")), vart);
+        QCOMPARE(uzenetek.szovegek().size(), 1);
+    }
+
+    void nemKodolhatoKarakter()
+    {
+        auto m = modell("SELECT 'Győr 東京' AS v");
+        teszt::UzenetFelvevo uzenetek;
+        Tfrm_Hatarolt f(m.get());
+        f.Edit1->setText(fajl("kodlap.csv"));
+        f.Idezo->button(2)->setChecked(true);
+        exportal(f);
+        QCOMPARE(olvas(fajl("kodlap.csv")), QByteArray("v;\r\nGy\xF5r ??;\r\n"));
+        QCOMPARE(uzenetek.uzenetek.size(), 1);
+        QVERIFY(uzenetek.uzenetek[0].szoveg.startsWith(fajl("kodlap.csv") + " file export kész.\n2 "));
+    }
+
+    void hibak_data()
+    {
+        QTest::addColumn<QString>("cel");
+        QTest::addColumn<QString>("uzenet");
+        QTest::newRow("nincs név") << "" << "Nincs filenév megadva.";
+        QTest::newRow("nincs mappa") << "nincs/ilyen/mappa/x.csv" << "Hiba: ";
+        QTest::newRow("csak olvasható") << "vedett.csv" << "Hiba: ";
+        QTest::newRow("mappa a fájl helyén") << "mappa" << "Hiba: ";
+    }
+    void hibak()
+    {
+        QFETCH(QString, cel);
+        QFETCH(QString, uzenet);
+        const QString ut = cel.isEmpty() ? QString() : fajl(cel);
+        if (cel == "vedett.csv") {
+            QFile v(ut);
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write("eredeti");
+            v.close();
+            QVERIFY(v.setPermissions(QFile::ReadOwner | QFile::ReadUser));
+        }
+        if (cel == "mappa")
+            QVERIFY(QDir(m_tmp.path()).mkpath("mappa"));
+        auto m = modell("SELECT azon FROM video ORDER BY video");
+        teszt::UzenetFelvevo uzenetek;
+        Tfrm_Hatarolt f(m.get());
+        f.Edit1->setText(ut);
+        exportal(f);
+        QCOMPARE(uzenetek.uzenetek.size(), 1);
+        QCOMPARE(uzenetek.uzenetek[0].tipus, UzenetTipus::Hiba);
+        QVERIFY2(uzenetek.uzenetek[0].szoveg.startsWith(uzenet), qPrintable(uzenetek.uzenetek[0].szoveg));
+        if (cel == "vedett.csv") {
+            QCOMPARE(olvas(ut), QByteArray("eredeti"));
+            QFile(ut).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        // Nothing left behind; the dialog and the model still work.
+        QCOMPARE(QDir(m_tmp.path()).entryList({"*.csv.*", "*.tmp"}, QDir::Files), QStringList());
+        QVERIFY(!f.Button3->isEnabled());
+        QCOMPARE(m->rowCount(), 2);
+        f.Edit1->setText(fajl("utana.csv"));
+        exportal(f);
+        QCOMPARE(olvas(fajl("utana.csv")), QByteArray("\"azon\";\r\n\"12\";\r\n\"7\";\r\n"));
+    }
+
+    void megallitEsKetszeriInditas()
+    {
+        QVERIFY(m_db->exec("CREATE TABLE sok (n INTEGER)"));
+        QVERIFY(m_db->exec("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 300000) "
+                           "INSERT INTO sok SELECT i FROM s"));
+        auto m = modell("SELECT n FROM sok ORDER BY n");
+        teszt::UzenetFelvevo uzenetek;
+        Tfrm_Hatarolt f(m.get());
+        f.Edit1->setText(fajl("megallit.csv"));
+        f.Idezo->button(2)->setChecked(true);
+        int megallitva = -1;
+        connect(&f, &Tfrm_Hatarolt::haladas, &f, [&](int kesz) {
+            if (megallitva >= 0)
+                return;
+            QVERIFY(f.Button3->isEnabled());
+            f.Button1->click(); // a second start while running does nothing
+            megallitva = kesz;
+            f.Button3->click();
+        });
+        exportal(f);
+        QVERIFY(megallitva > 0 && megallitva < 300000);
+        QByteArray vart("n;\r\n");
+        for (int i = 1; i <= megallitva; ++i)
+            vart += QByteArray::number(i) + ";\r\n";
+        QCOMPARE(olvas(fajl("megallit.csv")), vart);
+        QCOMPARE(uzenetek.szovegek(), QStringList{fajl("megallit.csv") + " file export kész."});
+        QVERIFY(!f.Button3->isEnabled());
+    }
+
+    void tallozas()
+    {
+        auto m = modell("SELECT 1 AS a");
+        teszt::ParbeszedValasz parbeszed;
+        parbeszed.valaszok << fajl("valasztott.csv");
+        Tfrm_Hatarolt f(m.get());
+        QCOMPARE(f.windowTitle(), QStringLiteral("Határolt szöveg export"));
+        QCOMPARE(f.Hatarolo->checkedId(), 0);
+        QCOMPARE(f.Idezo->checkedId(), 0);
+        QCOMPARE(f.Idezo->button(0)->text(), QStringLiteral("Idézőjel (\")"));
+        f.Edit1->setText("Video.csv");
+        f.SpeedButton1->click();
+        QCOMPARE(parbeszed.kerdesek.size(), 1);
+        QCOMPARE(parbeszed.kerdesek[0].javaslat, QStringLiteral("Video.csv"));
+        QCOMPARE(parbeszed.kerdesek[0].kiterjesztes, QStringLiteral("csv"));
+        QCOMPARE(f.Edit1->text(), QDir::toNativeSeparators(fajl("valasztott.csv")));
+    }
+
+    void lekerdezesExport()
+    {
+        auto m = modell("SELECT 1 AS a, 'x' AS b");
+        m->setHeaderData(0, Qt::Horizontal, QStringLiteral("címke")); // field names, not labels
+        QVERIFY(LekerdezesExport(m.get(), fajl("sql.txt"), "|"));
+        QCOMPARE(olvas(fajl("sql.txt")), QByteArray("a|b|\r\n1|x|\r\n"));
+        auto ures = modell("SELECT 1 AS a WHERE 0");
+        QVERIFY(LekerdezesExport(ures.get(), fajl("ures.txt"), "|"));
+        QCOMPARE(olvas(fajl("ures.txt")), QByteArray("a|\r\n"));
+
+        teszt::UzenetFelvevo uzenetek;
+        QVERIFY(!LekerdezesExport(m.get(), fajl("nincs/sql.txt"), "|"));
+        QCOMPARE(uzenetek.uzenetek.size(), 1);
+        QCOMPARE(uzenetek.uzenetek[0].tipus, UzenetTipus::Hiba);
+        QVERIFY(uzenetek.uzenetek[0].szoveg.startsWith("File megnyitási hiba\r\n"));
+        QVERIFY(!QFile::exists(fajl("nincs/sql.txt")));
+    }
+
+    void videoModellCimkekkel()
+    {
+        std::unique_ptr<QSqlQueryModel> m(videoExportModell(false, true));
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(reports::modellMezoNev(m.get(), 1), QStringLiteral("azon"));
+        QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("kód"));
+        QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("video"));
+        QCOMPARE(m->columnCount(), 28);
+        // Title order puts the item without a title first.
+        QCOMPARE(m->data(m->index(0, 1)).toInt(), 7);
+        std::unique_ptr<QSqlQueryModel> kint(videoExportModell(true, false));
+        QCOMPARE(kint->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TstHatarolt)
+#include "tst_hatarolt.moc"
