@@ -5,9 +5,14 @@
 #include "data/Ertek.h"
 #include "data/Ini.h"
 #include "reports/Honap.h"
+#include "reports/VKod.h"
 #include "reports/Idoszak.h"
 #include "reports/chBevKiad.h"
 #include "reports/chMegoszlas.h"
+#include "reports/rptLista.h"
+#include "reports/rptLista2.h"
+#include "reports/rptLista3.h"
+#include "reports/rptLista4.h"
 #include "shell/Inp.h"
 #include "shell/Nevjegy.h"
 #include "shell/Ora.h"
@@ -17,6 +22,7 @@
 #include "shell/Szerkeszt.h"
 #include "shell/VideoTabla.h"
 #include "shell/logo.h"
+#include "tools/Hatarolt.h"
 #include "tools/Keres.h"
 #include "tools/SQL.h"
 #include "tools/TetelImport.h"
@@ -38,6 +44,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QSqlQueryModel>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -199,7 +206,9 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
     menukLetrehozasa();
     parancsokBekotese();
 
-    // Start-up sequence.
+    // Start-up sequence, from an empty settings record: no rights until the
+    // login (or its absence) grants them.
+    Beallitasok = data::TBeall();
     IniBetolt();
     const bool adatbazisOk = AdatbazisMegnyit();
     // Hints go to the status bar (event()); every hint window gets the light orange.
@@ -533,6 +542,19 @@ void Tfrm_Main::parancsokBekotese()
         QString tol, ig;
         if (HonapBeker(tol, ig, this))
             ShowChBevKiad(tol, ig, this);
+    });
+    // aNyomTeljes shares the full list; only aNyomtat owns Ctrl+P.
+    for (QAction* teljes : {aNyomtat, aNyomTeljes})
+        connect(teljes, &QAction::triggered, this, [this] { PrintRptLista(this); });
+    connect(aNyomKiadva, &QAction::triggered, this, [this] { PrintRptLista2(false, this); });
+    connect(aNyomKiadLejart, &QAction::triggered, this, [this] { PrintRptLista2(true, this); });
+    connect(aNyomBentlevo, &QAction::triggered, this, [this] { PrintRptLista3(this); });
+    connect(aNyomOsszesKolcs, &QAction::triggered, this, [this] { PrintRptLista4(this); });
+    connect(aVKod, &QAction::triggered, this, [this] { ShowVKod(this); });
+    connect(aExcelbe, &QAction::triggered, this, [this] {
+        // The register's rows with its filter and order, all fields labelled.
+        std::unique_ptr<QSqlQueryModel> m(videoExportModell(Tbl->szuro(), Tbl->sorrend() == VideoTabla::Cim));
+        ShowHatarolt(m.get(), QStringLiteral("Video.csv"), this);
     });
 }
 

@@ -514,6 +514,7 @@ VideoRacs::VideoRacs(QWidget* parent) : QTableView(parent)
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gorgetoIgazit(); });
 }
 

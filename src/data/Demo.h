@@ -1,0 +1,15 @@
+#pragma once
+// A small shop's worth of sample data: items, customers, rentals, history
+// and cash book, the same on every run for the same day.
+
+#include <QDate>
+#include <QString>
+
+namespace kz::data {
+
+// Creates a new database in `mappa` (never touching an existing one) and
+// fills it as a shop would look on `ma`. The user "rendszergazda" gets
+// `adminJelszo`.
+bool demoLetrehoz(const QString& mappa, const QString& adminJelszo, const QDate& ma, QString* hiba);
+
+} // namespace kz::data

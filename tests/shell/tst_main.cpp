@@ -1,0 +1,501 @@
+// The main window: start-up and closing, the INI round trip, geometry,
+// the command table, menus, font sizes, column widths, hints, the wheel and
+// the outside targets.
+#include "common/Teszt.h"
+#include "data/Adatbazis.h"
+#include "data/Beall.h"
+#include "data/Ini.h"
+#include "shell/Main.h"
+#include "shell/Ora.h"
+#include "shell/Seged.h"
+#include "shell/VideoTabla.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+using namespace kz;
+
+namespace {
+
+void iniIras(const QString& programMappa, const QList<std::tuple<QString, QString, QString>>& ertekek)
+{
+    data::IniFajl ini(QDir(programMappa).filePath(data::kIniNev));
+    for (const auto& [szakasz, kulcs, ertek] : ertekek)
+        ini.writeString(szakasz, kulcs, ertek);
+    QVERIFY(ini.save());
+}
+
+QStringList menuSzovegek(const QList<QAction*>& akciok)
+{
+    QStringList out;
+    for (QAction* a : akciok)
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+} // namespace
+
+class TstMain : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void startupOpensRegisterAndSetsTitleAndRights();
+    void missingDataFolderFallsBackAndIsWrittenAtClose();
+    void folderWithoutDatabaseStillOpensWindow();
+    void geometryFromIni_data();
+    void geometryFromIni();
+    void closingWritesEveryKey();
+    void closingAsksForArchive_data();
+    void closingAsksForArchive();
+    void stoppedRunWritesNothing();
+    void commandTable_data();
+    void commandTable();
+    void menusAndBars();
+    void fontSizeLimits_data();
+    void fontSizeLimits();
+    void columnWidths();
+    void hintGoesToStatusBar();
+    void wheelMovesFocusedGridOneRow();
+    void outsideTargets();
+    void adminRightRefusal();
+};
+
+void TstMain::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+}
+
+void TstMain::startupOpensRegisterAndSetsTitleAndRights()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    t.exec("UPDATE tulajdonos SET tulajdonos = 'Mozi Bolt'");
+    t.exec("UPDATE beallit SET vanbelep = 'N', dijnegyed = 1500, elorefizet = 'I'");
+    t.exec("INSERT INTO video (azon, video_nev, kint) VALUES (3, 'Cápa', 'N'), (1, 'Alien', 'N')");
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    QCOMPARE(w.objectName(), QString("frm_Main"));
+    QCOMPARE(w.windowTitle(), QString("Kazetor: [Mozi Bolt]"));
+    QVERIFY(Beallitasok.rendszergazda);
+    QVERIFY(Beallitasok.torzsszerkeszt);
+    QVERIFY(Beallitasok.elorefizet);
+    QCOMPARE(Beallitasok.dijnegyed, 1500.0);
+    QVERIFY(w.Tbl->nyitva());
+    QCOMPARE(w.Tbl->rowCount(), 2);
+    QCOMPARE(w.Tbl->data(w.Tbl->index(0, VideoTabla::OCim)).toString(), QString("Alien"));
+    w.show();
+    QCOMPARE(w.StatusPanel[2]->text(), QString("Sorrend: kód"));
+    QCOMPARE(w.Panel1->text(), QString("Kazetor"));
+    QVERIFY(u.uzenetek.isEmpty());
+}
+
+void TstMain::missingDataFolderFallsBackAndIsWrittenAtClose()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    iniIras(t.programMappa(), {{"Adatbazis", "Utvonal", t.programMappa() + "/torolt"}});
+    teszt::UzenetFelvevo u;
+    {
+        Tfrm_Main w;
+        QCOMPARE(u.szovegek(), QStringList{"Nem létező adatbázis mappa, alapértelmezés visszaállítva."});
+        QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
+        QCOMPARE(Beallitasok.Utvonal, t.mappa());
+        QVERIFY(w.Tbl->nyitva());
+        w.close();
+    }
+    const data::IniFajl ini(QDir(t.programMappa()).filePath(data::kIniNev));
+    QCOMPARE(ini.readString("Adatbazis", "Utvonal", {}), t.mappa());
+}
+
+void TstMain::folderWithoutDatabaseStillOpensWindow()
+{
+    teszt::TesztAdatbazis t(false);
+    QVERIFY(t.ok());
+    QDir(t.programMappa()).mkdir("Ures");
+    iniIras(t.programMappa(), {{"Adatbazis", "Utvonal", t.programMappa() + "/Ures"}});
+    teszt::UzenetFelvevo u;
+    {
+        Tfrm_Main w;
+        QCOMPARE(u.uzenetek.size(), 1);
+        QVERIFY(u.uzenetek.first().szoveg.contains("Nincs adatbázis"));
+        QCOMPARE(w.windowTitle(), QString("Kazetor"));
+        QVERIFY(!Beallitasok.rendszergazda);
+        QVERIFY(!Beallitasok.torzsszerkeszt);
+        QVERIFY(!w.Tbl->nyitva());
+        QCOMPARE(w.aktualisVideo(), 0);
+        w.show();
+        w.close();
+    }
+    // The closing sequence still ran.
+    QVERIFY(QFileInfo::exists(QDir(t.programMappa()).filePath(data::kIniNev)));
+}
+
+void TstMain::geometryFromIni_data()
+{
+    QTest::addColumn<bool>("teljes");
+    QTest::newRow("saved place") << false;
+    QTest::newRow("whole work area") << true;
+}
+
+void TstMain::geometryFromIni()
+{
+    QFETCH(bool, teljes);
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    iniIras(t.programMappa(), {{"Alapertek", "TeljesKep", teljes ? "1" : "0"},
+                               {"Alapertek", "Bal", "100"},
+                               {"Alapertek", "Felul", "50"},
+                               {"Alapertek", "Szeles", "800"},
+                               {"Alapertek", "Magas", "600"}});
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.show();
+    if (teljes) {
+        const QRect munka = w.screen()->availableGeometry();
+        QCOMPARE(w.pos(), QPoint(0, 0));
+        QCOMPARE(w.size(), QSize(munka.x() + munka.width(), munka.y() + munka.height()));
+    } else {
+        QCOMPARE(w.pos(), QPoint(100, 50));
+        QCOMPARE(w.size(), QSize(800, 600));
+    }
+}
+
+void TstMain::closingWritesEveryKey()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    iniIras(t.programMappa(), {{"Alapertek", "TeljesKep", "0"}, {"Egyeb", "Marad", "igen"}});
+    teszt::OraRogzit ora(QDateTime(QDate(2024, 5, 31), QTime(10, 0)));
+    teszt::UzenetFelvevo u;
+    {
+        Tfrm_Main w;
+        w.show();
+        w.move(120, 70);
+        w.resize(900, 650);
+        w.aBetumeretNovel->trigger();
+        Beallitasok.VK_Kazetor = false;
+        w.close();
+    }
+    QVERIFY(u.uzenetek.size() == 1); // the archive question of the 10-day default
+    const data::IniFajl ini(QDir(t.programMappa()).filePath(data::kIniNev));
+    QCOMPARE(ini.readString("Adatbazis", "Utvonal", {}), t.mappa());
+    QCOMPARE(ini.readString("Alapertek", "TeljesKep", {}), QString("0"));
+    QCOMPARE(ini.readString("Archiv", "MentesUtvonal", {}), t.programMappa() + "/Archiv");
+    QCOMPARE(ini.readDate("Archiv", "MentesDatum", {}), QDate(2024, 5, 21));
+    QCOMPARE(ini.readString("Alapertek", "Betumeret", {}), QString("9"));
+    QCOMPARE(ini.readString("Vonalkod", "VK_Kazetor", {}), QString("0"));
+    QCOMPARE(ini.readString("Alapertek", "Bal", {}), QString("120"));
+    QCOMPARE(ini.readString("Alapertek", "Felul", {}), QString("70"));
+    QCOMPARE(ini.readString("Alapertek", "Szeles", {}), QString("900"));
+    QCOMPARE(ini.readString("Alapertek", "Magas", {}), QString("650"));
+    QCOMPARE(ini.readString("Egyeb", "Marad", {}), QString("igen"));
+}
+
+void TstMain::closingAsksForArchive_data()
+{
+    QTest::addColumn<int>("napja");
+    QTest::addColumn<bool>("kerdez");
+    QTest::newRow("5 days") << 5 << true;
+    QTest::newRow("4 days") << 4 << false;
+    QTest::newRow("today") << 0 << false;
+}
+
+void TstMain::closingAsksForArchive()
+{
+    QFETCH(int, napja);
+    QFETCH(bool, kerdez);
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    const QDate ma(2024, 3, 1);
+    iniIras(t.programMappa(), {{"Archiv", "MentesDatum", data::rovidDatum(ma.addDays(-napja))}});
+    teszt::OraRogzit ora(QDateTime(ma, QTime(18, 0)));
+    teszt::UzenetFelvevo u;
+    {
+        Tfrm_Main w;
+        w.close();
+        QVERIFY(!data::nyitva());
+    }
+    if (kerdez) {
+        QCOMPARE(u.uzenetek.size(), 1);
+        QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Kerdes);
+        QCOMPARE(u.uzenetek.first().szoveg,
+                 QString("Az adatbázis több mint 5 napja nem lett archiválva. Archiváljam most?"));
+        QCOMPARE(u.uzenetek.first().cim, QString("Kérdés"));
+    } else {
+        QVERIFY(u.uzenetek.isEmpty());
+    }
+}
+
+void TstMain::stoppedRunWritesNothing()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    teszt::UzenetFelvevo u;
+    {
+        Tfrm_Main w;
+        w.Leallit();
+        QVERIFY(w.leallitva());
+        w.close();
+    }
+    QVERIFY(u.uzenetek.isEmpty());
+    QVERIFY(!QFileInfo::exists(QDir(t.programMappa()).filePath(data::kIniNev)));
+}
+
+void TstMain::commandTable_data()
+{
+    QTest::addColumn<QString>("nev");
+    QTest::addColumn<QString>("kategoria");
+    QTest::addColumn<QString>("felirat");
+    QTest::addColumn<QKeySequence>("billentyu");
+    auto sor = [](const char* n, const char* k, const char* f, QKeySequence b = {}) {
+        QTest::newRow(n) << QString(n) << QString::fromUtf8(k) << QString::fromUtf8(f) << b;
+    };
+    sor("aUj", "Rekordok", "Új sor", QKeySequence(Qt::Key_Insert));
+    sor("aUjMasol", "Rekordok", "Új sor másolással", QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    sor("aSzerkeszt", "Rekordok", "Szerkesztés", QKeySequence(Qt::Key_F2));
+    sor("aTorol", "Rekordok", "Törlés", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    sor("aKeres", "Rekordok", "Keresés", QKeySequence(Qt::CTRL | Qt::Key_F));
+    sor("aKeresReszletes", "Rekordok", "Részletes keresés", QKeySequence(Qt::CTRL | Qt::Key_T));
+    sor("aNyomtat", "Rekordok", "Nyomtat", QKeySequence(Qt::CTRL | Qt::Key_P));
+    sor("aExcelbe", "Rekordok", "Excelbe", QKeySequence(Qt::CTRL | Qt::Key_E));
+    sor("aTortenet", "Rekordok", "Történet", QKeySequence(Qt::Key_F8));
+    sor("aImport", "Rekordok", "Tételek importja");
+    sor("aBezar", "Rekordok", "Kilépés a programból");
+    sor("aFelhasznalo", "Rendszer", "Felhasználók");
+    sor("aSQL", "Rendszer", "Szabad lekérdezés");
+    sor("aArchival", "Rendszer", "Adatbázis archiválás");
+    sor("aBeallit", "Rendszer", "Beállítások");
+    sor("aSugo", "Súgó", "Súgó", QKeySequence(Qt::Key_F1));
+    sor("aFontos", "Súgó", "Fontos információk");
+    sor("aLevel", "Súgó", "Levélküldés Kelmornak");
+    sor("aHonlap", "Súgó", "Kelmor honlapja");
+    sor("aUjdonsag", "Súgó", "Újdonságok az Interneten");
+    sor("aNevjegy", "Súgó", "Névjegy", QKeySequence(Qt::ALT | Qt::Key_F1));
+    sor("aBetumeretNovel", "Nézet", "Betűméret növelés", QKeySequence(Qt::CTRL | Qt::Key_F12));
+    sor("aBetumeretCsokkent", "Nézet", "Betűméret csökkentés", QKeySequence(Qt::SHIFT | Qt::Key_F12));
+    sor("aKolcsonoz", "Kölcsönzés", "Kölcsönöz", QKeySequence(Qt::Key_F3));
+    sor("aVisszavesz", "Kölcsönzés", "Visszavesz", QKeySequence(Qt::Key_F4));
+    sor("aKassza", "Kölcsönzés", "Kassza");
+    sor("aUgyfelek", "Törzsadatok", "Ügyfelek");
+    sor("aKasszaTip", "Törzsadatok", "Kassza típusok");
+    sor("aTipusok", "Törzsadatok", "Típusok");
+    sor("aArkat", "Törzsadatok", "Árkategóriák");
+    sor("aMufaj", "Törzsadatok", "Műfajok");
+    sor("aTorzsFiztip", "Törzsadatok", "Kölcsönzési idők");
+    sor("aArBeallit", "Törzsadatok", "Árak beállítása");
+    sor("aVKod", "Eszközök", "Vonalkód nyomtatás");
+    sor("aNyomKiadva", "Nyomtatások", "Kiadott tételek");
+    sor("aNyomKiadLejart", "Nyomtatások", "Kiadott, és lejárt tételek");
+    sor("aNyomBentlevo", "Nyomtatások", "Bentlévő tételek");
+    sor("aNyomOsszesKolcs", "Nyomtatások", "Összes tétel kölcsönzések száma szerint");
+    sor("aNyomTeljes", "Nyomtatások", "Teljes lista", QKeySequence(Qt::CTRL | Qt::Key_P));
+    sor("aChMegoszlas", "Nyomtatások", "Kölcsönzések megoszlása műfaj szerint");
+    sor("aChBevKiad", "Nyomtatások", "Bevételek alakulása");
+    sor("aKeres1", "", "Keresés azonosítóra");
+    sor("aKeres2", "", "Keresés címre");
+    sor("aSzur", "", "Szűrés - csak kintlévő", QKeySequence(Qt::CTRL | Qt::Key_S));
+}
+
+void TstMain::commandTable()
+{
+    QFETCH(QString, nev);
+    QFETCH(QString, kategoria);
+    QFETCH(QString, felirat);
+    QFETCH(QKeySequence, billentyu);
+    teszt::TesztAdatbazis t;
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    auto* a = w.findChild<QAction*>(nev);
+    QVERIFY(a);
+    QCOMPARE(a->text(), felirat);
+    QCOMPARE(a->statusTip(), felirat);
+    QCOMPARE(a->toolTip(), felirat);
+    QCOMPARE(a->shortcut(), billentyu);
+    QCOMPARE(a->property("kategoria").toString(), kategoria);
+    // Only the full list's duplicate Ctrl+P stays out of the window's shortcuts.
+    QCOMPARE(w.actions().contains(a), nev != "aNyomTeljes");
+}
+
+void TstMain::menusAndBars()
+{
+    teszt::TesztAdatbazis t;
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    QStringList fomenu;
+    for (QAction* m : w.menuBar()->actions())
+        fomenu << m->text();
+    QCOMPARE(fomenu, (QStringList{"Rekordok", "Törzsadatok", "Kölcsönzés", "Eszközök", "Nyomtatások", "Rendszer", "Súgó"}));
+    const QList<QStringList> elvart{
+        {"Új sor", "Szerkesztés", "Törlés", "-", "Nyomtat", "Excelbe", "-", "Tételek importja", "-", "Kilépés a programból"},
+        {"Ügyfelek", "-", "Kassza típusok", "-", "Típusok", "Árkategóriák", "Műfajok", "-", "Kölcsönzési idők",
+         "Árak beállítása"},
+        {"Kölcsönöz", "Visszavesz", "-", "Kassza", "-", "Történet"},
+        {"Vonalkód nyomtatás"},
+        {"Nyomtat", "Kiadott tételek", "Kiadott, és lejárt tételek", "Bentlévő tételek",
+         "Összes tétel kölcsönzések száma szerint", "-", "Kölcsönzések megoszlása műfaj szerint", "Bevételek alakulása"},
+        {"Felhasználók", "-", "Szabad lekérdezés", "Adatbázis archiválás", "-", "Beállítások"},
+        {"Súgó", "-", "Fontos információk", "Levélküldés Kelmornak", "Kelmor honlapja", "Újdonságok az Interneten", "-",
+         "Névjegy"}};
+    for (int i = 0; i < elvart.size(); ++i)
+        QCOMPARE(menuSzovegek(w.menuBar()->actions().at(i)->menu()->actions()), elvart.at(i));
+
+    QCOMPARE(menuSzovegek(w.ToolBar1->actions()),
+             (QStringList{"Ügyfelek", "-", "Betűméret növelés", "Betűméret csökkentés", "-", "Beállítások",
+                          "Adatbázis archiválás", "-", "Súgó", "Fontos információk", "Újdonságok az Interneten", "-",
+                          "Kilépés a programból"}));
+    QCOMPARE(menuSzovegek(w.PopupMenu2->actions()),
+             (QStringList{"Kölcsönöz", "Visszavesz", "-", "Új sor", "Új sor másolással", "Szerkesztés", "Törlés", "-",
+                          "Történet", "-", "Keresés", "Részletes keresés", "Szűrés - csak kintlévő"}));
+    QCOMPARE(menuSzovegek(w.PopupMenu1->actions()), (QStringList{"Keresés azonosítóra", "Keresés címre"}));
+    QCOMPARE(menuSzovegek(w.PopupMenu3->actions()), (QStringList{"Új sor", "Új sor másolással"}));
+    // Tool bar 2: the search box first, then the two drop-down buttons with their menus.
+    QCOMPARE(w.ToolBar2->widgetForAction(w.ToolBar2->actions().first()), static_cast<QWidget*>(w.Edit1));
+    QCOMPARE(w.Edit1->width(), 121);
+    QStringList gombok;
+    for (QAction* a : w.ToolBar2->actions()) {
+        QWidget* wg = w.ToolBar2->widgetForAction(a);
+        if (a->isSeparator())
+            gombok << "-";
+        else if (auto* b = qobject_cast<QToolButton*>(wg))
+            gombok << b->defaultAction()->text() + (b->menu() ? "▾" : "");
+    }
+    QCOMPARE(gombok, (QStringList{"-", "Keresés▾", "Részletes keresés", "Szűrés - csak kintlévő", "-", "Új sor▾",
+                                  "Szerkesztés", "Törlés", "-", "Kölcsönöz", "Visszavesz", "-", "Történet"}));
+    QVERIFY(w.aKeres1->isChecked() && w.aKeres2->isCheckable() && w.aSzur->isCheckable() && !w.aSzur->isChecked());
+}
+
+void TstMain::fontSizeLimits_data()
+{
+    QTest::addColumn<int>("kezdo");
+    QTest::addColumn<bool>("novel");
+    QTest::addColumn<int>("utana");
+    QTest::newRow("22 up stays") << 22 << true << 22;
+    QTest::newRow("8 down stays") << 8 << false << 8;
+    QTest::newRow("10 up") << 10 << true << 11;
+    QTest::newRow("10 down") << 10 << false << 9;
+    QTest::newRow("30 from the file steps down") << 30 << false << 29;
+}
+
+void TstMain::fontSizeLimits()
+{
+    QFETCH(int, kezdo);
+    QFETCH(bool, novel);
+    QFETCH(int, utana);
+    teszt::TesztAdatbazis t;
+    iniIras(t.programMappa(), {{"Alapertek", "Betumeret", QString::number(kezdo)}});
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    QCOMPARE(w.DBGrid1->font().pointSize(), kezdo);
+    (novel ? w.aBetumeretNovel : w.aBetumeretCsokkent)->trigger();
+    QCOMPARE(Beallitasok.Betumeret, utana);
+    QCOMPARE(w.DBGrid1->font().pointSize(), utana);
+}
+
+void TstMain::columnWidths()
+{
+    teszt::TesztAdatbazis t;
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.show();
+    w.resize(1067, 600);
+    QTRY_COMPARE(w.width(), 1067);
+    QCOMPARE(w.DBGrid1->columnWidth(VideoTabla::OKint), 18);
+    QCOMPARE(w.DBGrid1->columnWidth(VideoTabla::OAzon), 50);
+    QCOMPARE(w.DBGrid1->columnWidth(VideoTabla::OCim), 230);
+    QCOMPARE(w.DBGrid1->columnWidth(VideoTabla::OIdoKi), 80);
+    QCOMPARE(w.DBGrid1->columnWidth(VideoTabla::OUgyfel), 110);
+    QStringList cimek;
+    for (int c = 0; c < VideoTabla::OszlopSzam; ++c)
+        cimek << w.Tbl->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(cimek, (QStringList{"!", "kód", "cím", "típus", "árkat.", "kiadva", "idő.k", "vissza kell", "idő.vk",
+                                 "ügyfél", "kölcs."}));
+}
+
+void TstMain::hintGoesToStatusBar()
+{
+    teszt::TesztAdatbazis t;
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    QStatusTipEvent e(w.aKolcsonoz->statusTip());
+    QApplication::sendEvent(&w, &e);
+    QCOMPARE(w.StatusPanel[1]->text(), QString("Kölcsönöz"));
+    QStatusTipEvent ures{QString()};
+    QApplication::sendEvent(&w, &ures);
+    QCOMPARE(w.StatusPanel[1]->text(), QString());
+}
+
+void TstMain::wheelMovesFocusedGridOneRow()
+{
+    teszt::TesztAdatbazis t;
+    t.exec("INSERT INTO video (azon, video_nev, kint) VALUES (1, 'a', 'N'), (2, 'b', 'N'), (3, 'c', 'N')");
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.DBGrid1->setFocus();
+    QApplication::setActiveWindow(&w);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.DBGrid1));
+    const int elso = w.aktualisVideo();
+    auto kerek = [&](int dy) {
+        const QPointF p(20, 20);
+        QWheelEvent e(p, w.DBGrid1->viewport()->mapToGlobal(p), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.DBGrid1->viewport(), &e);
+    };
+    kerek(-120);
+    QCOMPARE(w.DBGrid1->currentIndex().row(), 1);
+    kerek(-120);
+    QCOMPARE(w.DBGrid1->currentIndex().row(), 2);
+    kerek(120);
+    QCOMPARE(w.DBGrid1->currentIndex().row(), 1);
+    QVERIFY(w.aktualisVideo() != elso);
+}
+
+void TstMain::outsideTargets()
+{
+    teszt::TesztAdatbazis t;
+    teszt::UzenetFelvevo u;
+    QList<QUrl> celok;
+    setKulsoIndito([&](const QUrl& url) { celok << url; });
+    {
+        Tfrm_Main w;
+        w.aSugo->trigger();
+        w.aUjdonsag->trigger();
+        w.aHonlap->trigger();
+        w.aLevel->trigger();
+    }
+    setKulsoIndito({});
+    QCOMPARE(celok.size(), 4);
+    QCOMPARE(celok.at(0), QUrl::fromLocalFile(t.programMappa() + "/Help/index.htm"));
+    QCOMPARE(celok.at(1), QUrl::fromLocalFile(t.programMappa() + "/Ujdonsag.exe"));
+    QCOMPARE(celok.at(2).scheme(), QString("https"));
+    QCOMPARE(celok.at(3).scheme(), QString("mailto"));
+    QVERIFY(celok.at(3).query().contains("subject="));
+}
+
+void TstMain::adminRightRefusal()
+{
+    teszt::TesztAdatbazis t;
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    QVERIFY(w.jogosult());
+    QVERIFY(u.uzenetek.isEmpty());
+    Beallitasok.rendszergazda = false;
+    QVERIFY(!w.jogosult());
+    QCOMPARE(u.szovegek(), QStringList{"Nincs jogosultság a művelethez."});
+    QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
+}
+
+QTEST_MAIN(TstMain)
+#include "tst_main.moc"
