@@ -41,6 +41,7 @@ void sorraAll(QTableView* racs, int sor);
 class PirosSorDelegalt : public QStyledItemDelegate {
 public:
     PirosSorDelegalt(std::function<bool(int sor)> piros, QObject* parent);
+    bool piros(int sor) const { return m_piros && m_piros(sor); }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override;

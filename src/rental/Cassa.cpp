@@ -1,0 +1,182 @@
+#include "rental/Cassa.h"
+
+#include "data/Beall.h"
+#include "data/Ertek.h"
+#include "masterdata/TorzsCassatip.h"
+#include "rental/Datumbe.h"
+#include "rental/Penztar.h"
+#include "rental/RacsSeged.h"
+#include "rental/rptCassa.h"
+#include "shell/Inp.h"
+#include "shell/Ora.h"
+#include "shell/Seged.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSqlError>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kz {
+
+namespace {
+
+enum { kCassa, kDatum, kTipus, kOsszeg, kZaro, kUgyfel };
+
+class CassaModell : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role == Qt::DisplayRole) {
+            const QVariant v = QSqlQueryModel::data(i, Qt::EditRole);
+            if (i.column() == kDatum) {
+                const QDate d = data::toDate(v);
+                return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+            }
+            if (i.column() == kOsszeg || i.column() == kZaro)
+                return v.isNull() ? QString() : PenzSzoveg(v.toDouble());
+        }
+        if (role == Qt::TextAlignmentRole && (i.column() == kOsszeg || i.column() == kZaro))
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return QSqlQueryModel::data(i, role);
+    }
+};
+
+} // namespace
+
+Tfrm_Cassa::Tfrm_Cassa(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_Cassa"));
+    setWindowTitle(QStringLiteral("Cassa"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    l->addWidget(ToolBar1);
+    aUj = rental::akcio(this, "aUj", QStringLiteral("Új sor"), QKeySequence(Qt::Key_Insert));
+    aSzur = rental::akcio(this, "aSzur", QStringLiteral("Dátum szűrés"), QKeySequence(Qt::Key_F9));
+    aSzur->setCheckable(true);
+    aNyomtat = rental::akcio(this, "aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    aNyomtatKep = rental::akcio(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    aBezar = rental::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    ToolBar1->addAction(aUj);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(aSzur);
+    ToolBar1->addSeparator();
+    auto* menu = new QMenu(this);
+    menu->addAction(aNyomtat);
+    menu->addAction(aNyomtatKep);
+    ToolBar1->addAction(aNyomtat);
+    if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(aNyomtat))) {
+        b->setMenu(menu);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(aBezar);
+
+    Qry = new CassaModell(this);
+    Qry->setObjectName(QStringLiteral("Qry"));
+    DBGrid1 = new QTableView(this);
+    rental::racsBeallit(DBGrid1);
+    DBGrid1->setModel(Qry);
+    DBGrid1->setItemDelegate(new rental::PirosSorDelegalt([this](int sor) { return negativ(sor); }, DBGrid1));
+    l->addWidget(DBGrid1);
+
+    connect(aUj, &QAction::triggered, this, &Tfrm_Cassa::aUjExecute);
+    connect(aSzur, &QAction::triggered, this, &Tfrm_Cassa::aSzurExecute);
+    connect(aNyomtat, &QAction::triggered, this, [this] { PrintRptCassa(m_nap, m_szurt, true, this); });
+    connect(aNyomtatKep, &QAction::triggered, this, [this] { PrintRptCassa(m_nap, m_szurt, false, this); });
+    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
+    setFixedSize(560, 440);
+}
+
+bool Tfrm_Cassa::nyit(QString* hiba)
+{
+    QString h;
+    QSqlQuery q = cassaLekerdezes(m_szurt, m_nap, &h);
+    if (!h.isEmpty()) {
+        if (hiba)
+            *hiba = h;
+        return false;
+    }
+    Qry->setQuery(std::move(q));
+    rental::mindBetolt(Qry);
+    const char* cimek[] = {"", "dátum", "típus", "összeg", "záró", "ügyfél"};
+    const int szel[] = {0, 72, 131, 67, 67, 162};
+    for (int c = 1; c < 6; ++c) {
+        Qry->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(cimek[c]));
+        DBGrid1->setColumnWidth(c, szel[c]);
+    }
+    DBGrid1->setColumnHidden(kCassa, true);
+    return true;
+}
+
+bool Tfrm_Cassa::negativ(int sor) const
+{
+    const QVariant cassa = Qry->data(Qry->index(sor, kCassa), Qt::EditRole);
+    const QVariant osszeg = Qry->data(Qry->index(sor, kOsszeg), Qt::EditRole);
+    return !cassa.isNull() && !osszeg.isNull() && osszeg.toDouble() < 0;
+}
+
+void Tfrm_Cassa::aUjExecute()
+{
+    if (!Beallitasok.rendszergazda) {
+        HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez"), this);
+        return;
+    }
+    QString jel;
+    int szorzo = 0;
+    ShowTorzsCassatipSzorzo(QString(), true, szorzo, jel, this);
+    if (jel.isEmpty())
+        return;
+    double osszeg = 0;
+    if (!SzamBeker(QStringLiteral("Összeg megadás"), QStringLiteral("Add meg az összeget!"), osszeg, this))
+        return;
+    QString hiba;
+    if (!rental::kezziKonyveles(jel, szorzo, osszeg, &hiba))
+        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
+    if (!nyit(&hiba)) {
+        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
+        return;
+    }
+    rental::sorraAll(DBGrid1, Qry->rowCount() - 1);
+}
+
+void Tfrm_Cassa::aSzurExecute()
+{
+    if (aSzur->isChecked()) {
+        QDate d = ora::ma();
+        if (!DatumBeker(d, this)) {
+            aSzur->setChecked(false);
+            return;
+        }
+        m_nap = d;
+        m_szurt = true;
+    } else {
+        m_szurt = false;
+    }
+    QString hiba;
+    if (!nyit(&hiba))
+        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
+    rental::sorraAll(DBGrid1, 0);
+}
+
+void ShowCassa(QWidget* owner)
+{
+    Tfrm_Cassa f(owner);
+    QString hiba;
+    if (!f.nyit(&hiba)) {
+        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, owner);
+        return;
+    }
+    rental::sorraAll(f.DBGrid1, 0);
+    f.exec();
+}
+
+} // namespace kz

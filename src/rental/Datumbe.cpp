@@ -1,0 +1,50 @@
+#include "rental/Datumbe.h"
+
+#include "shell/Fokusz.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kz {
+
+Tfrm_Datumbe::Tfrm_Datumbe(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_Datumbe"));
+    setWindowTitle(QStringLiteral("Dátum megadása"));
+    auto* l = new QVBoxLayout(this);
+    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    l->addWidget(DateTimePicker1);
+    auto* gombok = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
+    btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
+    gombok->addStretch();
+    gombok->addWidget(btnOK);
+    gombok->addWidget(btnMegsem);
+    l->addLayout(gombok);
+    setTabOrder(btnOK, btnMegsem);
+    setTabOrder(btnMegsem, DateTimePicker1);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint().expandedTo(QSize(220, 0)));
+    dialogusKonvencio(this);
+    btnOK->setFocus();
+}
+
+bool DatumBeker(QDate& datum, QWidget* owner)
+{
+    Tfrm_Datumbe f(owner);
+    f.DateTimePicker1->setDate(datum);
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    datum = f.DateTimePicker1->date();
+    return true;
+}
+
+} // namespace kz

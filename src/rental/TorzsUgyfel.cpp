@@ -1,0 +1,372 @@
+#include "rental/TorzsUgyfel.h"
+
+#include "data/Adatbazis.h"
+#include "data/Ertek.h"
+#include "reports/rptGridPrint.h"
+#include "rental/RacsSeged.h"
+#include "rental/Tagdij.h"
+#include "rental/Tortenet.h"
+#include "rental/TorzsUgyfel_Szerkeszt.h"
+#include "shell/Ora.h"
+#include "shell/Seged.h"
+#include "shell/TagdijFizet.h"
+#include "tools/Hatarolt.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kz {
+
+namespace {
+
+// The customer table as the register shows it: the key column carries the
+// membership mark, codes with five digits, dates as the program shows them.
+class UgyfelModell : public QSqlTableModel {
+public:
+    UgyfelModell(QObject* parent) : QSqlTableModel(parent, data::db()) {}
+
+    bool ervenyes(int sor) const
+    {
+        const QDate d = data::toDate(QSqlTableModel::data(index(sor, fieldIndex(QStringLiteral("dijfizetve"))),
+                                                          Qt::EditRole));
+        return d.isValid() && ora::ma() < d;
+    }
+
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        const QString mezo = record().fieldName(i.column());
+        if (mezo == QLatin1String("ugyfel")) {
+            if (role == Qt::DisplayRole)
+                return QString();
+            if (role == Qt::DecorationRole)
+                return rental::tagsagJel(ervenyes(i.row()));
+        }
+        if (role == Qt::DisplayRole) {
+            const QVariant v = QSqlTableModel::data(i, Qt::EditRole);
+            if (mezo == QLatin1String("azon"))
+                return v.isNull() || v.toString().isEmpty() ? QString()
+                                                            : QStringLiteral("%1").arg(v.toInt(), 5, 10, QLatin1Char('0'));
+            if (mezo == QLatin1String("dijfizetve")) {
+                const QDate d = data::toDate(v);
+                return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+            }
+        }
+        return QSqlTableModel::data(i, role);
+    }
+};
+
+const QString kAlapSzuro = QStringLiteral("(torolve = 'N')");
+
+} // namespace
+
+Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(parent), m_valaszt(valaszt)
+{
+    setObjectName(QStringLiteral("frm_TorzsUgyfel"));
+    setWindowTitle(QStringLiteral("Ügyfelek"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    l->addWidget(ToolBar1);
+
+    kereso = new rental::Kereso(this, ToolBar1);
+    aSzur = rental::akcio(this, "aSzur", QStringLiteral("Lejárt tagsági szűrés"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    aSzur->setCheckable(true);
+    aUj = rental::akcio(this, "aUj", QStringLiteral("Új sor"), QKeySequence(Qt::Key_Insert));
+    aSzerkeszt = rental::akcio(this, "aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2));
+    aTorol = rental::akcio(this, "aTorol", QStringLiteral("Sor törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    aTortenet = rental::akcio(this, "aTortenet", QStringLiteral("Történet"), QKeySequence(Qt::Key_F8));
+    aTagdij = rental::akcio(this, "aTagdij", QStringLiteral("Tagdíj fizetés"), QKeySequence(Qt::Key_F7));
+    aNyomtat = rental::akcio(this, "aNyomtat", QStringLiteral("Nyomtatás"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    aNyomtatKep = rental::akcio(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    aExcelbe = rental::akcio(this, "aExcelbe", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
+    aElfogad = rental::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return));
+    aElfogad->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    aBezar = rental::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    aElfogad->setEnabled(valaszt);
+    aElfogad->setVisible(valaszt);
+
+    ToolBar1->addAction(aSzur);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(aUj);
+    ToolBar1->addAction(aSzerkeszt);
+    ToolBar1->addAction(aTorol);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(aTortenet);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(aTagdij);
+    ToolBar1->addSeparator();
+    auto* nyomtatMenu = new QMenu(this);
+    nyomtatMenu->addActions({aNyomtat, aNyomtatKep, aExcelbe});
+    ToolBar1->addAction(aNyomtat);
+    if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(aNyomtat))) {
+        b->setMenu(nyomtatMenu);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(aElfogad);
+    ToolBar1->addAction(aBezar);
+
+    Tbl = new UgyfelModell(this);
+    Tbl->setObjectName(QStringLiteral("Tbl"));
+    Tbl->setTable(QStringLiteral("ugyfel"));
+    Tbl->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    Tbl->setFilter(kAlapSzuro);
+    Tbl->setSort(Tbl->fieldIndex(QStringLiteral("ugyfel_nev")), Qt::AscendingOrder);
+
+    DBGrid1 = new QTableView(this);
+    rental::racsBeallit(DBGrid1);
+    DBGrid1->setModel(Tbl);
+    auto sep = [this] {
+        auto* a = new QAction(this);
+        a->setSeparator(true);
+        return a;
+    };
+    DBGrid1->addActions({aUj, aSzerkeszt, aTorol, sep(), aTagdij, sep(), kereso->aKeres, sep(), aElfogad, aBezar});
+    l->addWidget(DBGrid1);
+
+    connect(aUj, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aUjExecute);
+    connect(aSzerkeszt, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aSzerkesztExecute);
+    connect(aTorol, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aTorolExecute);
+    connect(aTagdij, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aTagdijExecute);
+    connect(aSzur, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aSzurExecute);
+    connect(aTortenet, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aTortenetExecute);
+    connect(aNyomtat, &QAction::triggered, this,
+            [this] { PrintRptGridPrint(DBGrid1, true, windowTitle(), 8, QString(), QString(), this); });
+    connect(aNyomtatKep, &QAction::triggered, this,
+            [this] { PrintRptGridPrint(DBGrid1, false, windowTitle(), 8, QString(), QString(), this); });
+    connect(aExcelbe, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aExcelbeExecute);
+    connect(aElfogad, &QAction::triggered, this, [this] {
+        if (m_valaszt)
+            accept();
+    });
+    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
+        if (m_valaszt)
+            accept();
+        else
+            aSzerkesztExecute();
+    });
+    connect(kereso, &rental::Kereso::keres, this, &Tfrm_TorzsUgyfel::keres);
+    connect(kereso, &rental::Kereso::modValtozott, this, &Tfrm_TorzsUgyfel::rendez);
+    connect(kereso, &rental::Kereso::enter, this, [this] {
+        if (m_valaszt)
+            accept();
+    });
+    setFixedSize(640, 460);
+}
+
+bool Tfrm_TorzsUgyfel::nyit(QString* hiba)
+{
+    if (!Tbl->select()) {
+        if (hiba)
+            *hiba = Tbl->lastError().text();
+        return false;
+    }
+    rental::mindBetolt(Tbl);
+    struct Oszlop {
+        const char* mezo;
+        const char* cim;
+        int szel;
+    };
+    const Oszlop latszik[] = {{"ugyfel", "!", 18},          {"azon", "kód", 52},      {"ugyfel_nev", "ügyfél", 163},
+                              {"cim_irsz", "irsz", 49},     {"cim_varos", "város", 98}, {"cim_cim", "cím", 123},
+                              {"dijfizetve", "díj.fizetve", 100}};
+    QHeaderView* h = DBGrid1->horizontalHeader();
+    for (int c = 0; c < Tbl->columnCount(); ++c)
+        DBGrid1->setColumnHidden(c, true);
+    int hely = 0;
+    for (const Oszlop& o : latszik) {
+        const int c = Tbl->fieldIndex(QString::fromLatin1(o.mezo));
+        Tbl->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(o.cim));
+        DBGrid1->setColumnHidden(c, false);
+        DBGrid1->setColumnWidth(c, o.szel);
+        h->moveSection(h->visualIndex(c), hely++);
+    }
+    Tbl->setHeaderData(Tbl->fieldIndex(QStringLiteral("ugyfel")), Qt::Horizontal, int(Qt::AlignCenter),
+                       Qt::TextAlignmentRole);
+    rental::sorraAll(DBGrid1, 0);
+    return true;
+}
+
+int Tfrm_TorzsUgyfel::sor() const
+{
+    const QModelIndex i = DBGrid1->currentIndex();
+    return i.isValid() ? i.row() : (Tbl->rowCount() > 0 ? 0 : -1);
+}
+
+int Tfrm_TorzsUgyfel::aktualis() const
+{
+    const int s = sor();
+    if (s < 0)
+        return -1;
+    return Tbl->data(Tbl->index(s, Tbl->fieldIndex(QStringLiteral("ugyfel"))), Qt::EditRole).toInt();
+}
+
+bool Tfrm_TorzsUgyfel::lokal(int ugyfel)
+{
+    const int s = rental::sorErtekkel(Tbl, Tbl->fieldIndex(QStringLiteral("ugyfel")), ugyfel);
+    rental::sorraAll(DBGrid1, s);
+    return s >= 0;
+}
+
+bool Tfrm_TorzsUgyfel::szurt() const { return aSzur->isChecked(); }
+
+void Tfrm_TorzsUgyfel::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    kereso->fokusz();
+}
+
+void Tfrm_TorzsUgyfel::rendez(bool kodra)
+{
+    const int u = aktualis();
+    Tbl->setSort(Tbl->fieldIndex(kodra ? QStringLiteral("azon") : QStringLiteral("ugyfel_nev")), Qt::AscendingOrder);
+    Tbl->select();
+    rental::mindBetolt(Tbl);
+    if (!lokal(u))
+        rental::sorraAll(DBGrid1, 0);
+}
+
+void Tfrm_TorzsUgyfel::keres(const QString& szoveg, bool kodra)
+{
+    if (kodra)
+        rental::sorraAll(DBGrid1, rental::sorErtekkel(Tbl, Tbl->fieldIndex(QStringLiteral("azon")), szoveg.toInt()));
+    else
+        rental::sorraAll(DBGrid1, rental::sorKezdettel(Tbl, Tbl->fieldIndex(QStringLiteral("ugyfel_nev")), szoveg));
+}
+
+void Tfrm_TorzsUgyfel::aUjExecute()
+{
+    const int azon = rental::kovetkezoUgyfelAzon();
+    const int s = Tbl->rowCount();
+    if (!Tbl->insertRow(s))
+        return;
+    Tbl->setData(Tbl->index(s, Tbl->fieldIndex(QStringLiteral("torolve"))), QStringLiteral("N"));
+    Tbl->setData(Tbl->index(s, Tbl->fieldIndex(QStringLiteral("azon"))), azon);
+    Tbl->setData(Tbl->index(s, Tbl->fieldIndex(QStringLiteral("dijfizetve"))), data::dbDate(ora::ma()));
+    rental::sorraAll(DBGrid1, s);
+    if (ShowTorzsUgyfel_Szerkeszt(Tbl, s, true, this)) {
+        rental::mindBetolt(Tbl);
+        QSqlQuery q(data::db());
+        if (q.exec(QStringLiteral("SELECT MAX(ugyfel) FROM ugyfel")) && q.next())
+            lokal(q.value(0).toInt());
+    } else {
+        rental::sorraAll(DBGrid1, qMin(s, Tbl->rowCount() - 1));
+    }
+}
+
+void Tfrm_TorzsUgyfel::aSzerkesztExecute()
+{
+    const int s = sor();
+    if (s < 0)
+        return;
+    const int u = aktualis();
+    ShowTorzsUgyfel_Szerkeszt(Tbl, s, false, this);
+    rental::mindBetolt(Tbl);
+    lokal(u);
+}
+
+void Tfrm_TorzsUgyfel::aTorolExecute()
+{
+    const int s = sor();
+    if (s < 0)
+        return;
+    if (!Kerdez(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    Tbl->removeRow(s);
+    if (!Tbl->submitAll()) {
+        const QString hiba = Tbl->lastError().text();
+        Tbl->revertAll();
+        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
+    }
+    rental::mindBetolt(Tbl);
+    rental::sorraAll(DBGrid1, qMin(s, Tbl->rowCount() - 1));
+}
+
+void Tfrm_TorzsUgyfel::aTagdijExecute()
+{
+    const int u = aktualis();
+    if (u <= 0)
+        return;
+    int valasztas = 0;
+    double dij = 0;
+    if (!TagdijValaszt(valasztas, dij, this))
+        return;
+    QString hiba;
+    if (!rental::tagdijFizet(u, valasztas, dij, &hiba))
+        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
+    Tbl->select();
+    rental::mindBetolt(Tbl);
+    lokal(u);
+}
+
+void Tfrm_TorzsUgyfel::aSzurExecute()
+{
+    const int u = aktualis();
+    if (aSzur->isChecked())
+        Tbl->setFilter(QStringLiteral("((dijfizetve <= '%1') OR (dijfizetve IS NULL) OR (dijfizetve = '')) AND %2")
+                           .arg(ora::ma().toString(QStringLiteral("yyyy-MM-dd")), kAlapSzuro));
+    else
+        Tbl->setFilter(kAlapSzuro);
+    Tbl->select();
+    rental::mindBetolt(Tbl);
+    if (!lokal(u))
+        rental::sorraAll(DBGrid1, 0);
+}
+
+void Tfrm_TorzsUgyfel::aTortenetExecute()
+{
+    const int u = aktualis();
+    if (u < 0)
+        return;
+    ShowTortenet(true, u, this);
+}
+
+void Tfrm_TorzsUgyfel::aExcelbeExecute()
+{
+    // The export is headed by the fields' labels, not by the grid's titles.
+    const int jel = Tbl->fieldIndex(QStringLiteral("ugyfel"));
+    const int nev = Tbl->fieldIndex(QStringLiteral("ugyfel_nev"));
+    Tbl->setHeaderData(jel, Qt::Horizontal, QStringLiteral("ugyfel"));
+    Tbl->setHeaderData(nev, Qt::Horizontal, QStringLiteral("név"));
+    ShowHatarolt(Tbl, QStringLiteral("ugyfelek.csv"), this);
+    Tbl->setHeaderData(jel, Qt::Horizontal, QStringLiteral("!"));
+    Tbl->setHeaderData(nev, Qt::Horizontal, QStringLiteral("ügyfél"));
+}
+
+int ShowTorzsUgyfel(int ugyfel, bool valaszt, QWidget* owner)
+{
+    Tfrm_TorzsUgyfel f(valaszt, owner);
+    QString hiba;
+    if (!f.nyit(&hiba)) {
+        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, owner);
+        return -1;
+    }
+    f.lokal(ugyfel);
+    if (f.exec() != QDialog::Accepted || !valaszt)
+        return -1;
+    return qMax(0, f.aktualis());
+}
+
+QString UgyfelNev(int ugyfel)
+{
+    QSqlQuery q(data::db());
+    q.prepare(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?"));
+    q.addBindValue(ugyfel);
+    return q.exec() && q.next() ? VarSzoveg(q.value(0)) : QString();
+}
+
+} // namespace kz
