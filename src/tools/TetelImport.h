@@ -45,7 +45,7 @@ public:
     // text is not imported.
     ImportEredmeny importal(const QString& szoveg, const std::function<void(int)>& halad = {});
 
-    static constexpr int kKotegMeret = 1000;
+    static constexpr int kKotegMeret = 5000;
 
 private:
     QSqlDatabase m_db;
