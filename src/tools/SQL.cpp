@@ -4,6 +4,7 @@
 #include "data/Cp1250.h"
 #include "shell/Parbeszed.h"
 #include "shell/Seged.h"
+#include "tools/Hatarolt.h"
 
 #include <QAction>
 #include <QDir>
@@ -346,7 +347,7 @@ void Tfrm_SQL::aExportExecute()
     if (fajl.isEmpty())
         return;
     m_exportFajl = fajl;
-    // Export call joins here.
+    LekerdezesExport(Qry, fajl, QStringLiteral("|"), this);
 }
 
 void ShowSQL(QWidget* owner)

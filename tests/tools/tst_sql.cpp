@@ -179,6 +179,30 @@ private slots:
         QCOMPARE(f.Memo1->text(), "SELECT video_nev\r\nFROM video -- árvíztűrő\r\n");
         QVERIFY(uz.uzenetek.isEmpty());
     }
+
+    // The first export proposes "Zemb4_exp.csv", the next one the file
+    // chosen before; field names head the "|"-separated lines.
+    void export_()
+    {
+        teszt::TesztAdatbazis db;
+        teszt::UzenetFelvevo uz;
+        teszt::ParbeszedValasz pv;
+        Tfrm_SQL f;
+        f.Memo1->setText("SELECT 1 AS a, 'x' AS b");
+        f.aFuttat->trigger();
+        QVERIFY(f.aExport->isEnabled());
+        const QString fajl = db.programMappa() + "/ki.csv";
+        pv.valaszok << fajl << "";
+        f.aExport->trigger();
+        QCOMPARE(pv.kerdesek.last().javaslat, "Zemb4_exp.csv");
+        QCOMPARE(pv.kerdesek.last().szuro, "CSV állományok (*.csv)");
+        QFile ki(fajl);
+        QVERIFY(ki.open(QIODevice::ReadOnly));
+        QCOMPARE(ki.readAll(), QByteArray("a|b|\r\n1|x|\r\n"));
+        f.aExport->trigger();
+        QCOMPARE(pv.kerdesek.last().javaslat, fajl);
+        QVERIFY(uz.uzenetek.isEmpty());
+    }
 };
 
 QTEST_MAIN(TstSql)
