@@ -13,7 +13,16 @@
 #include "reports/rptLista2.h"
 #include "reports/rptLista3.h"
 #include "reports/rptLista4.h"
+#include "masterdata/TorzsArkat.h"
+#include "masterdata/TorzsArkat_Fiztip.h"
+#include "masterdata/TorzsCassatip.h"
+#include "masterdata/TorzsFizTip.h"
+#include "masterdata/TorzsMufaj.h"
+#include "masterdata/TorzsTipus.h"
+#include "shell/Beallit.h"
+#include "shell/Felhasznalo.h"
 #include "shell/Inp.h"
+#include "shell/Login.h"
 #include "shell/Nevjegy.h"
 #include "shell/Ora.h"
 #include "shell/Parbeszed.h"
@@ -22,6 +31,13 @@
 #include "shell/Szerkeszt.h"
 #include "shell/VideoTabla.h"
 #include "shell/logo.h"
+#include "masterdata/TorzsFizTip.h"
+#include "rental/Cassa.h"
+#include "rental/Kolcsonzes.h"
+#include "rental/KolcsonzesMuvelet.h"
+#include "rental/Tortenet.h"
+#include "rental/TorzsUgyfel.h"
+#include "rental/VisszaVesz.h"
 #include "tools/Hatarolt.h"
 #include "tools/Keres.h"
 #include "tools/SQL.h"
@@ -239,7 +255,15 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
     m_adatbazisHiba = !ok;
     if (ok) {
         if (Beallitasok.vanbelep) {
-            // LOGIN GATE
+            try {
+                if (!ShowLogin(this))
+                    Leallit();
+            } catch (const std::exception& e) {
+                HibaUzenet(QStringLiteral("Ismeretlen hiba, indítsa újra a programot.\r\n")
+                               + QString::fromLocal8Bit(e.what()),
+                           this);
+                Leallit();
+            }
         } else {
             Beallitasok.rendszergazda = true;
             Beallitasok.torzsszerkeszt = true;
@@ -522,6 +546,24 @@ void Tfrm_Main::menukLetrehozasa()
 // jogosult() first.
 void Tfrm_Main::parancsokBekotese()
 {
+    connect(aFelhasznalo, &QAction::triggered, this, [this] {
+        if (jogosult())
+            ShowFelhasznalo(this);
+    });
+    connect(aBeallit, &QAction::triggered, this, [this] {
+        if (jogosult())
+            ShowBeallit(this);
+    });
+    // The code tables open in browse mode on their first row.
+    connect(aTipusok, &QAction::triggered, this, [this] { ShowTorzsTipus(-1, false, this); });
+    connect(aMufaj, &QAction::triggered, this, [this] { ShowTorzsMufaj(-1, false, this); });
+    connect(aArkat, &QAction::triggered, this, [this] { ShowTorzsArkat(-1, false, this); });
+    connect(aTorzsFiztip, &QAction::triggered, this, [this] { ShowTorzsFizTip(-1, false, this); });
+    connect(aKasszaTip, &QAction::triggered, this, [this] {
+        QString jel;
+        ShowTorzsCassatip(QString(), false, jel, this);
+    });
+    connect(aArBeallit, &QAction::triggered, this, [this] { ShowTorzsArkat_Fiztip(this); });
     connect(aSQL, &QAction::triggered, this, [this] {
         if (jogosult())
             ShowSQL(this);
@@ -555,6 +597,68 @@ void Tfrm_Main::parancsokBekotese()
         // The register's rows with its filter and order, all fields labelled.
         std::unique_ptr<QSqlQueryModel> m(videoExportModell(Tbl->szuro(), Tbl->sorrend() == VideoTabla::Cim));
         ShowHatarolt(m.get(), QStringLiteral("Video.csv"), this);
+    });
+
+    // The rental desk, on the register's current item.
+    auto tetel = [](int video, QString* kint, int* ugyfel) {
+        QSqlQuery q(data::db());
+        q.prepare(QStringLiteral("SELECT kint, ugyfel FROM video WHERE video = ?"));
+        q.addBindValue(video);
+        if (!q.exec() || !q.next())
+            return false;
+        *kint = VarSzoveg(q.value(0));
+        *ugyfel = q.value(1).toInt();
+        return true;
+    };
+    connect(aKolcsonoz, &QAction::triggered, this, [this, tetel] {
+        QString kint;
+        int regi = 0;
+        const int video = aktualisVideo();
+        if (video <= 0 || !tetel(video, &kint, &regi))
+            return;
+        if (kint == QLatin1String("I")) {
+            HibaUzenet(QStringLiteral("Ez a tétel már kölcsönözve lett"), this);
+            return;
+        }
+        const int kolcsid = rental::kovetkezoKolcsid();
+        const int ugyfel = ShowTorzsUgyfel(-1, true, this);
+        if (ugyfel <= 0) // declined, or accepted in an empty list: nobody to rent to
+            return;
+        QString fiztipNev;
+        int ora = 0;
+        const int fiztip = ShowTorzsFizTipOra(-1, true, fiztipNev, ora, this);
+        if (fiztip <= 0)
+            return;
+        rental::KolcsonzesMuvelet kezdet(ugyfel, kolcsid, fiztip, ora);
+        QString hiba;
+        if (kezdet.kezd(video, &hiba))
+            ShowKolcsonzes(ugyfel, kolcsid, fiztip, ora, UgyfelNev(ugyfel), this);
+        else
+            HibaUzenet(hiba, this);
+        frissit();
+    });
+    connect(aVisszavesz, &QAction::triggered, this, [this, tetel] {
+        QString kint;
+        int ugyfel = 0;
+        const int video = aktualisVideo();
+        if (video <= 0 || !tetel(video, &kint, &ugyfel))
+            return;
+        if (kint != QLatin1String("I")) {
+            HibaUzenet(QStringLiteral("Ez a tétel még nincs kiadva"), this);
+            return;
+        }
+        ShowVisszaVesz(ugyfel, UgyfelNev(ugyfel), this);
+        frissit();
+    });
+    connect(aKassza, &QAction::triggered, this, [this] { ShowCassa(this); });
+    connect(aUgyfelek, &QAction::triggered, this, [this] {
+        ShowTorzsUgyfel(-1, false, this);
+        frissit();
+    });
+    connect(aTortenet, &QAction::triggered, this, [this] {
+        const int video = aktualisVideo();
+        if (video > 0)
+            ShowTortenet(false, video, this);
     });
 }
 
