@@ -79,7 +79,9 @@ void mindetBetolt(QAbstractItemModel* m)
 
 } // namespace
 
-QString exportErtek(const QVariant& v, const QString& mezo)
+namespace {
+
+QString ertekSzoveg(const QVariant& v, data::FieldType tipus)
 {
     if (v.isNull() || !v.isValid())
         return {};
@@ -109,7 +111,7 @@ QString exportErtek(const QVariant& v, const QString& mezo)
         break;
     }
     const QString s = v.toString();
-    switch (mezoTipus(mezo)) {
+    switch (tipus) {
     case data::FieldType::Date: {
         const QDate d = data::toDate(s);
         return d.isValid() ? rovidDatum(d) : s;
@@ -123,6 +125,10 @@ QString exportErtek(const QVariant& v, const QString& mezo)
     }
 }
 
+} // namespace
+
+QString exportErtek(const QVariant& v, const QString& mezo) { return ertekSzoveg(v, mezoTipus(mezo)); }
+
 HataroltIro::HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QStringList& fejlec,
                          const QString& elvalaszto, const QString& idezo, bool blobJeloles)
     : m_adat(adat), m_oszlopok(oszlopok), m_elvalaszto(elvalaszto), m_idezo(idezo), m_blob(blobJeloles)
@@ -130,7 +136,7 @@ HataroltIro::HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, c
     mindetBetolt(adat);
     m_sorok = adat->rowCount();
     for (int c : oszlopok)
-        m_mezok << reports::modellMezoNev(adat, c);
+        m_tipusok << int(mezoTipus(reports::modellMezoNev(adat, c)));
     sor(fejlec);
 }
 
@@ -156,7 +162,7 @@ int HataroltIro::folytat(int n)
             if (m_blob && v.typeId() == QMetaType::QByteArray)
                 ertekek << QStringLiteral("BLOB");
             else
-                ertekek << exportErtek(v, m_mezok[i]);
+                ertekek << ertekSzoveg(v, data::FieldType(m_tipusok[i]));
         }
         sor(ertekek);
     }

@@ -53,7 +53,7 @@ private:
 
     QAbstractItemModel* m_adat;
     QList<int> m_oszlopok;
-    QStringList m_mezok;
+    QList<int> m_tipusok; // data::FieldType of each column
     QString m_elvalaszto;
     QString m_idezo;
     bool m_blob;
