@@ -49,11 +49,11 @@ Tfrm_Torzs::Tfrm_Torzs(const TorzsLeiras& leiras, bool valaszt, QWidget* parent)
     aKeres = akcio(this, QStringLiteral("aKeres"), QStringLiteral("Kereső"),
                    tippek ? QStringLiteral("Ugrás a keresőbe") : QString(), QStyle::SP_FileDialogContentsView,
                    {QKeySequence(Qt::CTRL | Qt::Key_F)});
-    aUj = akcio(this, QStringLiteral("aUj"), QStringLiteral("Új sor"), QStringLiteral("Új sor"),
+    aUj = akcio(this, QStringLiteral("aUj"), leiras.ujFelirat, leiras.ujFelirat,
                 QStyle::SP_FileIcon, {QKeySequence(Qt::Key_Insert)});
     aSzerkeszt = akcio(this, QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), QStringLiteral("Szerkeszt"),
                        QStyle::SP_FileDialogDetailedView, {QKeySequence(Qt::Key_F2)});
-    aTorol = akcio(this, QStringLiteral("aTorol"), QStringLiteral("Sor törlése"), QStringLiteral("Sor törlése"),
+    aTorol = akcio(this, QStringLiteral("aTorol"), leiras.torolFelirat, leiras.torolFelirat,
                    QStyle::SP_TrashIcon, {QKeySequence(Qt::CTRL | Qt::Key_Delete)});
     aElfogad = akcio(this, QStringLiteral("aElfogad"), QStringLiteral("Elfogad"),
                      tippek ? QStringLiteral("Elfogad") : QString(), QStyle::SP_DialogApplyButton,
@@ -186,8 +186,8 @@ void Tfrm_Torzs::szerkeszt(int sor, bool uj)
     sorraAll(sor);
     bool rogzitve = false;
     {
-        Tfrm_Torzs_Szerkeszt d(Tbl, sor, uj, this);
-        rogzitve = d.exec() == QDialog::Accepted;
+        const std::unique_ptr<QDialog> d = szerkeszto(sor, uj);
+        rogzitve = d->exec() == QDialog::Accepted;
     }
     if (rogzitve) {
         // The posted row moves to its place in the order.
@@ -198,6 +198,11 @@ void Tfrm_Torzs::szerkeszt(int sor, bool uj)
     // Whatever the dialog left pending (a new row, changed values) is undone.
     Tbl->revertAll();
     sorraAll(qMin(sor, Tbl->rowCount() - 1));
+}
+
+std::unique_ptr<QDialog> Tfrm_Torzs::szerkeszto(int sor, bool uj)
+{
+    return std::make_unique<Tfrm_Torzs_Szerkeszt>(Tbl, sor, uj, this);
 }
 
 void Tfrm_Torzs::aUjExecute()

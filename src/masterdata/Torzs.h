@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <memory>
+
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -53,6 +55,9 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The edit dialog of row `sor` of Tbl (`uj` for an inserted row); it
+    // writes the row itself on OK.
+    virtual std::unique_ptr<QDialog> szerkeszto(int sor, bool uj);
 
 private:
     bool jogosult();

@@ -79,6 +79,8 @@ struct TorzsLeiras {
     QString keresoMezo;  // name field of the search box; empty: no search box
     bool valaszthato = true; // may be opened as a chooser
     bool jogKell = false;    // new, edit and delete need the master-data right
+    QString ujFelirat = QStringLiteral("Új sor");
+    QString torolFelirat = QStringLiteral("Sor törlése");
 
     // Edit dialog.
     QString szerkesztoCim;
