@@ -560,26 +560,33 @@ void VideoRacs::currentChanged(const QModelIndex& current, const QModelIndex& pr
     QTableView::currentChanged(current, previous);
     if (current.isValid())
         selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    szelekEllenoriz();
+    // The model must not change while the view is still moving its cursor.
+    if (!m_szelKert) {
+        m_szelKert = true;
+        QTimer::singleShot(0, this, [this] {
+            m_szelKert = false;
+            helyBiztosit(lathatoSorok() * 2, lathatoSorok() * 2);
+        });
+    }
+    gorgetoIgazit();
     emit aktualisValtozott();
 }
 
-void VideoRacs::szelekEllenoriz()
+void VideoRacs::helyBiztosit(int elotte, int utana)
 {
-    if (!m_tabla)
+    if (!m_tabla || !m_tabla->nyitva())
         return;
-    const QModelIndex c = currentIndex();
-    if (!c.isValid())
-        return;
-    const int hatar = qMax(lathatoSorok() * 2, m_tabla->darab() / 4);
-    if (c.row() < hatar && !m_tabla->elejen()) {
+    auto sor = [this] { return currentIndex().isValid() ? currentIndex().row() : 0; };
+    while (sor() + utana >= m_tabla->rowCount() && !m_tabla->vegen())
+        if (m_tabla->elore() == 0)
+            break;
+    while (sor() - elotte < 0 && !m_tabla->elejen()) {
         // Rows inserted above would push the screen down; keep it where it was.
         const int elozo = verticalScrollBar()->value();
         const int n = m_tabla->hatra();
-        if (n > 0)
-            verticalScrollBar()->setValue(elozo + n);
-    } else if (c.row() > m_tabla->rowCount() - hatar && !m_tabla->vegen()) {
-        m_tabla->elore();
+        if (n == 0)
+            break;
+        verticalScrollBar()->setValue(elozo + n);
     }
     gorgetoIgazit();
 }
@@ -597,12 +604,24 @@ void VideoRacs::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // Rows beyond the window's edge are fetched before the cursor moves there.
+    const int lap = lathatoSorok();
+    switch (e->key()) {
+    case Qt::Key_Down: helyBiztosit(0, 2); break;
+    case Qt::Key_Up: helyBiztosit(2, 0); break;
+    case Qt::Key_PageDown: helyBiztosit(0, lap + 2); break;
+    case Qt::Key_PageUp: helyBiztosit(lap + 2, 0); break;
+    default: break;
+    }
     QTableView::keyPressEvent(e);
 }
 
 void VideoRacs::resizeEvent(QResizeEvent* e)
 {
     QTableView::resizeEvent(e);
+    // The window must hold a page above and below the screen.
+    if (m_tabla && m_tabla->darab() < 2 * lathatoSorok())
+        m_tabla->setDarab(2 * lathatoSorok());
     gorgetoIgazit();
 }
 

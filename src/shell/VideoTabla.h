@@ -133,7 +133,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void szelekEllenoriz();
+    // Fetches rows so that `elotte` rows above and `utana` below the
+    // current one are held.
+    void helyBiztosit(int elotte, int utana);
     void gorgetoSzamol();
     void gorgetoMuvelet(int muvelet);
     void gorgetoElengedve();
@@ -142,6 +144,7 @@ private:
     VideoTabla* m_tabla = nullptr;
     QScrollBar* m_gorgeto = nullptr;
     bool m_igazitasKert = false;
+    bool m_szelKert = false;
     bool m_csuszik = false;
 };
 

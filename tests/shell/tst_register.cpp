@@ -1,0 +1,567 @@
+// The item register: the window over `video` (order, NULL keys, filter,
+// sliding and jumping), the search box, the sort modes, the item commands and
+// the overdue colouring.
+#include "common/Teszt.h"
+#include "data/Adatbazis.h"
+#include "data/Beall.h"
+#include "shell/Inp.h"
+#include "shell/Main.h"
+#include "shell/Ora.h"
+#include "shell/Szerkeszt.h"
+#include "shell/VideoTabla.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace kz;
+
+namespace {
+
+struct Tetel {
+    QVariant azon;
+    QVariant nev;
+    QString kint;
+};
+
+// Inserts the items in order; their `video` keys are 1, 2, ...
+void tetelek(const QList<Tetel>& lista)
+{
+    data::Tranzakcio tr;
+    QSqlQuery q(data::db());
+    q.prepare("INSERT INTO video (azon, video_nev, kint, torolve) VALUES (?, ?, ?, 'N')");
+    for (const Tetel& t : lista) {
+        q.addBindValue(t.azon);
+        q.addBindValue(t.nev);
+        q.addBindValue(t.kint);
+        QVERIFY2(q.exec(), "insert");
+    }
+    QVERIFY(tr.commit());
+}
+
+QString aktualisCim(const Tfrm_Main& w)
+{
+    QSqlQuery q(data::db());
+    q.prepare("SELECT video_nev FROM video WHERE video = ?");
+    q.addBindValue(w.aktualisVideo());
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
+
+QList<int> vart(const QString& rend, bool szuro)
+{
+    QList<int> out;
+    QSqlQuery q(data::db());
+    q.exec(QString("SELECT video FROM video %1 ORDER BY %2, video").arg(szuro ? "WHERE kint = 'I'" : "", rend));
+    while (q.next())
+        out << q.value(0).toInt();
+    return out;
+}
+
+QList<int> ablak(const VideoTabla& t)
+{
+    QList<int> out;
+    for (int i = 0; i < t.rowCount(); ++i)
+        out << t.video(i);
+    return out;
+}
+
+bool vanSzin(const QImage& kep, const QRect& r, const QColor& szin)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (kep.pixelColor(x, y) == szin)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TstRegister : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void windowWalksTheWholeOrder_data();
+    void windowWalksTheWholeOrder();
+    void gridKeysCrossTheWindowEdges();
+    void codeSearch_data();
+    void codeSearch();
+    void codeBoxTakesDigitsOnly();
+    void titleSearch_data();
+    void titleSearch();
+    void sortSwitch();
+    void filterToggle();
+    void newItemCancelAndOk();
+    void editItemWithLookups();
+    void copyItem_data();
+    void copyItem();
+    void deleteItem_data();
+    void deleteItem();
+    void overdueMarks_data();
+    void overdueMarks();
+    void overdueColoursWhenPainted();
+};
+
+void TstRegister::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+}
+
+void TstRegister::windowWalksTheWholeOrder_data()
+{
+    QTest::addColumn<bool>("cim");
+    QTest::addColumn<bool>("szuro");
+    QTest::newRow("code") << false << false;
+    QTest::newRow("code, out only") << false << true;
+    QTest::newRow("title") << true << false;
+    QTest::newRow("title, out only") << true << true;
+}
+
+void TstRegister::windowWalksTheWholeOrder()
+{
+    QFETCH(bool, cim);
+    QFETCH(bool, szuro);
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    // Duplicate codes and titles, empty ones, accents and case.
+    QRandomGenerator r(7);
+    const QStringList szavak{"alma", "Álom", "ALFA", "öböl", "Ostor", "zebra", "Ének", "eper", "űr", "Uborka"};
+    QList<Tetel> lista;
+    for (int i = 0; i < 400; ++i) {
+        const QVariant azon = r.bounded(10) == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(r.bounded(150));
+        const QVariant nev = r.bounded(12) == 0 ? QVariant(QMetaType(QMetaType::QString))
+                                                : QVariant(szavak.at(r.bounded(szavak.size())) + QString::number(r.bounded(3)));
+        lista.append({azon, nev, r.bounded(3) == 0 ? "I" : "N"});
+    }
+    tetelek(lista);
+    const QList<int> sorrend = vart(cim ? "video_nev" : "azon", szuro);
+    QVERIFY(sorrend.size() > 50);
+
+    VideoTabla tbl;
+    tbl.setDarab(23);
+    tbl.setSorrend(cim ? VideoTabla::Cim : VideoTabla::Kod);
+    tbl.setSzuro(szuro);
+    QVERIFY(tbl.nyit());
+    QCOMPARE(tbl.osszes(), qint64(sorrend.size()));
+
+    // Forward by keyset from the first screen.
+    QList<int> elore = ablak(tbl);
+    while (const int n = tbl.elore())
+        elore += ablak(tbl).mid(tbl.rowCount() - n);
+    QCOMPARE(elore, sorrend);
+    QCOMPARE(tbl.kezdoPozicio() + tbl.rowCount(), qint64(sorrend.size()));
+
+    // Backward from the last screen.
+    tbl.utolso();
+    QList<int> hatra = ablak(tbl);
+    while (const int n = tbl.hatra())
+        hatra = ablak(tbl).mid(0, n) + hatra;
+    QCOMPARE(hatra, sorrend);
+
+    // Around any item, and straight to any position.
+    for (int i : {0, 1, int(sorrend.size()) / 2, int(sorrend.size()) - 1}) {
+        QVERIFY(tbl.horgony(sorrend.at(i)));
+        const int sor = tbl.sorOf(sorrend.at(i));
+        const qint64 kezdo = tbl.kezdoPozicio();
+        QCOMPARE(kezdo, qint64(i - sor));
+        QCOMPARE(ablak(tbl), sorrend.mid(int(kezdo), tbl.rowCount()));
+        tbl.ugrik(i);
+        QCOMPARE(tbl.video(0), sorrend.at(i));
+        QCOMPARE(tbl.kezdoPozicio(), qint64(i));
+    }
+    if (szuro) {
+        const int bent = t.ertek("SELECT MIN(video) FROM video WHERE kint = 'N'").toInt();
+        QVERIFY(!tbl.horgony(bent));
+    }
+}
+
+void TstRegister::gridKeysCrossTheWindowEdges()
+{
+    teszt::TesztAdatbazis t;
+    QList<Tetel> lista;
+    for (int i = 0; i < 300; ++i)
+        lista.append({300 - i, QString("Film %1").arg(i), "N"});
+    tetelek(lista);
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.Tbl->setDarab(20);
+    w.Tbl->nyit();
+    w.show();
+    w.DBGrid1->setFocus();
+    w.DBGrid1->aktival(0);
+    const QList<int> sorrend = vart("azon", false);
+    for (int i = 0; i < 120; ++i)
+        QTest::keyClick(w.DBGrid1, Qt::Key_Down);
+    QCOMPARE(w.aktualisVideo(), sorrend.at(120));
+    for (int i = 0; i < 50; ++i)
+        QTest::keyClick(w.DBGrid1, Qt::Key_Up);
+    QCOMPARE(w.aktualisVideo(), sorrend.at(70));
+    QTest::keyClick(w.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w.aktualisVideo(), sorrend.last());
+    QTest::keyClick(w.DBGrid1, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(w.aktualisVideo(), sorrend.first());
+    // The scroll bar speaks of the whole table once the loop is idle.
+    QTRY_COMPARE(w.Gorgeto->maximum() + w.Gorgeto->pageStep() >= 300, true);
+    QVERIFY(w.lokal(sorrend.at(250)));
+    QTRY_VERIFY(w.Gorgeto->value() > 150);
+}
+
+void TstRegister::codeSearch_data()
+{
+    QTest::addColumn<QString>("szoveg");
+    QTest::addColumn<bool>("szuro");
+    QTest::addColumn<QString>("cim");
+    QTest::newRow("exact code, first of two") << "7" << false << "A";
+    QTest::newRow("out only") << "7" << true << "B";
+    QTest::newRow("item in while filtered: stays") << "5" << true << "B";
+    QTest::newRow("no such code: stays") << "99" << false << "E";
+    QTest::newRow("prefix is not a match") << "1" << false << "E";
+    QTest::newRow("EAN-8 of a label") << "12345670" << false << "D";
+    QTest::newRow("wrong check digit") << "12345671" << false << "E";
+    QTest::newRow("EAN-8 of a short code") << "00000123" << false << "C";
+}
+
+void TstRegister::codeSearch()
+{
+    QFETCH(QString, szoveg);
+    QFETCH(bool, szuro);
+    QFETCH(QString, cim);
+    teszt::TesztAdatbazis t;
+    tetelek({{5, "E", "N"}, {7, "A", "N"}, {7, "B", "I"}, {12, "C", "I"}, {1234567, "D", "N"}});
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    if (szuro)
+        w.aSzur->trigger();
+    w.Edit1->setText(szoveg);
+    QCOMPARE(aktualisCim(w), cim);
+}
+
+void TstRegister::codeBoxTakesDigitsOnly()
+{
+    teszt::TesztAdatbazis t;
+    tetelek({{3, "Három", "N"}, {0, "Nulla", "N"}, {7, "Hét", "N"}});
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.show();
+    QTest::keyClicks(w.Edit1, "a7b");
+    QCOMPARE(w.Edit1->text(), QString("7"));
+    QCOMPARE(aktualisCim(w), QString("Hét"));
+    QTest::keyClick(w.Edit1, Qt::Key_Backspace);
+    QCOMPARE(w.Edit1->text(), QString());
+    // Pasted letters read as code 0.
+    w.Edit1->setText("abc");
+    QCOMPARE(aktualisCim(w), QString("Nulla"));
+    // In title mode every key goes in.
+    w.aKeres2->trigger();
+    QTest::keyClicks(w.Edit1, "h");
+    QCOMPARE(w.Edit1->text(), QString("h"));
+    QCOMPARE(aktualisCim(w), QString("Három"));
+}
+
+void TstRegister::titleSearch_data()
+{
+    QTest::addColumn<QString>("szoveg");
+    QTest::addColumn<bool>("szuro");
+    QTest::addColumn<QString>("cim");
+    QTest::newRow("prefix") << "al" << false << "alfa";
+    QTest::newRow("accent shares the letter") << "ál" << false << "alfa";
+    QTest::newRow("case ignored") << "ALM" << false << "Alma";
+    QTest::newRow("accented capital") << "ÁLO" << false << "álom";
+    QTest::newRow("ö is a letter of its own") << "ö" << false << "Öböl";
+    QTest::newRow("o before ö") << "o" << false << "ostor";
+    QTest::newRow("whole title") << "barack" << false << "Barack";
+    QTest::newRow("no match: stays") << "x" << false << "Barack";
+    QTest::newRow("out only") << "al" << true << "álom";
+}
+
+void TstRegister::titleSearch()
+{
+    QFETCH(QString, szoveg);
+    QFETCH(bool, szuro);
+    QFETCH(QString, cim);
+    teszt::TesztAdatbazis t;
+    tetelek({{1, "Barack", "N"}, {2, "álom", "I"}, {3, "Alma", "N"}, {4, "Öböl", "N"}, {5, "alfa", "N"},
+             {6, "ostor", "N"}, {7, QVariant(), "N"}});
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.aKeres2->trigger();
+    if (szuro)
+        w.aSzur->trigger();
+    w.lokal(1);
+    w.Edit1->setText(szoveg);
+    QCOMPARE(aktualisCim(w), cim);
+}
+
+void TstRegister::sortSwitch()
+{
+    teszt::TesztAdatbazis t;
+    tetelek({{1, "Zorro", "N"}, {2, "Alien", "N"}, {3, "Macskafogó", "N"}});
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.show();
+    QCOMPARE(w.Tbl->sorrend(), VideoTabla::Kod);
+    QCOMPARE(aktualisCim(w), QString("Zorro"));
+    w.Edit1->setText("3");
+    QCOMPARE(aktualisCim(w), QString("Macskafogó"));
+    // The box held text: emptying it searches the new mode with nothing.
+    w.aKeres2->trigger();
+    QVERIFY(w.aKeres2->isChecked() && !w.aKeres1->isChecked());
+    QCOMPARE(w.StatusPanel[2]->text(), QString("Sorrend: cím"));
+    QCOMPARE(w.Edit1->text(), QString());
+    QCOMPARE(w.Tbl->video(0), 2);
+    QCOMPARE(aktualisCim(w), QString("Alien"));
+    // An empty box: the current item stays current in the new order.
+    w.lokal(3);
+    w.aKeres1->trigger();
+    QCOMPARE(w.StatusPanel[2]->text(), QString("Sorrend: kód"));
+    QCOMPARE(w.Tbl->video(0), 1);
+    QCOMPARE(aktualisCim(w), QString("Macskafogó"));
+}
+
+void TstRegister::filterToggle()
+{
+    teszt::TesztAdatbazis t;
+    tetelek({{1, "Bent", "N"}, {2, "Kint", "I"}, {3, "Üres", ""}});
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.aSzur->trigger();
+    QVERIFY(w.aSzur->isChecked());
+    QCOMPARE(ablak(*w.Tbl), (QList<int>{2}));
+    QVERIFY(!w.lokal(1));
+    w.aSzur->trigger();
+    QVERIFY(!w.aSzur->isChecked());
+    QCOMPARE(ablak(*w.Tbl), (QList<int>{1, 2, 3}));
+    QCOMPARE(aktualisCim(w), QString("Kint"));
+    w.frissit();
+    QCOMPARE(aktualisCim(w), QString("Kint"));
+}
+
+void TstRegister::newItemCancelAndOk()
+{
+    teszt::TesztAdatbazis t;
+    teszt::OraRogzit ora(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    QString javaslat;
+    teszt::modalisan([&](QWidget* d) {
+        auto* f = qobject_cast<Tfrm_Szerkeszt*>(d);
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QString("Szerkesztés"));
+        javaslat = f->DBEdit1->text();
+        f->DBEdit2->setText("Eldobott");
+        f->btnMegsem->click();
+    });
+    w.aUj->trigger();
+    QCOMPARE(javaslat, QString("1"));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video").toInt(), 0);
+
+    tetelek({{41, "Régi", "N"}});
+    w.frissit();
+    teszt::modalisan([&](QWidget* d) {
+        auto* f = qobject_cast<Tfrm_Szerkeszt*>(d);
+        javaslat = f->DBEdit1->text();
+        QVERIFY(!f->DBCheckBox1->isChecked());
+        QCOMPARE(f->DBEdit4->text(), QLocale().toString(QDate(2024, 5, 10), QLocale::ShortFormat));
+        f->DBEdit2->setText("Cápa");
+        f->DBEdit5->setText("2490,5");
+        f->btnOK->click();
+    });
+    w.aUj->trigger();
+    QCOMPARE(javaslat, QString("42"));
+    QCOMPARE(t.ertek("SELECT azon || '|' || video_nev || '|' || kint || torolve || '|' || dat_besz || '|' || beszar "
+                     "|| '|' || IFNULL(kolcsonozve, 'null') FROM video WHERE video_nev = 'Cápa'")
+                 .toString(),
+             QString("42|Cápa|NN|2024-05-10|2490.5|null"));
+    QCOMPARE(aktualisCim(w), QString("Cápa"));
+}
+
+void TstRegister::editItemWithLookups()
+{
+    teszt::TesztAdatbazis t;
+    t.exec("INSERT INTO tipus (tipus_nev) VALUES ('VHS'), ('DVD')");
+    t.exec("INSERT INTO mufaj (mufaj_nev) VALUES ('dráma')");
+    tetelek({{7, "Szindbád", "I"}});
+    t.exec("UPDATE video SET tipus = 1, dat_besz = '2020-01-02'");
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    teszt::modalisan([&](QWidget* d) {
+        auto* f = qobject_cast<Tfrm_Szerkeszt*>(d);
+        QCOMPARE(f->DBEdit1->text(), QString("7"));
+        QCOMPARE(f->DBLookupComboBox1->currentText(), QString("VHS"));
+        QCOMPARE(f->DBLookupComboBox3->currentIndex(), -1);
+        QVERIFY(f->DBCheckBox1->isChecked());
+        QVERIFY(f->DBEdit4->isReadOnly());
+        f->DBLookupComboBox1->setCurrentIndex(f->DBLookupComboBox1->findText("DVD"));
+        f->DBLookupComboBox3->setCurrentIndex(f->DBLookupComboBox3->findText("dráma"));
+        f->DBEdit1->setText("8");
+        f->btnOK->click();
+    });
+    w.aSzerkeszt->trigger();
+    QCOMPARE(t.ertek("SELECT azon || '|' || tipus || '|' || mufaj || '|' || kint || '|' || dat_besz FROM video").toString(),
+             QString("8|2|1|I|2020-01-02"));
+    QCOMPARE(w.Tbl->data(w.Tbl->index(0, VideoTabla::OTipus)).toString(), QString("DVD"));
+    // Cancel discards every change.
+    teszt::modalisan([&](QWidget* d) {
+        auto* f = qobject_cast<Tfrm_Szerkeszt*>(d);
+        f->DBEdit2->setText("Más");
+        f->reject();
+    });
+    w.aSzerkeszt->trigger();
+    QCOMPARE(t.ertek("SELECT video_nev FROM video").toString(), QString("Szindbád"));
+}
+
+void TstRegister::copyItem_data()
+{
+    QTest::addColumn<QString>("beirt");
+    QTest::addColumn<int>("azon");
+    QTest::newRow("12,5 to the even 12") << "12,5" << 12;
+    QTest::newRow("13,5 to the even 14") << "13,5" << 14;
+    QTest::newRow("the proposal") << "" << 10;
+}
+
+void TstRegister::copyItem()
+{
+    QFETCH(QString, beirt);
+    QFETCH(int, azon);
+    teszt::TesztAdatbazis t;
+    tetelek({{9, "Minta", "I"}});
+    t.exec("UPDATE video SET tipus = 1, arkat = 2, mufaj = 3, szoveg = 'sz', beszar = 999, dat_selejt = '2021-01-01', "
+           "kolcsonozve = 5, ugyfel = 4");
+    teszt::OraRogzit ora(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    QString javaslat;
+    teszt::modalisan([&](QWidget* d) {
+        auto* f = qobject_cast<Tfrm_Inp*>(d);
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QString("Azonosító"));
+        QCOMPARE(f->Label1->text(), QString("Add meg az azonosítót"));
+        javaslat = f->Edit1->text();
+        if (!beirt.isEmpty())
+            f->Edit1->setText(beirt);
+        f->aElfogadExecute();
+    });
+    w.aUjMasol->trigger();
+    QCOMPARE(javaslat, QString("10"));
+    QCOMPARE(t.ertek("SELECT tipus || arkat || mufaj || '|' || video_nev || '|' || szoveg || '|' || kint || torolve "
+                     "|| '|' || dat_besz || '|' || kolcsonozve || '|' || IFNULL(beszar, '-') || IFNULL(dat_selejt, '-') "
+                     "|| IFNULL(ugyfel, '-') FROM video WHERE video = 2")
+                 .toString(),
+             QString("123|Minta|sz|NN|2024-05-10|0|---"));
+    QCOMPARE(t.ertek("SELECT azon FROM video WHERE video = 2").toInt(), azon);
+    QCOMPARE(w.aktualisVideo(), 2);
+
+    // Cancelling the prompt adds nothing.
+    teszt::modalisan([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+    w.aUjMasol->trigger();
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video").toInt(), 2);
+}
+
+void TstRegister::deleteItem_data()
+{
+    QTest::addColumn<bool>("igen");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TstRegister::deleteItem()
+{
+    QFETCH(bool, igen);
+    teszt::TesztAdatbazis t;
+    tetelek({{1, "Első", "N"}, {2, "Második", "I"}, {3, "Harmadik", "N"}});
+    teszt::UzenetFelvevo u;
+    u.valaszok << igen;
+    Tfrm_Main w;
+    QVERIFY(w.lokal(2));
+    w.aTorol->trigger();
+    QCOMPARE(u.uzenetek.size(), 1);
+    QCOMPARE(u.uzenetek.first().szoveg, QString("Valóban töröljem a sort?"));
+    QCOMPARE(u.uzenetek.first().cim, QString("Megerősítés"));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE video = 2").toInt(), igen ? 0 : 1);
+    QCOMPARE(aktualisCim(w), igen ? QString("Harmadik") : QString("Második"));
+}
+
+void TstRegister::overdueMarks_data()
+{
+    QTest::addColumn<QString>("kint");
+    QTest::addColumn<QString>("datum");
+    QTest::addColumn<QString>("ido");
+    QTest::addColumn<QTime>("most");
+    QTest::addColumn<bool>("lejart");
+    QTest::addColumn<int>("kep");
+    QTest::newRow("due 14:00, at 13:59") << "I" << "2024-05-10" << "14:00:00" << QTime(13, 59) << false << 14;
+    QTest::newRow("due 14:00, at 14:00:01") << "I" << "2024-05-10" << "14:00:00" << QTime(14, 0, 1) << true << 14;
+    QTest::newRow("due yesterday") << "I" << "2024-05-09" << "23:00:00" << QTime(0, 0) << true << 14;
+    QTest::newRow("due tomorrow") << "I" << "2024-05-11" << "08:00:00" << QTime(23, 0) << false << 14;
+    QTest::newRow("no due date") << "I" << "" << "" << QTime(12, 0) << false << 14;
+    QTest::newRow("in the shop") << "N" << "2024-05-01" << "10:00:00" << QTime(12, 0) << false << 57;
+    QTest::newRow("empty flag shows as out") << "" << "2024-05-01" << "10:00:00" << QTime(12, 0) << false << 14;
+}
+
+void TstRegister::overdueMarks()
+{
+    QFETCH(QString, kint);
+    QFETCH(QString, datum);
+    QFETCH(QString, ido);
+    QFETCH(QTime, most);
+    QFETCH(bool, lejart);
+    QFETCH(int, kep);
+    teszt::TesztAdatbazis t;
+    tetelek({{1, "Film", kint}});
+    QSqlQuery q(data::db());
+    q.prepare("UPDATE video SET dat_visszakell = ?, ido_visszakell = ?");
+    q.addBindValue(datum.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(datum));
+    q.addBindValue(ido.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(ido));
+    QVERIFY(q.exec());
+    VideoTabla tbl;
+    QVERIFY(tbl.nyit());
+    teszt::OraRogzit ora(QDateTime(QDate(2024, 5, 10), most));
+    QCOMPARE(tbl.data(tbl.index(0, VideoTabla::OCim), VideoTabla::LejartSzerep).toBool(), lejart);
+    const QIcon ikon = tbl.data(tbl.index(0, VideoTabla::OKint), Qt::DecorationRole).value<QIcon>();
+    QCOMPARE(ikon.cacheKey(), ImageList1(kep).cacheKey());
+}
+
+void TstRegister::overdueColoursWhenPainted()
+{
+    teszt::TesztAdatbazis t;
+    tetelek({{1, "Késő", "I"}, {2, "Időben", "I"}});
+    t.exec("UPDATE video SET dat_visszakell = '2024-05-10', ido_visszakell = '14:00:00'");
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.show();
+    w.resize(900, 400);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto sorKep = [&](int sor) {
+        const QImage kep = w.DBGrid1->viewport()->grab().toImage();
+        QRect r = w.DBGrid1->visualRect(w.Tbl->index(sor, VideoTabla::OCim));
+        r.setLeft(w.DBGrid1->visualRect(w.Tbl->index(sor, VideoTabla::OAzon)).left());
+        return std::make_pair(kep, r);
+    };
+    const QColor piros(255, 0, 0), sarga(255, 255, 0);
+    w.DBGrid1->aktival(1);
+    {
+        teszt::OraRogzit ora(QDateTime(QDate(2024, 5, 10), QTime(13, 59)));
+        auto [kep, r] = sorKep(0);
+        QVERIFY(!vanSzin(kep, r, piros));
+    }
+    {
+        // The same rows, a minute later: the next paint colours them.
+        teszt::OraRogzit ora(QDateTime(QDate(2024, 5, 10), QTime(14, 0, 30)));
+        auto [kep, r] = sorKep(0);
+        QVERIFY(vanSzin(kep, r, piros));
+        auto [kep1, r1] = sorKep(1);
+        QVERIFY(vanSzin(kep1, r1, sarga));
+        QVERIFY(!vanSzin(kep1, r1, piros));
+    }
+}
+
+QTEST_MAIN(TstRegister)
+#include "tst_register.moc"
