@@ -93,7 +93,7 @@ Tfrm_Cassa::Tfrm_Cassa(QWidget* parent) : QDialog(parent)
     connect(aNyomtat, &QAction::triggered, this, [this] { PrintRptCassa(m_nap, m_szurt, true, this); });
     connect(aNyomtatKep, &QAction::triggered, this, [this] { PrintRptCassa(m_nap, m_szurt, false, this); });
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
-    setFixedSize(560, 440);
+    setFixedSize(580, 440);
 }
 
 bool Tfrm_Cassa::nyit(QString* hiba)
@@ -108,7 +108,7 @@ bool Tfrm_Cassa::nyit(QString* hiba)
     Qry->setQuery(std::move(q));
     rental::mindBetolt(Qry);
     const char* cimek[] = {"", "dátum", "típus", "összeg", "záró", "ügyfél"};
-    const int szel[] = {0, 72, 131, 67, 67, 162};
+    const int szel[] = {0, 84, 131, 72, 72, 162};
     for (int c = 1; c < 6; ++c) {
         Qry->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(cimek[c]));
         DBGrid1->setColumnWidth(c, szel[c]);

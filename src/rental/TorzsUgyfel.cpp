@@ -165,7 +165,7 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
         if (m_valaszt)
             accept();
     });
-    setFixedSize(640, 460);
+    setFixedSize(920, 460);
 }
 
 bool Tfrm_TorzsUgyfel::nyit(QString* hiba)

@@ -66,7 +66,7 @@ Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* 
     DBGrid1 = new QTableView(this);
     rental::racsBeallit(DBGrid1);
     DBGrid1->setModel(Tbl);
-    const int szel[] = {65, 181, 67, 69, 69};
+    const int szel[] = {65, 181, 84, 84, 69};
     for (int i = 0; i < 5; ++i)
         DBGrid1->setColumnWidth(i, szel[i]);
     DBGrid1->setItemDelegate(new rental::PirosSorDelegalt(
@@ -84,7 +84,7 @@ Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* 
     connect(aPotdij, &QAction::triggered, this, &Tfrm_VisszaVesz::aPotdijExecute);
     connect(aElfogad, &QAction::triggered, this, &Tfrm_VisszaVesz::aElfogadExecute);
     connect(aMegsem, &QAction::triggered, this, &QDialog::reject);
-    setFixedSize(520, 360);
+    setFixedSize(540, 360);
 }
 
 void Tfrm_VisszaVesz::frissit()

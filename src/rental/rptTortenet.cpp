@@ -66,11 +66,11 @@ Dokumentum TqrTortenet::dokumentum() const
               Betu{QStringLiteral("Arial"), 10, false, true});
     f.felirat(QRectF(0, 14.5, 55.9, 5), Qry.sorok() > 0 ? VarSzoveg(Qry.ertek(0, nevMezo)) : QString(),
               Betu{QStringLiteral("Arial"), 10, true, false});
-    f.vonal(20.0, 0, 55.9, 0.75);
+    f.vonal(21.5, 0, 55.9, 0.75);
     const double x = w - 49.3;
     f.vonal(0, x, w, 0.75);
-    tulajdonosBlokk(f, tulaj, QRectF(x, 0, 49.3, 20.0), true, 10);
-    f.vonal(20.0, x, w, 0.75);
+    tulajdonosBlokk(f, tulaj, QRectF(x, 0, 49.3, 21.5), true, 10);
+    f.vonal(21.5, x, w, 0.75);
     const Betu dolt{QStringLiteral("Arial"), 8, false, true};
     f.felirat(QRectF(9.3, 23.8, 20.2, 4.5), QStringLiteral("dátum"), dolt, bal);
     f.felirat(QRectF(30.4, 23.8, 51.9, 4.5), m_ugyfelre ? QStringLiteral("tétel") : QStringLiteral("ügyfél"), dolt, bal);

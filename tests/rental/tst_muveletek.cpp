@@ -335,6 +335,8 @@ void TstMuveletek::takeBackAllRentalsOfCustomer()
     kolcsonoz(u, 1, {a, b});
     kolcsonoz(u, 2, {c, d});
     kolcsonoz(masik, 3, {e});
+    // Left behind by a rental cancelled in an older version: in the shop, not listed.
+    t.exec(QString("UPDATE video SET ugyfel = %1, fiztip = 1, kolcsid = 9 WHERE video = %2").arg(u).arg(video(t, 6, 1)));
     const int cassaElotte = t.ertek("SELECT COUNT(*) FROM cassa").toInt();
 
     VisszavetelMuvelet v(u);
