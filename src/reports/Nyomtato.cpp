@@ -24,8 +24,9 @@ void pdfIr(QPdfWriter& w, const Dokumentum& d)
     w.setPageLayout(d.lapElrendezes());
     w.setTitle(d.cim);
     w.setCreator(QStringLiteral("Kazetor"));
-    QPainter p(&w);
-    rajzol(p, d);
+    QPainter p;
+    if (p.begin(&w))
+        rajzol(p, d);
 }
 
 class RendszerNyomtato final : public Nyomtato {
