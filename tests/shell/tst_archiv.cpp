@@ -1,0 +1,221 @@
+// The database archive: the ZIP holds a database that opens again, the
+// register comes back, a cancelled dialog does nothing, failures leave no
+// half-written archive, and the archive offered at close.
+#include "common/Teszt.h"
+#include "data/Adatbazis.h"
+#include "data/Beall.h"
+#include "data/Ini.h"
+#include "shell/Main.h"
+#include "shell/VideoTabla.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zip.h>
+
+using namespace kz;
+
+namespace {
+
+const QDate kMa(2024, 5, 10);
+
+// The names in the archive, and the bytes of one member.
+QStringList tagok(const QString& fajl, const QString& kibont = {}, QByteArray* tartalom = nullptr)
+{
+    QStringList out;
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(fajl).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!z)
+        return {"<nem nyitható>"};
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        const QString nev = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+        out << nev;
+        zip_stat_t st;
+        if (nev == kibont && tartalom && zip_stat_index(z, zip_uint64_t(i), 0, &st) == 0) {
+            zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+            tartalom->resize(qsizetype(st.size));
+            zip_fread(f, tartalom->data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TstArchiv : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void archiveOpensAgain();
+    void cancelDoesNothing();
+    void failuresLeaveNoArchive_data();
+    void failuresLeaveNoArchive();
+    void emptyFolderGivesEmptyArchive();
+    void archiveAtClose_data();
+    void archiveAtClose();
+};
+
+void TstArchiv::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+}
+
+void TstArchiv::archiveOpensAgain()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    t.exec("INSERT INTO video (azon, video_nev, kint) VALUES (1, 'Első', 'N'), (2, 'Második', 'N')");
+    QFile jegyzet(t.mappa() + "/jegyzet.txt");
+    QVERIFY(jegyzet.open(QIODevice::WriteOnly));
+    jegyzet.write("x");
+    jegyzet.close();
+    teszt::OraRogzit ora(QDateTime(kMa, QTime(12, 0)));
+    teszt::UzenetFelvevo u;
+    teszt::ParbeszedValasz p;
+    p.valaszok << t.programMappa() + "/mentes"; // typed without extension
+    Tfrm_Main w;
+    QVERIFY(w.lokal(2));
+    w.aArchival->trigger();
+
+    QCOMPARE(p.kerdesek.size(), 1);
+    QCOMPARE(p.kerdesek.first().cim, QString("Adatbázis mentése"));
+    QCOMPARE(p.kerdesek.first().javaslat, t.programMappa() + "/Archiv/20240510.zip");
+    QCOMPARE(p.kerdesek.first().szuro, QString("ZIP archívumok (*.zip)"));
+    QCOMPARE(p.kerdesek.first().kiterjesztes, QString("zip"));
+    QVERIFY(QFileInfo(t.programMappa() + "/Archiv").isDir());
+    QCOMPARE(u.szovegek(), QStringList{"Archív állomány kész."});
+    QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Info);
+    QCOMPARE(Beallitasok.MentesDatum, kMa);
+    // The register is back on the same item.
+    QVERIFY(data::nyitva());
+    QVERIFY(w.Tbl->nyitva());
+    QCOMPARE(w.aktualisVideo(), 2);
+
+    QByteArray db;
+    const QString zipFajl = t.programMappa() + "/mentes.zip";
+    QCOMPARE(tagok(zipFajl, "kazetor.db", &db), (QStringList{"jegyzet.txt", "kazetor.db"}));
+    QTemporaryDir ki;
+    QFile kibontott(ki.filePath("kazetor.db"));
+    QVERIFY(kibontott.open(QIODevice::WriteOnly));
+    kibontott.write(db);
+    kibontott.close();
+    QString hiba;
+    QVERIFY2(data::megnyit(ki.path(), &hiba, "ellenor"), qPrintable(hiba));
+    {
+        QSqlQuery q(QSqlDatabase::database("ellenor"));
+        QVERIFY(q.exec("PRAGMA integrity_check") && q.next());
+        QCOMPARE(q.value(0).toString(), QString("ok"));
+        QVERIFY(q.exec("SELECT group_concat(video_nev, ',') FROM video") && q.next());
+        QCOMPARE(q.value(0).toString(), QString("Első,Második"));
+    }
+    data::bezar("ellenor");
+}
+
+void TstArchiv::cancelDoesNothing()
+{
+    teszt::TesztAdatbazis t;
+    teszt::OraRogzit ora(QDateTime(kMa, QTime(12, 0)));
+    teszt::UzenetFelvevo u;
+    teszt::ParbeszedValasz p;
+    Tfrm_Main w;
+    const QDate elotte = Beallitasok.MentesDatum;
+    w.aArchival->trigger();
+    QCOMPARE(p.kerdesek.size(), 1);
+    QVERIFY(u.uzenetek.isEmpty());
+    QCOMPARE(Beallitasok.MentesDatum, elotte);
+    QVERIFY(QDir(t.programMappa() + "/Archiv").isEmpty());
+    QVERIFY(w.Tbl->nyitva());
+}
+
+void TstArchiv::failuresLeaveNoArchive_data()
+{
+    QTest::addColumn<QString>("eset");
+    QTest::addColumn<QString>("elotag");
+    QTest::newRow("unreadable file") << "symlink" << "Hiba az archiválás közben\r\n";
+    QTest::newRow("4 GB file") << "nagy" << "Hiba az archiválás közben\r\n";
+    QTest::newRow("archive cannot be created") << "cel" << "";
+}
+
+void TstArchiv::failuresLeaveNoArchive()
+{
+    QFETCH(QString, eset);
+    QFETCH(QString, elotag);
+    teszt::TesztAdatbazis t;
+    teszt::OraRogzit ora(QDateTime(kMa, QTime(12, 0)));
+    teszt::UzenetFelvevo u;
+    teszt::ParbeszedValasz p;
+    QString cel = t.programMappa() + "/hibas.zip";
+    if (eset == "symlink") {
+        QVERIFY(QFile::link(t.programMappa() + "/nincs-ilyen", t.mappa() + "/eltunt.db"));
+    } else if (eset == "nagy") {
+        QFile f(t.mappa() + "/nagy.bin");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (!f.resize(qint64(4) << 30))
+            QSKIP("no room for a sparse 4 GB file");
+    } else {
+        cel = t.programMappa() + "/nincs/mappa/hibas.zip";
+    }
+    p.valaszok << cel;
+    Tfrm_Main w;
+    const QDate elotte = Beallitasok.MentesDatum;
+    w.aArchival->trigger();
+    QCOMPARE(u.uzenetek.size(), 1);
+    QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Hiba);
+    QVERIFY2(u.uzenetek.first().szoveg.startsWith(elotag) && u.uzenetek.first().szoveg.size() > elotag.size() + 3,
+             qPrintable(u.uzenetek.first().szoveg));
+    if (elotag.isEmpty())
+        QVERIFY(!u.uzenetek.first().szoveg.startsWith("Hiba az archiválás"));
+    QVERIFY(!QFileInfo::exists(cel));
+    QCOMPARE(Beallitasok.MentesDatum, elotte);
+    QVERIFY(w.Tbl->nyitva());
+}
+
+void TstArchiv::emptyFolderGivesEmptyArchive()
+{
+    QTemporaryDir d;
+    QDir(d.path()).mkdir("ures");
+    QString hiba;
+    QCOMPARE(zipKeszit(d.filePath("ures"), d.filePath("a.zip"), &hiba), ArchivEredmeny::Kesz);
+    QCOMPARE(tagok(d.filePath("a.zip")), QStringList());
+}
+
+void TstArchiv::archiveAtClose_data()
+{
+    QTest::addColumn<QString>("valasz");
+    QTest::addColumn<QDate>("mentesDatum");
+    QTest::newRow("archived") << "ment.zip" << kMa;
+    QTest::newRow("dialog cancelled") << "" << kMa.addDays(-10);
+}
+
+void TstArchiv::archiveAtClose()
+{
+    QFETCH(QString, valasz);
+    QFETCH(QDate, mentesDatum);
+    teszt::TesztAdatbazis t;
+    teszt::OraRogzit ora(QDateTime(kMa, QTime(19, 0)));
+    teszt::UzenetFelvevo u;
+    u.valaszok << true;
+    teszt::ParbeszedValasz p;
+    if (!valasz.isEmpty())
+        p.valaszok << t.programMappa() + "/" + valasz;
+    {
+        Tfrm_Main w;
+        w.close();
+    }
+    QVERIFY(!data::nyitva());
+    QCOMPARE(p.kerdesek.size(), 1);
+    const data::IniFajl ini(QDir(t.programMappa()).filePath(data::kIniNev));
+    QCOMPARE(ini.readDate("Archiv", "MentesDatum", {}), mentesDatum);
+    if (!valasz.isEmpty())
+        QCOMPARE(tagok(t.programMappa() + "/" + valasz), QStringList{"kazetor.db"});
+}
+
+QTEST_MAIN(TstArchiv)
+#include "tst_archiv.moc"
