@@ -165,7 +165,7 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
         if (m_valaszt)
             accept();
     });
-    setFixedSize(920, 460);
+    setFixedSize(1010, 460);
 }
 
 bool Tfrm_TorzsUgyfel::nyit(QString* hiba)

@@ -18,6 +18,7 @@
 #include "rental/rptKolcsonzes.h"
 #include "rental/rptTortenet.h"
 #include "shell/Inp.h"
+#include "shell/TagdijFizet.h"
 #include "tools/Hatarolt.h"
 
 #include <QApplication>
@@ -113,6 +114,7 @@ private slots:
     void customerSearchAndMarks();
     void customerNewEditDelete();
     void customerSelectMode();
+    void customerFeePayment();
     void postalCodeLookUp();
     void cashBookWindow();
     void cashReportListsWhatWindowLists();
@@ -410,6 +412,32 @@ void TstAblakok::customerSelectMode()
     QCOMPARE(ShowTorzsUgyfel(-1, true), -1);
     ablakban<Tfrm_TorzsUgyfel>([](Tfrm_TorzsUgyfel* f) { f->close(); });
     QCOMPARE(ShowTorzsUgyfel(-1, true), -1);
+}
+
+void TstAblakok::customerFeePayment()
+{
+    teszt::TesztAdatbazis t;
+    teszt::OraRogzit o(QDateTime(QDate(2026, 8, 31), QTime(10, 0)));
+    Beallitasok.dijfel = 3000;
+    ugyfel(t, 1, "Anna", "2026-01-01");
+    const int b = ugyfel(t, 2, "Béla", "2026-09-30");
+    Tfrm_TorzsUgyfel f(false);
+    QVERIFY(f.nyit(nullptr));
+    QVERIFY(f.lokal(b));
+    ablakban<Tfrm_TagdijFizet>([](Tfrm_TagdijFizet* d) { d->btnMegsem->click(); });
+    f.aTagdij->trigger();
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 0);
+    ablakban<Tfrm_TagdijFizet>([](Tfrm_TagdijFizet* d) {
+        d->setItemIndex(1);
+        d->btnOK->click();
+    });
+    f.aTagdij->trigger();
+    QCOMPARE(sor(t, QString("SELECT dijfizetve FROM ugyfel WHERE ugyfel = %1").arg(b)), QString("2027-02-28"));
+    QCOMPARE(sor(t, "SELECT cassatip || '/' || ugyfel || '/' || idoszak FROM cassa"), QString("T/%1/202608").arg(b));
+    QCOMPARE(t.ertek("SELECT osszeg FROM cassa").toDouble(), 3000.0);
+    QCOMPARE(f.aktualis(), b); // still on the customer, with the new date shown
+    QCOMPARE(f.Tbl->data(f.Tbl->index(f.DBGrid1->currentIndex().row(), f.Tbl->fieldIndex("dijfizetve"))).toString(),
+             QString("2027.02.28"));
 }
 
 void TstAblakok::postalCodeLookUp()
