@@ -164,10 +164,13 @@ void PrintRptLista(QWidget* owner)
     r.futtat(owner);
 }
 
-void PrintRptListaSQL(const QString& sql, QWidget* owner)
+void PrintRptListaSQL(const QString& sql, QWidget* owner) { PrintRptListaSQL(sql, {}, owner); }
+
+void PrintRptListaSQL(const QString& sql, const QVariantMap& parameterek, QWidget* owner)
 {
     TqrLista r;
     r.sql = sql;
+    r.parameterek = parameterek;
     r.cim = QStringLiteral("Keresés eredménye");
     r.futtat(owner);
 }

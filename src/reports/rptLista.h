@@ -64,5 +64,8 @@ void PrintRptLista(QWidget* owner = nullptr);
 // video LEFT OUTER JOIN ..." does); rows print in the order it gives and a
 // new group starts at every change of `tipus`. The text is run as it is.
 void PrintRptListaSQL(const QString& sql, QWidget* owner = nullptr);
+// The same with values bound to the statement's named placeholders
+// (key "p" binds ":p"), the way any user text must reach it.
+void PrintRptListaSQL(const QString& sql, const QVariantMap& parameterek, QWidget* owner = nullptr);
 
 } // namespace kz

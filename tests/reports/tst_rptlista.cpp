@@ -248,7 +248,7 @@ private slots:
         QTest::addColumn<QString>("fajl");
         QTest::addColumn<int>("sorok");
         QTest::newRow("teljes") << 0 << "Lista nyomtatás.csv" << 5;
-        QTest::newRow("keresés") << 5 << "Lista nyomtatás.csv" << 5;
+        QTest::newRow("keresés") << 5 << "Lista nyomtatás.csv" << 4;
         QTest::newRow("kiadott") << 1 << "Kiadott tételek.csv" << 2;
         QTest::newRow("bentlévő") << 3 << "Bentlévő tételek.csv" << 2;
     }
@@ -276,8 +276,11 @@ private slots:
             PrintRptLista2(false);
         else if (valtozat == 3)
             PrintRptLista3();
-        else
-            PrintRptListaSQL(listaLekerdezes() + QStringLiteral("ORDER BY video.video_nev"));
+        else // a bound search text, as the detailed search passes it
+            PrintRptListaSQL(listaLekerdezes()
+                                 + QStringLiteral("WHERE (UPPER(video_nev) LIKE :p) OR (UPPER(szoveg) LIKE :p) "
+                                                  "ORDER BY video.video_nev"),
+                             {{QStringLiteral("p"), QStringLiteral("%L%")}});
         setCsvExportalo({});
         QCOMPARE(kapott, fajl);
         QCOMPARE(kapottSorok, sorok);
