@@ -41,7 +41,6 @@ Tfrm_Torzs::Tfrm_Torzs(const TorzsLeiras& leiras, bool valaszt, QWidget* parent)
 {
     setObjectName(QStringLiteral("frm_") + leiras.nev);
     setWindowTitle(leiras.cim);
-    resize(260 + 130 * int(leiras.oszlopok.size()), 420);
 
     const bool kereso = !leiras.keresoMezo.isEmpty();
     // The list without a search box has no hints on its search and accept actions.
@@ -128,6 +127,8 @@ Tfrm_Torzs::Tfrm_Torzs(const TorzsLeiras& leiras, bool valaszt, QWidget* parent)
     l->addWidget(ToolBar1);
     l->addWidget(DBGrid1);
 
+    // Wide enough for the whole tool bar.
+    resize(qMax(ToolBar1->sizeHint().width() + 12, 260 + 130 * int(leiras.oszlopok.size())), 420);
     if (Edit1)
         Edit1->setFocus();
 }

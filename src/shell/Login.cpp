@@ -8,6 +8,7 @@
 #include "shell/Seged.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
@@ -23,6 +24,23 @@ namespace kz {
 namespace {
 
 const int kJelszoHossz = 255;
+
+// None of the buttons is the default one, yet Enter on a focused button presses it.
+class GombEnter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        auto* b = qobject_cast<QPushButton*>(o);
+        if (!b || (k != Qt::Key_Return && k != Qt::Key_Enter))
+            return false;
+        b->click();
+        return true;
+    }
+};
 
 bool jelszoBeir(const QString& felhasznalo, const QString& jelszo, QString* hiba)
 {
@@ -65,8 +83,11 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent)
     btnMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
     btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
     // No default button: Enter in the edits moves to the next control.
-    for (QPushButton* b : {btnOK, btnUjJelszo, btnMegsem})
+    auto* gombEnter = new GombEnter(this);
+    for (QPushButton* b : {btnOK, btnUjJelszo, btnMegsem}) {
         b->setAutoDefault(false);
+        b->installEventFilter(gombEnter);
+    }
     connect(btnOK, &QPushButton::clicked, this, &Tfrm_Login::btnOKClick);
     connect(btnUjJelszo, &QPushButton::clicked, this, &Tfrm_Login::btnUjJelszoClick);
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);

@@ -123,6 +123,24 @@ private slots:
         QCOMPARE(Beallitasok.felhasznalo_nev, teljesNev);
     }
 
+    // Enter moves from the name to the password and on to "OK", which it presses.
+    void enterrelBelep()
+    {
+        teszt::UzenetFelvevo u;
+        teszt::modalisan([](QWidget* w) {
+            auto* d = qobject_cast<Tfrm_Login*>(w);
+            QTest::keyClicks(d->edtFelhasznalo, "Pista");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), d->edtJelszo);
+            QTest::keyClicks(d->edtJelszo, "Jelszo1");
+            QTest::keyClick(d->edtJelszo, Qt::Key_Return);
+            QVERIFY(d->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(ShowLogin());
+        QVERIFY(u.uzenetek.isEmpty());
+    }
+
     void megsemEsc()
     {
         teszt::modalisan([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
