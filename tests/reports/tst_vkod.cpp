@@ -162,6 +162,8 @@ private slots:
             QCOMPARE(f->Edit2->text(), QStringLiteral("00119"));
             QCOMPARE(f->aNyomtat->shortcut(), QKeySequence("Ctrl+P"));
             QCOMPARE(f->aNyomtatKep->shortcut(), QKeySequence("Ctrl+K"));
+            if (qEnvironmentVariableIsSet("KAZETOR_PDF_MAPPA")) // for a look at the window
+                f->grab().save(qEnvironmentVariable("KAZETOR_PDF_MAPPA") + QStringLiteral("/vkod.png"));
             f->CheckBox1->setChecked(false);
             f->aBezar->trigger();
         });

@@ -240,6 +240,10 @@ private slots:
         QCOMPARE(f.Idezo->checkedId(), 0);
         QCOMPARE(f.Idezo->button(0)->text(), QStringLiteral("Idézőjel (\")"));
         f.Edit1->setText("Video.csv");
+        if (qEnvironmentVariableIsSet("KAZETOR_PDF_MAPPA")) { // for a look at the window
+            f.show();
+            f.grab().save(qEnvironmentVariable("KAZETOR_PDF_MAPPA") + QStringLiteral("/hatarolt.png"));
+        }
         f.SpeedButton1->click();
         QCOMPARE(parbeszed.kerdesek.size(), 1);
         QCOMPARE(parbeszed.kerdesek[0].javaslat, QStringLiteral("Video.csv"));
