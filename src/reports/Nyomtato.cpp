@@ -67,13 +67,18 @@ public:
         pr.setDocName(d.cim);
         QPrintPreviewDialog dlg(&pr, owner);
         dlg.setWindowTitle(d.cim);
+        dlg.resize(900, 900);
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&d](QPrinter* p) {
             p->setFullPage(true);
             QPainter painter(p);
             rajzol(painter, d);
         });
         if (auto* sor = dlg.findChild<QToolBar*>()) {
-            auto* mentes = sor->addAction(QStringLiteral("Mentés PDF-be"));
+            // First on the bar, so a narrow window does not hide it.
+            auto* mentes = new QAction(QStringLiteral("Mentés PDF-be"), &dlg);
+            mentes->setToolTip(mentes->text());
+            sor->insertAction(sor->actions().value(0), mentes);
+            sor->insertSeparator(sor->actions().value(1));
             QObject::connect(mentes, &QAction::triggered, &dlg, [&d, &dlg] {
                 FajlKerdes k;
                 k.cim = QStringLiteral("Mentés PDF-be");
