@@ -206,12 +206,11 @@ QString TorzsModell::ellenoriz(const TorzsMezo& m, QVariant& ertek)
                 ertek = QVariant();
                 return {};
             }
-            bool ok = false;
-            n = QLocale().toLongLong(s, &ok);
-            if (!ok)
-                n = s.toLongLong(&ok);
-            if (!ok)
+            // "24" as typed, or "24,0" / "24.0" as an older database may hold it.
+            double d = 0;
+            if (!szamBeolvas(s, d) || d != std::floor(d) || std::fabs(d) > 4e18)
                 return nevvel(QStringLiteral("A(z) „%1” mezőbe csak egész szám írható."), m);
+            n = qlonglong(d);
         }
         if (n < 0)
             return nevvel(QStringLiteral("A(z) „%1” nem lehet negatív."), m);

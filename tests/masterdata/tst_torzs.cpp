@@ -223,6 +223,8 @@ private slots:
                                      << elo + "A(z) „óra” mezőbe csak egész szám írható.";
         QTest::newRow("óra törttel") << "TorzsFizTip" << QStringList{"fiztip_nev=Hét", "ora=1,5"}
                                      << elo + "A(z) „óra” mezőbe csak egész szám írható.";
+        QTest::newRow("óra túl nagy") << "TorzsFizTip" << QStringList{"fiztip_nev=Hét", "ora=99999999999"}
+                                      << elo + "A(z) „óra” túl nagy szám.";
         QTest::newRow("negatív óra") << "TorzsFizTip" << QStringList{"fiztip_nev=Hét", "ora=-3"}
                                      << elo + "A(z) „óra” nem lehet negatív.";
         QTest::newRow("meglévő jel") << "TorzsCassatip" << QStringList{"cassatip=b", "cassatip_nev=Másik"} << kulcs;
@@ -322,6 +324,27 @@ private slots:
                 f->aElfogad->trigger();
         });
         QCOMPARE(r, vart);
+    }
+
+    void duplaKattintas()
+    {
+        auto dupla = [](Tfrm_Torzs* f, int sor) {
+            const QRect r = f->DBGrid1->visualRect(f->Tbl->index(sor, f->Tbl->fieldIndex("tipus_nev")));
+            QTest::mouseClick(f->DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(f->DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
+        };
+        // Select mode: the row clicked is accepted.
+        QCOMPARE(listaban([] { return ShowTorzsTipus(-1, true); }, [&](Tfrm_Torzs* f) { dupla(f, 1); }), 1);
+        // Browse mode: the row clicked is edited.
+        QString szerkesztett;
+        listaban([] { return ShowTorzsTipus(-1, false); }, [&](Tfrm_Torzs* f) {
+            teszt::modalisan([&](QWidget* w) {
+                szerkesztett = qobject_cast<QLineEdit*>(qobject_cast<Tfrm_Torzs_Szerkeszt*>(w)->vezerlo("tipus_nev"))->text();
+                static_cast<QDialog*>(w)->reject();
+            });
+            dupla(f, 1);
+        });
+        QCOMPARE(szerkesztett, QStringLiteral("VHS"));
     }
 
     void fizTipOra()

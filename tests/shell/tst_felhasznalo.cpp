@@ -128,6 +128,10 @@ private slots:
         QTest::newRow("csak a második jelszó") << false << "rendszergazda" << "" << "x" << "Hibás jelszó megadás";
         QTest::newRow("átnevezés meglévőre") << false << "Pista" << "" << "" << "Hiányos adat megadás";
         QTest::newRow("új jelszó") << false << "rendszergazda" << "Másik" << "Másik" << "";
+        const QString hosszu = QString(254, QLatin1Char('j')) + QStringLiteral("Ő");
+        QTest::newRow("255 karakteres jelszó") << false << "rendszergazda" << hosszu << hosszu << "";
+        QTest::newRow("254 karakter a másodikban") << false << "rendszergazda" << hosszu << hosszu.left(254)
+                                                  << "Hibás jelszó megadás";
     }
     void szerkesztes()
     {
