@@ -1,10 +1,11 @@
 #pragma once
 // A small table maintained through a list window and an edit dialog,
 // described as data: which table, in which order, which columns the list
-// shows and which fields the edit dialog edits. The code-table editors, the
-// price matrix, the user register and the settings row all share one list
-// window, one edit dialog and one model, and differ only by such a
-// description.
+// shows and which fields the edit dialog edits. The five code-table editors
+// and the price matrix are one list window and one edit dialog over one
+// model, differing only by such a description; the user register (with an
+// edit dialog of its own for the password) and the settings row reuse the
+// list window and the model.
 
 #include <QList>
 #include <QString>
