@@ -148,9 +148,22 @@ QPixmap rajzol(int index)
         p.drawRect(QRectF(10, 19, 12, 8));
         break;
     case 7: csempe(QColor(30, 130, 70)); betu(QStringLiteral("X")); break;
-    case 8: csempe(QColor(120, 90, 170)); betu(QStringLiteral("⌚"), Qt::white, 18); break;
+    case 8:
+        csempe(QColor(120, 90, 170));
+        p.setPen(QPen(Qt::white, 2.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(16, 16), 9, 9);
+        p.drawLine(QPointF(16, 16), QPointF(16, 10));
+        p.drawLine(QPointF(16, 16), QPointF(20.5, 18.5));
+        break;
     case 9: csempe(QColor(90, 140, 200)); nyil(false, QColor(255, 255, 255)); break;
-    case 10: csempe(QColor(150, 40, 40)); betu(QStringLiteral("⏻"), Qt::white, 18); break;
+    case 10:
+        csempe(QColor(150, 40, 40));
+        p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(8, 8, 16, 16), 120 * 16, 300 * 16);
+        p.drawLine(QPointF(16, 6), QPointF(16, 15));
+        break;
     case 11: csempe(QColor(90, 120, 160)); betu(QStringLiteral("☺"), Qt::white, 20); break;
     case 12: csempe(QColor(60, 60, 60)); betu(QStringLiteral("SQL"), QColor(120, 255, 120), 10); break;
     case 13: csempe(QColor(170, 130, 60)); betu(QStringLiteral("ZIP"), Qt::white, 10); break;

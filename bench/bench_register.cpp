@@ -1,0 +1,189 @@
+// How fast the item register opens and searches on large item tables.
+// For each size: opening the main window until its first screen is drawn, one
+// keystroke of code search and of title search until the found row is
+// current and drawn, and beside each the plain indexed query that finds the
+// same row.
+#include "data/Adatbazis.h"
+#include "data/Jelszo.h"
+#include "shell/Main.h"
+#include "shell/Seged.h"
+#include "shell/Uzenet.h"
+#include "shell/VideoTabla.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace kz;
+
+namespace {
+
+class Csendes final : public Uzenetkezelo {
+public:
+    bool mutat(UzenetTipus, const QString& szoveg, const QString&, QWidget*) override
+    {
+        std::fprintf(stderr, "uzenet: %s\n", qPrintable(szoveg));
+        return false;
+    }
+};
+
+const char* const kElso[] = {"Az utolsó", "A nagy", "Egy kis", "Az éjféli", "A kék", "Öreg", "Az ezüst",
+                             "A bátor", "Csendes", "Vad", "Titkos", "Elveszett", "A sötét", "Ünnepi",
+                             "Őszi", "Tavaszi", "A fehér", "Forró", "Hideg", "Álmos"};
+const char* const kMasodik[] = {"vonat", "folyó", "város", "szív", "éjszaka", "kalandor", "nyomozó", "hegy",
+                                "tenger", "erdő", "király", "ház", "út", "csillag", "tánc", "dal",
+                                "sziget", "kert", "hajó", "nyár"};
+
+QString cim(QRandomGenerator& r)
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(QString::fromUtf8(kElso[r.bounded(20)]), QString::fromUtf8(kMasodik[r.bounded(20)]))
+        .arg(r.bounded(100000));
+}
+
+bool feltolt(int n)
+{
+    QRandomGenerator r(42);
+    data::Tranzakcio tr;
+    QSqlQuery q(data::db());
+    q.exec(QStringLiteral("INSERT INTO tipus (tipus_nev) VALUES ('VHS'), ('DVD'), ('Blu-ray')"));
+    q.exec(QStringLiteral("INSERT INTO arkat (arkat_nev) VALUES ('Új'), ('Normál')"));
+    q.prepare(QStringLiteral("INSERT INTO video (azon, tipus, arkat, video_nev, kint, torolve, kolcsonozve, "
+                             "dat_kiadva, ido_kiadva, dat_visszakell, ido_visszakell, ugyfel) "
+                             "VALUES (?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?, 0)"));
+    for (int i = 0; i < n; ++i) {
+        const bool kint = r.bounded(20) == 0;
+        q.addBindValue(i + 1);
+        q.addBindValue(1 + r.bounded(3));
+        q.addBindValue(1 + r.bounded(2));
+        q.addBindValue(cim(r));
+        q.addBindValue(kint ? QStringLiteral("I") : QStringLiteral("N"));
+        q.addBindValue(r.bounded(50));
+        q.addBindValue(kint ? QVariant(QStringLiteral("2024-05-01")) : QVariant());
+        q.addBindValue(kint ? QVariant(QStringLiteral("10:00:00")) : QVariant());
+        q.addBindValue(kint ? QVariant(QStringLiteral("2024-05-02")) : QVariant());
+        q.addBindValue(kint ? QVariant(QStringLiteral("10:00:00")) : QVariant());
+        if (!q.exec()) {
+            std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+            return false;
+        }
+    }
+    return tr.commit();
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// The SQL a plain program would run to find the row.
+double sqlIdo(const QString& sql, const QVariant& ertek)
+{
+    QList<double> idok;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery q(data::db());
+        q.prepare(sql);
+        q.addBindValue(ertek);
+        q.exec();
+        q.next();
+        idok << ms(t);
+    }
+    return median(idok);
+}
+
+void meres(int n, QTextStream& out)
+{
+    QTemporaryDir dir;
+    setProgramMappa(dir.path());
+    qputenv("KAZETOR_HOME", dir.path().toUtf8());
+    QString hiba;
+    const QString adat = dir.path() + QStringLiteral("/Data");
+    if (!data::letrehoz(adat, QStringLiteral("x"), &hiba) || !data::megnyit(adat, &hiba)) {
+        std::fprintf(stderr, "%s\n", qPrintable(hiba));
+        return;
+    }
+    QElapsedTimer t;
+    t.start();
+    if (!feltolt(n))
+        return;
+    out << "register_fill_" << n << ' ' << ms(t) / 1000 << " s\n";
+    out.flush();
+
+    t.start();
+    auto* w = new Tfrm_Main;
+    w->resize(1200, 800);
+    w->show();
+    w->DBGrid1->viewport()->repaint();
+    out << "register_open_" << n << ' ' << ms(t) << " ms\n";
+    t.start();
+    QApplication::processEvents();
+    out << "register_count_" << n << ' ' << ms(t) << " ms\n";
+    out.flush();
+
+    QRandomGenerator r(7);
+    QList<double> kod, kodSql, cimIdo, cimSql;
+    for (int i = 0; i < 9; ++i) {
+        const int azon = 1 + r.bounded(n);
+        t.start();
+        w->Edit1->setText(QString::number(azon));
+        w->DBGrid1->viewport()->repaint();
+        kod << ms(t);
+        if (w->Tbl->data(w->Tbl->index(w->DBGrid1->currentIndex().row(), VideoTabla::OAzon)).toInt() != azon)
+            std::fprintf(stderr, "code %d not found\n", azon);
+        kodSql << sqlIdo(QStringLiteral("SELECT video FROM video WHERE azon = ? ORDER BY azon, video LIMIT 1"), azon);
+        QApplication::processEvents();
+    }
+    w->aKeres2->trigger();
+    QApplication::processEvents();
+    for (int i = 0; i < 9; ++i) {
+        QRandomGenerator rc(1000 + i);
+        const QString elotag = cim(rc).left(8 + i % 5);
+        t.start();
+        w->Edit1->setText(elotag);
+        w->DBGrid1->viewport()->repaint();
+        cimIdo << ms(t);
+        cimSql << sqlIdo(QStringLiteral("SELECT video FROM video WHERE video_nev >= ? ORDER BY video_nev, video LIMIT 1"),
+                         elotag);
+        QApplication::processEvents();
+    }
+    out << "register_code_search_" << n << ' ' << median(kod) << " ms\n";
+    out << "sql_code_seek_" << n << ' ' << median(kodSql) << " ms\n";
+    out << "register_title_search_" << n << ' ' << median(cimIdo) << " ms\n";
+    out << "sql_title_seek_" << n << ' ' << median(cimSql) << " ms\n";
+    out.flush();
+    delete w;
+    data::bezar();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    data::jelszo::useMinimalCost(true);
+    Csendes csendes;
+    setUzenetkezelo(&csendes);
+    QTextStream out(stdout);
+    QList<int> meretek{10000, 100000, 1000000};
+    if (argc > 1)
+        meretek = {QString::fromLocal8Bit(argv[1]).toInt()};
+    for (int n : meretek)
+        meres(n, out);
+    setUzenetkezelo(nullptr);
+    return 0;
+}
