@@ -3,6 +3,7 @@
 // sqlite3 command-line shell writing the same rows from the same database.
 
 #include "data/Adatbazis.h"
+#include "reports/Nyomtato.h"
 #include "reports/rptLista.h"
 #include "shell/Seged.h"
 #include "tools/Hatarolt.h"
@@ -113,6 +114,9 @@ int main(int argc, char** argv)
         kiir("lista_100k_lekerdezes", lekerdezes, "ms");
         kiir("lista_100k_tordeles_osszesen", osszes, "ms");
         kiir("lista_100k_oldalak", double(d.oldalak.size()), "oldal");
+        t.restart();
+        kz::reports::pdfbe(d, dir.filePath(QStringLiteral("lista.pdf")));
+        kiir("lista_100k_pdf", double(t.elapsed()), "ms");
         // The same rows and columns straight from the shell (the name
         // columns' collation is the program's own, so no ORDER BY on them).
         const QString sql = kz::listaLekerdezes() + QStringLiteral("ORDER BY video.tipus, video.azon;");

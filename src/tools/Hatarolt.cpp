@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTimer>
@@ -395,6 +397,8 @@ void ShowHatarolt(QAbstractItemModel* adat, const QString& fajlNev, QWidget* own
 {
     Tfrm_Hatarolt f(adat, owner);
     f.Edit1->setText(fajlNev);
+    if (const QScreen* kepernyo = QGuiApplication::primaryScreen()) // centred on the desktop
+        f.move(kepernyo->availableGeometry().center() - f.rect().center());
     f.exec();
 }
 
