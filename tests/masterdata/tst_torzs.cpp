@@ -326,6 +326,29 @@ private slots:
         QCOMPARE(r, vart);
     }
 
+    // In the edit dialog Enter moves to the next field and Esc is "Mégsem",
+    // also from inside a bound edit; nothing typed is stored.
+    void billentyuk()
+    {
+        const QVariant elotte = db->ertek("SELECT group_concat(fiztip_nev || ora) FROM fiztip");
+        listaban([] { return ShowTorzsFizTip(-1, false); }, [](Tfrm_Torzs* f) {
+            szerkesztoben(f->aUj, [](Tfrm_Torzs_Szerkeszt* d) {
+                QWidget* nev = d->vezerlo("fiztip_nev");
+                QCOMPARE(QApplication::focusWidget(), nev);
+                QTest::keyClicks(nev, "Ket nap");
+                QTest::keyClick(nev, Qt::Key_Return);
+                QCOMPARE(QApplication::focusWidget(), d->vezerlo("ora"));
+                QVERIFY(d->isVisible());
+                QTest::keyClicks(d->vezerlo("ora"), "48");
+                QTest::keyClick(d->vezerlo("ora"), Qt::Key_Escape);
+                QVERIFY(!d->isVisible());
+                QCOMPARE(d->result(), int(QDialog::Rejected));
+            });
+            QCOMPARE(f->Tbl->rowCount(), 3);
+        });
+        QCOMPARE(db->ertek("SELECT group_concat(fiztip_nev || ora) FROM fiztip"), elotte);
+    }
+
     void duplaKattintas()
     {
         auto dupla = [](Tfrm_Torzs* f, int sor) {
