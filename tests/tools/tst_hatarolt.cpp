@@ -2,6 +2,8 @@
 // stopping a running export, and the error paths.
 #include "data/Adatbazis.h"
 #include "reports/Jelentes.h"
+#include "reports/rptLista.h"
+#include "shell/TagdijFizet.h"
 #include "tools/Hatarolt.h"
 #include "common/Teszt.h"
 
@@ -249,6 +251,39 @@ private slots:
         QCOMPARE(parbeszed.kerdesek[0].javaslat, QStringLiteral("Video.csv"));
         QCOMPARE(parbeszed.kerdesek[0].kiterjesztes, QStringLiteral("csv"));
         QCOMPARE(f.Edit1->text(), QDir::toNativeSeparators(fajl("valasztott.csv")));
+    }
+
+    void listaCsvValasztasa()
+    {
+        // The list's CSV choice opens this dialog with the list's rows.
+        teszt::UzenetFelvevo uzenetek;
+        QString javaslat;
+        bool hatarolt = false;
+        teszt::modalisan([&](QWidget* w) {
+            auto* valaszto = qobject_cast<Tfrm_TagdijFizet*>(w);
+            QVERIFY(valaszto);
+            teszt::modalisan([&](QWidget* w2) {
+                auto* f = qobject_cast<Tfrm_Hatarolt*>(w2);
+                hatarolt = f != nullptr;
+                QVERIFY(f);
+                javaslat = f->Edit1->text();
+                f->Edit1->setText(fajl("lista.csv"));
+                f->Idezo->button(2)->setChecked(true);
+                exportal(*f);
+                f->Button2->click();
+            });
+            valaszto->setItemIndex(2);
+            valaszto->accept();
+        });
+        PrintRptLista();
+        QVERIFY(hatarolt);
+        QCOMPARE(javaslat, QStringLiteral("Lista nyomtatás.csv"));
+        const QList<QByteArray> sorok = olvas(fajl("lista.csv")).split('\n');
+        QCOMPARE(sorok.size(), 4); // header, two items, nothing after the last CR LF
+        QVERIFY(sorok[0].startsWith("video;azon;tipus;tipus_nev;arkat;arkat_nev;video_nev;"));
+        QVERIFY(sorok[1].startsWith("2;7;"));
+        QVERIFY(sorok[2].startsWith("1;12;;;;;\xC1rv\xEDzt"));
+        QCOMPARE(uzenetek.szovegek(), QStringList{fajl("lista.csv") + " file export kész."});
     }
 
     void lekerdezesExport()
