@@ -18,6 +18,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace kz;
 
 namespace {
@@ -200,6 +205,33 @@ private slots:
         f.Edit1->setText(fajl("utana.csv"));
         exportal(f);
         QCOMPARE(olvas(fajl("utana.csv")), QByteArray("\"azon\";\r\n\"12\";\r\n\"7\";\r\n"));
+    }
+
+    void teleLemez()
+    {
+#ifdef Q_OS_UNIX
+        // A file size limit makes writes fail the way a full disk does.
+        auto m = modell("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 5000) "
+                        "SELECT i, 'hosszabb szöveg a sorban' AS t FROM s");
+        teszt::UzenetFelvevo uzenetek;
+        Tfrm_Hatarolt f(m.get());
+        f.Edit1->setText(fajl("tele.csv"));
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit eredeti{};
+        getrlimit(RLIMIT_FSIZE, &eredeti);
+        rlimit kicsi = eredeti;
+        kicsi.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &kicsi), 0);
+        exportal(f);
+        setrlimit(RLIMIT_FSIZE, &eredeti);
+        QCOMPARE(uzenetek.uzenetek.size(), 1);
+        QCOMPARE(uzenetek.uzenetek[0].tipus, UzenetTipus::Hiba);
+        QVERIFY(uzenetek.uzenetek[0].szoveg.startsWith("Hiba: "));
+        // No partly written file stays behind, under any name.
+        QCOMPARE(QDir(m_tmp.path()).entryList({"tele*"}, QDir::Files), QStringList());
+#else
+        QSKIP("needs a file size limit");
+#endif
     }
 
     void megallitEsKetszeriInditas()
