@@ -12,7 +12,7 @@ cmake --build build --target Kazetor kazetor_demo
 if [ ! -f demo/Data/kazetor.db ]; then
   jelszo="${KAZETOR_ADMIN_PASSWORD:-}"
   if [ -z "$jelszo" ]; then
-    jelszo="$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)"
+    jelszo="$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')"
     echo "A demo bolt \"rendszergazda\" felhasználójának jelszava (csak most látható): $jelszo"
   fi
   KAZETOR_ADMIN_PASSWORD="$jelszo" build/src/shell/kazetor_demo demo

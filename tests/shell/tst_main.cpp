@@ -6,6 +6,8 @@
 #include "data/Beall.h"
 #include "data/Ini.h"
 #include "shell/Main.h"
+#include "shell/Nevjegy.h"
+#include "shell/Readme.h"
 #include "shell/Ora.h"
 #include "shell/Seged.h"
 #include "shell/VideoTabla.h"
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -69,6 +73,7 @@ private slots:
     void wheelMovesFocusedGridOneRow();
     void outsideTargets();
     void adminRightRefusal();
+    void aboutAndInformationWindows();
 };
 
 void TstMain::initTestCase()
@@ -495,6 +500,41 @@ void TstMain::adminRightRefusal()
     QVERIFY(!w.jogosult());
     QCOMPARE(u.szovegek(), QStringList{"Nincs jogosultság a művelethez."});
     QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
+}
+
+void TstMain::aboutAndInformationWindows()
+{
+    teszt::TesztAdatbazis t;
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    QString cim, termek;
+    teszt::modalisan([&](QWidget* d) {
+        auto* f = qobject_cast<Tfrm_Nevjegy*>(d);
+        QVERIFY(f);
+        cim = f->windowTitle();
+        termek = f->ProductName->text();
+        f->btnOK->click();
+    });
+    w.aNevjegy->trigger();
+    QCOMPARE(cim, QString("Névjegy"));
+    QCOMPARE(termek, QString("Kazetor\nV1.4.0.59"));
+    QString szoveg;
+    bool csakOlvas = false;
+    QString betu;
+    teszt::modalisan([&](QWidget* d) {
+        auto* f = qobject_cast<Tfrm_Readme*>(d);
+        QVERIFY(f);
+        cim = f->windowTitle();
+        szoveg = f->Memo1->toPlainText();
+        csakOlvas = f->Memo1->isReadOnly();
+        betu = f->Memo1->font().family();
+        f->reject();
+    });
+    w.aFontos->trigger();
+    QCOMPARE(cim, QString("Fontos információk"));
+    QVERIFY(csakOlvas);
+    QCOMPARE(betu, QString("Courier New"));
+    QVERIFY(szoveg.contains("\"rendszergazda\""));
 }
 
 QTEST_MAIN(TstMain)

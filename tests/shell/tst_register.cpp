@@ -100,6 +100,7 @@ private slots:
     void sortSwitch();
     void filterToggle();
     void newItemCancelAndOk();
+    void commandKeysReachCommandsFromSearchBox();
     void editItemWithLookups();
     void copyItem_data();
     void copyItem();
@@ -381,6 +382,32 @@ void TstRegister::newItemCancelAndOk()
                  .toString(),
              QString("42|Cápa|NN|2024-05-10|2490.5|null"));
     QCOMPARE(aktualisCim(w), QString("Cápa"));
+}
+
+void TstRegister::commandKeysReachCommandsFromSearchBox()
+{
+    teszt::TesztAdatbazis t;
+    tetelek({{1, "Első", "N"}});
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.Edit1->setFocus();
+    QTRY_VERIFY(w.Edit1->hasFocus());
+    bool megnyilt = false;
+    teszt::modalisan([&](QWidget* d) {
+        megnyilt = qobject_cast<Tfrm_Szerkeszt*>(d) != nullptr;
+        static_cast<QDialog*>(d)->reject();
+    });
+    QTest::keyClick(w.Edit1, Qt::Key_Insert);
+    QVERIFY(megnyilt);
+    // The offscreen platform gives the focus back only when asked.
+    QApplication::setActiveWindow(&w);
+    w.Edit1->setFocus();
+    QTest::keyClick(w.Edit1, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(u.szovegek(), QStringList{"Valóban töröljem a sort?"});
+    QTest::keyClick(w.Edit1, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(w.aSzur->isChecked());
 }
 
 void TstRegister::editItemWithLookups()
