@@ -886,10 +886,22 @@ void Tfrm_Main::frissit()
             TblMegnyit();
         return;
     }
-    if (v && lokal(v))
+    if (ujraOlvas(v))
         return;
-    Tbl->nyit();
     DBGrid1->aktival(qMin(qMax(0, sor), Tbl->rowCount() - 1));
+}
+
+bool Tfrm_Main::ujraOlvas(int video)
+{
+    Tbl->ervenytelenit();
+    if (video > 0 && Tbl->horgony(video)) {
+        DBGrid1->aktival(Tbl->sorOf(video));
+        DBGrid1->gorgetoIgazit();
+        return true;
+    }
+    Tbl->nyit();
+    DBGrid1->aktival(0);
+    return false;
 }
 
 bool Tfrm_Main::lokal(int video)
@@ -971,9 +983,7 @@ void Tfrm_Main::ShowSzerkeszt(bool uj)
 {
     const int v = kz::ShowSzerkeszt(uj, uj ? 0 : aktualisVideo(), this);
     if (v) {
-        Tbl->nyit();
-        if (!lokal(v))
-            DBGrid1->aktival(0);
+        ujraOlvas(v);
     }
 }
 
@@ -1018,9 +1028,7 @@ void Tfrm_Main::aUjMasolExecute()
         return;
     }
     const int uj = ins.lastInsertId().toInt();
-    Tbl->nyit();
-    if (!lokal(uj))
-        DBGrid1->aktival(0);
+    ujraOlvas(uj);
 }
 
 void Tfrm_Main::aTorolExecute()
@@ -1039,9 +1047,7 @@ void Tfrm_Main::aTorolExecute()
         HibaUzenet(q.lastError().text(), this);
         return;
     }
-    Tbl->nyit();
-    if (!lokal(kovetkezo))
-        DBGrid1->aktival(0);
+    ujraOlvas(kovetkezo);
 }
 
 // ---------------------------------------------------------------------------

@@ -171,6 +171,9 @@ private:
     // Where the other windows' commands are connected to the actions.
     void parancsokBekotese();
     void TblMegnyit();
+    // Reads the register again around `video`, rows and counts afresh; the
+    // first row becomes current when it is not shown.
+    bool ujraOlvas(int video);
     void ZaroSorrend();
     // The archive; `ujranyit` reopens the register afterwards (not at close).
     void archival(bool ujranyit);

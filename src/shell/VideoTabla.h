@@ -66,6 +66,8 @@ public:
     // first row in it; both counted on demand and kept until the next change.
     qint64 osszes();
     qint64 kezdoPozicio();
+    // The table changed behind the window: count again when asked.
+    void ervenytelenit() { m_osszes = -1; }
 
     // Rows fetched at a time.
     int darab() const { return m_darab; }

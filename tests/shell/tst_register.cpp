@@ -213,6 +213,12 @@ void TstRegister::gridKeysCrossTheWindowEdges()
     QTRY_COMPARE(w.Gorgeto->maximum() + w.Gorgeto->pageStep() >= 300, true);
     QVERIFY(w.lokal(sorrend.at(250)));
     QTRY_VERIFY(w.Gorgeto->value() > 150);
+    // Dragging the scroll bar goes straight to that place of the order.
+    w.Gorgeto->setSliderDown(true);
+    w.Gorgeto->setSliderPosition(40);
+    w.Gorgeto->setSliderDown(false);
+    QCOMPARE(w.aktualisVideo(), sorrend.at(40));
+    QTRY_COMPARE(w.Gorgeto->value(), 40);
 }
 
 void TstRegister::codeSearch_data()
@@ -341,8 +347,14 @@ void TstRegister::filterToggle()
     QVERIFY(!w.aSzur->isChecked());
     QCOMPARE(ablak(*w.Tbl), (QList<int>{1, 2, 3}));
     QCOMPARE(aktualisCim(w), QString("Kint"));
+    // A change made by another window shows after frissit, on the same item.
+    t.exec("UPDATE video SET video_nev = 'Visszahozva', kint = 'N' WHERE video = 2");
+    t.exec("INSERT INTO video (azon, video_nev, kint) VALUES (4, 'Negyedik', 'I')");
     w.frissit();
-    QCOMPARE(aktualisCim(w), QString("Kint"));
+    QCOMPARE(w.aktualisVideo(), 2);
+    QCOMPARE(w.Tbl->data(w.Tbl->index(w.DBGrid1->currentIndex().row(), VideoTabla::OCim)).toString(),
+             QString("Visszahozva"));
+    QCOMPARE(w.Tbl->osszes(), qint64(4));
 }
 
 void TstRegister::newItemCancelAndOk()
