@@ -142,10 +142,13 @@ QChart* megoszlasDiagram(const QList<DiagramErtek>& adat)
     auto* chart = new QChart;
     auto* s = new QPieSeries(chart);
     s->setObjectName(QStringLiteral("Series1"));
-    for (const DiagramErtek& e : adat) {
-        QPieSlice* sz = s->append(e.felirat, e.ertek);
+    for (int i = 0; i < adat.size(); ++i) {
+        QPieSlice* sz = s->append(adat.at(i).felirat, adat.at(i).ertek);
         sz->setLabelVisible(true);
         sz->setLabelPosition(QPieSlice::LabelOutside);
+        // Hues far apart (the golden angle), so neighbouring slices differ.
+        sz->setColor(QColor::fromHsv((i * 137 + 200) % 360, 150, 235));
+        sz->setBorderColor(Qt::white);
     }
     s->setPieSize(0.7);
     chart->addSeries(s);
