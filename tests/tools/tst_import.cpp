@@ -50,8 +50,8 @@ private slots:
                                        << 10.0;
         QTest::newRow("SQL szöveg csak szöveg") << "7;1;1;x'); DROP TABLE video; --;1;"
                                                 << 7 << 1 << 1 << "x')" << "DROP TABLE video" << 0 << 1.0;
-        const QString hosszu(300, QLatin1Char('h'));
-        QTest::newRow("túl hosszú cím és szöveg") << "8;1;1;" + hosszu + ";" + hosszu + ";1;" << 8 << 1 << 1
+        const QString hosszu(100000, QLatin1Char('h'));
+        QTest::newRow("100 000 betűs cím és szöveg") << "8;1;1;" + hosszu + ";" + hosszu + ";1;" << 8 << 1 << 1
                                                   << QString(100, QLatin1Char('h'))
                                                   << QString(255, QLatin1Char('h')) << 1 << 0.0;
     }
