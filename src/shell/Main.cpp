@@ -427,7 +427,6 @@ void Tfrm_Main::ablakFelepitese()
     Edit1 = new QLineEdit(ToolBar2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFixedWidth(121);
-    Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, &Tfrm_Main::Edit1Change);
     lay->addWidget(ToolBar2);
 
@@ -1007,6 +1006,11 @@ void Tfrm_Main::aUjMasolExecute()
     double szam = (q.next() ? VarEgesz(q.value(0)) : 0) + 1;
     if (!SzamBeker(QStringLiteral("Azonosító"), QStringLiteral("Add meg az azonosítót"), szam, this))
         return;
+    // The code is a 32-bit number; a larger one would not fit the field.
+    if (!(std::fabs(szam) <= 2147483647.0)) {
+        HibaUzenet(QStringLiteral("Nem megfelelő érték."), this);
+        return;
+    }
     QVariantList forras{QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
     if (const int v = aktualisVideo()) {
         QSqlQuery r(data::db());

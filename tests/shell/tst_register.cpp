@@ -464,6 +464,7 @@ void TstRegister::copyItem_data()
     QTest::newRow("12,5 to the even 12") << "12,5" << 12;
     QTest::newRow("13,5 to the even 14") << "13,5" << 14;
     QTest::newRow("the proposal") << "" << 10;
+    QTest::newRow("beyond 32 bits: refused") << "99999999999" << -1;
 }
 
 void TstRegister::copyItem()
@@ -490,6 +491,11 @@ void TstRegister::copyItem()
     });
     w.aUjMasol->trigger();
     QCOMPARE(javaslat, QString("10"));
+    if (azon < 0) {
+        QCOMPARE(u.szovegek(), QStringList{"Nem megfelelő érték."});
+        QCOMPARE(t.ertek("SELECT COUNT(*) FROM video").toInt(), 1);
+        return;
+    }
     QCOMPARE(t.ertek("SELECT tipus || arkat || mufaj || '|' || video_nev || '|' || szoveg || '|' || kint || torolve "
                      "|| '|' || dat_besz || '|' || kolcsonozve || '|' || IFNULL(beszar, '-') || IFNULL(dat_selejt, '-') "
                      "|| IFNULL(ugyfel, '-') FROM video WHERE video = 2")
