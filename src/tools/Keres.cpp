@@ -142,7 +142,12 @@ void Tfrm_Keres::Button1Click()
     Qry->clear();
     m_parameterek = {{QStringLiteral("p"), keresoMinta(Edit1->text())}};
     QSqlQuery q(data::db());
-    if (!q.prepare(keresLekerdezes()) || (q.bindValue(QStringLiteral(":p"), m_parameterek.value("p")), !q.exec())) {
+    bool ok = q.prepare(keresLekerdezes());
+    if (ok) {
+        q.bindValue(QStringLiteral(":p"), m_parameterek.value(QStringLiteral("p")));
+        ok = q.exec();
+    }
+    if (!ok) {
         HibaUzenet(q.lastError().text(), this);
         return;
     }
