@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -39,6 +42,35 @@ private slots:
     {
         QFETCH(QString, sql);
         QTEST(lekerdezesE(sql), "select");
+    }
+
+    // Menus, tool bar and editor menu list the commands in their order.
+    void parancsok()
+    {
+        teszt::TesztAdatbazis db;
+        Tfrm_SQL f;
+        auto szovegek = [](const QList<QAction*>& lista) {
+            QStringList out;
+            for (QAction* a : lista)
+                out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return out;
+        };
+        QStringList menuk;
+        for (QAction* m : f.findChild<QMenuBar*>()->actions())
+            menuk << m->text() + ": " + szovegek(m->menu()->actions()).join(", ");
+        QCOMPARE(menuk, (QStringList{
+                            "Fájl: Új SQL, SQL megnyitása, SQL mentése, -, Export, -, Bezár",
+                            "Szerkesztés: Kivág, Másol, Beilleszt, -, Mindet kijelöl",
+                            "SQL: SQL lekérdezés"}));
+        QCOMPARE(szovegek(f.findChild<QToolBar*>()->actions()).join(", "),
+                 "Új SQL, SQL megnyitása, SQL mentése, -, Export, -, SQL lekérdezés, -, Kivág, Másol, "
+                 "Beilleszt, -, Bezár");
+        QCOMPARE(szovegek(f.findChild<QMenu*>("PopupMenu1")->actions()).join(", "),
+                 "SQL lekérdezés, -, Új SQL, SQL megnyitása, SQL mentése, -, Kivág, Másol, Beilleszt, "
+                 "Mindet kijelöl");
+        QCOMPARE(szovegek(f.findChild<QMenu*>("PopupMenu2")->actions()).join(", "), "Másol, Export");
+        QCOMPARE(f.aFuttat->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(f.aExport->shortcut(), QKeySequence("Ctrl+E"));
     }
 
     // A query opens on the result page with 64-pixel columns; a command ends
