@@ -265,7 +265,6 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
             ok = false;
         }
     }
-    m_adatbazisHiba = !ok;
     if (ok) {
         if (Beallitasok.vanbelep) {
             try {
@@ -283,7 +282,7 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
         }
     }
     BetumeretAlkalmaz();
-    if (ok && !m_leallitva)
+    if (ok)
         TblMegnyit();
 }
 

@@ -181,7 +181,6 @@ private:
     bool m_leallitva = false;
     bool m_lezarva = false;
     bool m_elsoMutatas = true;
-    bool m_adatbazisHiba = false;
 };
 
 } // namespace kz
