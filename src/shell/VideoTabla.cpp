@@ -286,10 +286,7 @@ void VideoTabla::utolso()
     QVector<Sor> s = lekeres(false, true, {}, 0, false, m_darab);
     std::reverse(s.begin(), s.end());
     const bool eleje = s.size() < m_darab;
-    const qint64 ossz = eleje ? s.size() : osszes();
-    csere(std::move(s), eleje, true, ossz >= 0 ? ossz - qMin<qint64>(ossz, m_darab) : -1);
-    if (!eleje)
-        m_kezdo = ossz - m_sorok.size();
+    csere(std::move(s), eleje, true, -1);
 }
 
 int VideoTabla::video(int sor) const
@@ -321,17 +318,16 @@ int VideoTabla::keresCim(const QString& eleje) const
 {
     if (!m_nyitva)
         return 0;
-    QSqlQuery q(data::db());
-    q.setForwardOnly(true);
-    const QString szuro = m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString();
     if (eleje.isEmpty()) {
         // The first title in title order, empty titles included.
         const QVector<Sor> s = lekeres(true, true, {}, 0, false, 1);
         return s.isEmpty() ? 0 : s.first().video;
     }
+    QSqlQuery q(data::db());
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT v.video, v.video_nev FROM video v WHERE v.video_nev >= ?%1 "
                              "ORDER BY v.video_nev, v.video LIMIT 1")
-                  .arg(szuro));
+                  .arg(m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
     q.addBindValue(legkisebb(eleje));
     if (!q.exec() || !q.next())
         return 0;
@@ -663,12 +659,7 @@ void VideoRacs::gorgetoMuvelet(int muvelet)
     case QAbstractSlider::SliderSingleStepSub: billentyu(Qt::Key_Up); break;
     case QAbstractSlider::SliderPageStepAdd: billentyu(Qt::Key_PageDown); break;
     case QAbstractSlider::SliderPageStepSub: billentyu(Qt::Key_PageUp); break;
-    case QAbstractSlider::SliderToMinimum:
-    case QAbstractSlider::SliderToMaximum:
-    case QAbstractSlider::SliderMove:
-        return;
-    default:
-        return;
+    default: return; // a drag is taken when the slider is let go
     }
     gorgetoIgazit();
 }
