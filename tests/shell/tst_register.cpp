@@ -428,13 +428,14 @@ void TstRegister::editItemWithLookups()
     t.exec("INSERT INTO tipus (tipus_nev) VALUES ('VHS'), ('DVD')");
     t.exec("INSERT INTO mufaj (mufaj_nev) VALUES ('dráma')");
     tetelek({{7, "Szindbád", "I"}});
-    t.exec("UPDATE video SET tipus = 1, dat_besz = '2020-01-02'");
+    t.exec("UPDATE video SET tipus = 1, arkat = 9, dat_besz = '2020-01-02'"); // no price category 9
     teszt::UzenetFelvevo u;
     Tfrm_Main w;
     teszt::modalisan([&](QWidget* d) {
         auto* f = qobject_cast<Tfrm_Szerkeszt*>(d);
         QCOMPARE(f->DBEdit1->text(), QString("7"));
         QCOMPARE(f->DBLookupComboBox1->currentText(), QString("VHS"));
+        QCOMPARE(f->DBLookupComboBox2->currentIndex(), -1);
         QCOMPARE(f->DBLookupComboBox3->currentIndex(), -1);
         QVERIFY(f->DBCheckBox1->isChecked());
         QVERIFY(f->DBEdit4->isReadOnly());
@@ -444,8 +445,9 @@ void TstRegister::editItemWithLookups()
         f->btnOK->click();
     });
     w.aSzerkeszt->trigger();
-    QCOMPARE(t.ertek("SELECT azon || '|' || tipus || '|' || mufaj || '|' || kint || '|' || dat_besz FROM video").toString(),
-             QString("8|2|1|I|2020-01-02"));
+    QCOMPARE(t.ertek("SELECT azon || '|' || tipus || '|' || arkat || '|' || mufaj || '|' || kint || '|' || dat_besz "
+                     "FROM video").toString(),
+             QString("8|2|9|1|I|2020-01-02"));
     QCOMPARE(w.Tbl->data(w.Tbl->index(0, VideoTabla::OTipus)).toString(), QString("DVD"));
     // Cancel discards every change.
     teszt::modalisan([&](QWidget* d) {
