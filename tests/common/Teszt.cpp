@@ -6,6 +6,8 @@
 #include "shell/Seged.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -102,14 +104,30 @@ void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
 {
     auto* timer = new QTimer;
     auto started = std::make_shared<QElapsedTimer>();
+    auto seen = std::make_shared<QElapsedTimer>();
     started->start();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, f, started, timeoutMs] {
+    QObject::connect(timer, &QTimer::timeout, [timer, f, started, seen, timeoutMs] {
         QWidget* w = QApplication::activeModalWidget();
         if (w && w->isVisible()) {
+            // Give the dialog its activation (and so its focus) before acting,
+            // which a loaded machine may deliver a little later than the show.
+            if (!seen->isValid())
+                seen->start();
+            if (!w->isActiveWindow() && seen->elapsed() < 1000)
+                return;
             timer->stop();
             timer->deleteLater();
+            QPointer<QWidget> guard(w);
             f(w);
+            // A failed check inside `f` returns early; close the dialog so the
+            // test reports the failure instead of waiting forever.
+            if (QTest::currentTestFailed() && guard && guard->isVisible()) {
+                if (auto* d = qobject_cast<QDialog*>(guard.data()))
+                    d->reject();
+                else
+                    guard->close();
+            }
         } else if (started->elapsed() > timeoutMs) {
             timer->stop();
             timer->deleteLater();
