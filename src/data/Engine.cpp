@@ -75,6 +75,24 @@ QString Engine::compact() const
     return QStringLiteral("VACUUM");
 }
 
+bool Engine::lockExclusively(QSqlDatabase&, int, bool* busy, QString*) const
+{
+    // An engine without locks of its own relies on the file lock alone.
+    if (busy)
+        *busy = false;
+    return true;
+}
+
+bool Engine::forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const
+{
+    QSqlQuery q(db);
+    if (q.exec(dropIndex(t, i)))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
 // --- SQLite ---------------------------------------------------------------
 
 QString SqliteEngine::columnType(const Field& f) const
@@ -163,6 +181,51 @@ bool SqliteEngine::checkIntegrity(const QSqlDatabase& db, QStringList* problems,
     if (problems)
         *problems = found;
     return true;
+}
+
+bool SqliteEngine::lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const
+{
+    if (busy)
+        *busy = false;
+    QSqlQuery q(db);
+    // In exclusive locking mode the lock of the first write transaction is
+    // kept until the connection closes.
+    const QStringList steps = {QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, waitMs)),
+                                 QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"),
+                                 QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("COMMIT")};
+    for (const QString& sql : steps) {
+        if (!q.exec(sql)) {
+            const QSqlError e = q.lastError();
+            if (busy)
+                *busy = e.nativeErrorCode() == QLatin1String("5") || e.nativeErrorCode() == QLatin1String("6");
+            if (error)
+                *error = e.text();
+            q.exec(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteEngine::forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const
+{
+    // Dropping an index frees its pages by walking them, which fails on a
+    // damaged page; removing its definition leaves the pages unused, and
+    // VACUUM leaves them out of the rewritten file.
+    QSqlQuery q(db);
+    bool ok = q.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+    if (ok) {
+        q.prepare(QStringLiteral("DELETE FROM sqlite_master WHERE type = 'index' AND name = ? AND tbl_name = ?"));
+        q.addBindValue(i.name);
+        q.addBindValue(t.name);
+        ok = q.exec();
+    }
+    const QString message = q.lastError().text();
+    // RESET also reloads the schema, so the connection forgets the index too.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA writable_schema = RESET"));
+    if (!ok && error)
+        *error = message;
+    return ok;
 }
 
 namespace {

@@ -46,6 +46,13 @@ public:
     virtual bool checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const;
     // Rewrites the database compactly; runs outside any transaction.
     virtual QString compact() const;
+    // Keeps the database for this connection alone until it is closed,
+    // waiting at most `waitMs` for other connections to let go. `busy` tells
+    // a database held by another connection from one that cannot be used.
+    virtual bool lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const;
+    // Drops an index without reading it, for an index whose own storage is
+    // damaged; what it occupied is given back by compact().
+    virtual bool forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const;
 
 protected:
     virtual QString columnDefinition(const Table& t, const Field& f) const;
@@ -62,6 +69,8 @@ public:
                           QString* error) const override;
     bool prepareConnection(QSqlDatabase& db, QString* error) const override;
     bool checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const override;
+    bool lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const override;
+    bool forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const override;
 
     // Name of the collation that gives Hungarian name order.
     static constexpr const char* kNameCollation = "HU";

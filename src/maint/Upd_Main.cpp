@@ -56,6 +56,28 @@ bool futtat(QSqlDatabase& d, const QString& sql, QString* hiba)
     return false;
 }
 
+// One table's indexes made anew in one transaction: the named ones dropped
+// (unless already let go), the primary one rebuilt, then the named ones
+// created in their order. A failure leaves the table as it was.
+bool indexekUjra(QSqlDatabase& d, const data::Table& t, bool eldobva, QString* hiba)
+{
+    const data::Engine& e = data::Engine::of(d);
+    data::Tranzakcio tr(d);
+    bool ok = tr.ok();
+    if (!ok)
+        *hiba = tr.hiba();
+    for (const data::Index& i : t.indexes)
+        ok = ok && (eldobva || futtat(d, e.dropIndex(t, i), hiba));
+    ok = ok && futtat(d, e.rebuildIndexes(t), hiba);
+    for (const data::Index& i : t.indexes)
+        ok = ok && futtat(d, e.createIndex(t, i), hiba);
+    if (ok && !tr.commit()) {
+        ok = false;
+        *hiba = tr.hiba();
+    }
+    return ok;
+}
+
 } // namespace
 
 bool FajlTorol(const QString& fajl, QWidget* owner)
@@ -236,24 +258,31 @@ bool Tfrm_Upd_Main::kizarolagosMegnyit(const QString& mappa, bool rebuild)
                    this);
         return false;
     }
+    const QString hasznalja = rebuild ? QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:") + kCrLf
+                                      : QStringLiteral("Az adatbázist egy másik program használja: ");
     QString hiba;
     if (!data::megnyit(mappa, &hiba, kKapcsolat, data::Zar::Kizarolagos)) {
-        if (rebuild && data::hasznalatban(mappa))
-            HibaUzenet(QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:") + kCrLf + natv(fajl),
-                       this);
-        else
-            HibaUzenet(hiba, this);
+        HibaUzenet(data::hasznalatban(mappa) ? hasznalja + natv(fajl) : hiba, this);
         return false;
     }
-    // A file that is no database at all fails on its first read.
     QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
-    QSqlQuery q(d);
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString oka = q.lastError().text();
-        q = QSqlQuery();
+    // A program reaching the file through SQLite alone holds no file lock;
+    // the engine's own lock keeps it out for the whole run.
+    bool foglalt = false;
+    bool ok = data::Engine::of(d).lockExclusively(d, 1000, &foglalt, &hiba);
+    if (ok) {
+        // A file that is no database at all fails on its first read.
+        QSqlQuery q(d);
+        ok = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!ok)
+            hiba = q.lastError().text();
+    }
+    if (!ok) {
         d = QSqlDatabase();
         data::bezar(kKapcsolat);
-        HibaUzenet(QStringLiteral("Az adatbázis fájl sérült, vagy nem Kazetor adatbázis:") + kCrLf + natv(fajl) + kCrLf + oka,
+        HibaUzenet(foglalt ? hasznalja + natv(fajl)
+                           : QStringLiteral("Az adatbázis fájl sérült, vagy nem Kazetor adatbázis:") + kCrLf + natv(fajl)
+                                 + kCrLf + hiba,
                    this);
         return false;
     }
@@ -282,25 +311,16 @@ void Tfrm_Upd_Main::Button1Click()
         lepes();
         allapot(QStringLiteral("Index készítés: ") + tablaFajl(t));
         QString hiba;
-        bool ok = true;
-        if (e.columnNames(d, t.name).isEmpty()) {
-            ok = false;
+        bool ok = !e.columnNames(d, t.name).isEmpty();
+        if (!ok) {
             hiba = QStringLiteral("A tábla hiányzik az adatbázisból.");
-        } else {
-            // One transaction per table: a failure leaves its indexes as they were.
-            data::Tranzakcio tr(d);
-            ok = tr.ok();
-            if (!ok)
-                hiba = tr.hiba();
+        } else if (!indexekUjra(d, t, false, &hiba)) {
+            // An index whose own pages are damaged cannot even be dropped:
+            // it is let go unread, and the compaction below frees its pages.
+            ok = true;
             for (const data::Index& i : t.indexes)
-                ok = ok && futtat(d, e.dropIndex(t, i), &hiba);
-            for (const data::Index& i : t.indexes)
-                ok = ok && futtat(d, e.createIndex(t, i), &hiba);
-            ok = ok && futtat(d, e.rebuildIndexes(t), &hiba);
-            if (ok && !tr.commit()) {
-                ok = false;
-                hiba = tr.hiba();
-            }
+                ok = ok && e.forgetIndex(d, t, i, &hiba);
+            ok = ok && indexekUjra(d, t, true, &hiba);
         }
         if (!ok) {
             hibas = true;
@@ -308,6 +328,9 @@ void Tfrm_Upd_Main::Button1Click()
         }
     }
 
+    allapot(QStringLiteral("Tömörítés"));
+    QString tomoritesHiba;
+    const bool tomoritve = futtat(d, e.compact(), &tomoritesHiba);
     allapot(QStringLiteral("Ellenőrzés"));
     QStringList gondok;
     QString hiba;
@@ -315,15 +338,12 @@ void Tfrm_Upd_Main::Button1Click()
     if (!e.checkIntegrity(d, &gondok, &hiba))
         gondok = QStringList{hiba};
     const bool ep = gondok.isEmpty();
-    if (!ep) {
+    if (!ep)
         HibaUzenet(QStringLiteral("Az adatbázis sérült, az indexek újraépítése nem javította meg:") + kCrLf
                        + gondok.mid(0, 10).join(kCrLf),
                    this);
-    } else {
-        allapot(QStringLiteral("Tömörítés"));
-        if (!futtat(d, e.compact(), &hiba))
-            HibaUzenet(QStringLiteral("Az adatbázis tömörítése nem sikerült:") + kCrLf + hiba, this);
-    }
+    else if (!tomoritve)
+        HibaUzenet(QStringLiteral("Az adatbázis tömörítése nem sikerült:") + kCrLf + tomoritesHiba, this);
     d = QSqlDatabase();
     data::bezar(kKapcsolat);
     alaphelyzet();

@@ -123,6 +123,7 @@ private slots:
     void rebuildRestoresDamagedIndexes();
     void rebuildReportsMissingTableAndGoesOn();
     void rebuildNeverClaimsToMendDamagedTable();
+    void rebuildMendsOverwrittenIndexPage();
     void refusesDatabaseInUse_data();
     void refusesDatabaseInUse();
     void badFolders_data();
@@ -284,23 +285,74 @@ void TstUpdMain::rebuildNeverClaimsToMendDamagedTable()
     QVERIFY(!data::hasznalatban(db.mappa()));
 }
 
+// The damage the rebuild is for: an index page overwritten on disk. Such an
+// index cannot even be dropped the usual way.
+void TstUpdMain::rebuildMendsOverwrittenIndexPage()
+{
+    teszt::TesztAdatbazis db(false);
+    QVERIFY(db.ok());
+    QStringList sorok;
+    for (int i = 0; i < 300; ++i)
+        sorok << QStringLiteral("INSERT INTO video (video_nev, azon) VALUES ('Film %1', %2)").arg(299 - i, 3, 10, QChar('0')).arg(i);
+    sqlFuttat(db.mappa(), sorok);
+    const int lap = ertek(db.mappa(), "SELECT rootpage FROM sqlite_master WHERE name = 'idx_video_nev'").toInt();
+    const int meret = ertek(db.mappa(), "PRAGMA page_size").toInt();
+    QVERIFY(lap > 1 && meret > 0);
+    {
+        QFile f(data::adatbazisFajl(db.mappa()));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(qint64(lap - 1) * meret));
+        f.write(QByteArray(meret, char(0x5a)));
+    }
+    QVERIFY(ertek(db.mappa(), "PRAGMA integrity_check").toString() != "ok");
+
+    Tfrm_Upd_Main w;
+    w.Edit1->setText(db.mappa());
+    teszt::UzenetFelvevo u;
+    w.Button1->click();
+    QCOMPARE(u.szovegek(), QStringList{kKesz});
+    QCOMPARE(ertek(db.mappa(), "PRAGMA integrity_check").toString(), QString("ok"));
+    QCOMPARE(indexek(db.mappa()), tervezettIndexek());
+    QCOMPARE(ertek(db.mappa(), "SELECT count(*) FROM video").toInt(), 300);
+    QCOMPARE(ertek(db.mappa(), "SELECT azon FROM video INDEXED BY idx_video_nev ORDER BY video_nev LIMIT 1").toInt(),
+             299);
+}
+
 void TstUpdMain::refusesDatabaseInUse_data()
 {
     QTest::addColumn<QString>("gomb");
+    QTest::addColumn<bool>("asztal");
     QTest::addColumn<QString>("uzenet");
-    QTest::newRow("karbantartás") << "Button1" << kHasznalatban;
-    QTest::newRow("verzióváltás") << "Button3" << "Az adatbázist egy másik program használja: ";
+    for (const bool asztal : {true, false}) {
+        // The desk program holds the file lock; another program may reach
+        // the file through SQLite alone, in the middle of a write.
+        const QString ki = asztal ? "asztali program" : "más SQLite program";
+        QTest::newRow(qPrintable("karbantartás, " + ki)) << "Button1" << asztal << kHasznalatban;
+        QTest::newRow(qPrintable("verzióváltás, " + ki))
+            << "Button3" << asztal << "Az adatbázist egy másik program használja: ";
+    }
 }
 
 void TstUpdMain::refusesDatabaseInUse()
 {
     QFETCH(QString, gomb);
+    QFETCH(bool, asztal);
     QFETCH(QString, uzenet);
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
     sqlFuttat(db.mappa(), {"DROP INDEX idx_video_nev", "ALTER TABLE fiztip DROP COLUMN ora"});
-    QString hiba;
-    QVERIFY2(data::megnyit(db.mappa(), &hiba), qPrintable(hiba)); // the desk program
+    QSqlDatabase d;
+    if (asztal) {
+        QString hiba;
+        QVERIFY2(data::megnyit(db.mappa(), &hiba), qPrintable(hiba));
+        d = data::db();
+    } else {
+        d = QSqlDatabase::addDatabase("QSQLITE", "masik");
+        d.setDatabaseName(data::adatbazisFajl(db.mappa()));
+        QString hiba;
+        QVERIFY(d.open() && data::Engine::of(d).prepareConnection(d, &hiba));
+        QVERIFY(QSqlQuery(d).exec("BEGIN IMMEDIATE"));
+    }
     {
         Tfrm_Upd_Main w;
         w.Edit1->setText(db.mappa());
@@ -308,12 +360,18 @@ void TstUpdMain::refusesDatabaseInUse()
         w.findChild<QPushButton*>(gomb)->click();
         QCOMPARE(u.szovegek(), QStringList{uzenet + QDir::toNativeSeparators(data::adatbazisFajl(db.mappa()))});
         QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Hiba);
+        QVERIFY(w.Label2->text().isEmpty());
     }
-    // Nothing changed, and the desk program's connection still works.
-    QSqlDatabase d = data::db();
+    // Nothing changed, and the other program's connection still works.
     QVERIFY(!data::Engine::of(d).indexNames(d, "video").contains("idx_video_nev"));
     QVERIFY(!data::Engine::of(d).columnNames(d, "fiztip").contains("ora"));
     QVERIFY(QSqlQuery(d).exec("INSERT INTO tipus (tipus_nev) VALUES ('VHS')"));
+    if (!asztal) {
+        QVERIFY(QSqlQuery(d).exec("COMMIT"));
+        d.close();
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase("masik");
+    }
 }
 
 void TstUpdMain::badFolders_data()
