@@ -109,6 +109,7 @@ Tfrm_Torzs_Szerkeszt::Tfrm_Torzs_Szerkeszt(TorzsModell* Tbl, int sor, bool uj, Q
     if (!l.mezok.isEmpty())
         m_vezerlok.value(l.mezok.first().mezo)->setFocus();
     dialogusKonvencio(this);
+    jeloloEnter(this);
 }
 
 void Tfrm_Torzs_Szerkeszt::btnOKClick()

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -260,6 +261,47 @@ private slots:
         });
         QCOMPARE(felvevo.szovegek(), (QStringList{uzenet, uzenet}));
         QCOMPARE(db->ertek(tartalom), elotte);
+    }
+
+    // A row the database itself refuses: the message ends with the
+    // database's own text, the dialog stays open, nothing is stored.
+    void adatbazisElutasitja()
+    {
+        QVERIFY(db->exec("CREATE TRIGGER tiltas BEFORE INSERT ON mufaj "
+                         "BEGIN SELECT RAISE(ABORT, 'tiltott műfaj'); END"));
+        teszt::UzenetFelvevo felvevo;
+        listaban([] { return ShowTorzsMufaj(-1, false); }, [](Tfrm_Torzs* f) {
+            szerkesztoben(f->aUj, [](Tfrm_Torzs_Szerkeszt* d) {
+                kitolt(d, {"mufaj_nev=Horror"});
+                d->btnOK->click();
+                QVERIFY(d->isVisible());
+            });
+            QCOMPARE(f->Tbl->rowCount(), 4);
+        });
+        QCOMPARE(felvevo.uzenetek.size(), 1);
+        const QString szoveg = felvevo.uzenetek[0].szoveg;
+        QVERIFY2(szoveg.startsWith(QStringLiteral("Hiányos, vagy hibás adatmegadás\n")), qPrintable(szoveg));
+        QVERIFY2(szoveg.contains(QStringLiteral("tiltott műfaj")), qPrintable(szoveg));
+        QCOMPARE(db->ertek("SELECT COUNT(*) FROM mufaj").toInt(), 4);
+    }
+
+    // Enter on the direction radio moves on like Tab; it does not press OK.
+    void enterAzIranyon()
+    {
+        teszt::UzenetFelvevo felvevo;
+        listaban([] { QString jel; ShowTorzsCassatip(QString(), false, jel); return 0; }, [](Tfrm_Torzs* f) {
+            szerkesztoben(f->aUj, [](Tfrm_Torzs_Szerkeszt* d) {
+                auto* irany = qobject_cast<IranyCsoport*>(d->vezerlo("szorzo"));
+                QVERIFY(irany);
+                irany->Bevetel->setFocus();
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(irany->Bevetel));
+                QTest::keyClick(irany->Bevetel, Qt::Key_Return);
+                QVERIFY(d->isVisible());
+                QVERIFY(QApplication::focusWidget() != irany->Bevetel);
+            });
+        });
+        QVERIFY(felvevo.uzenetek.isEmpty());
+        QCOMPARE(db->ertek("SELECT COUNT(*) FROM cassatip").toInt(), 2);
     }
 
     // A wrong value corrected in the open dialog is then stored.
