@@ -459,6 +459,8 @@ public:
                     sav(m_j.csoportok[g].lab);
                 m_k.sor = s;
             }
+            if (valtozott < m_j.csoportok.size())
+                fejekKovetkezovel(valtozott);
             for (int g = valtozott; g < m_j.csoportok.size(); ++g) {
                 m_k.csoportDarab = 0;
                 sav(m_j.csoportok[g].fej);
@@ -512,6 +514,27 @@ private:
         }
         oldalZar();
         ujOldal();
+    }
+
+    // Group heads stay with their first detail line: when the heads from
+    // group `elso` inward and that line do not fit together below, they all
+    // start the next column or page.
+    void fejekKovetkezovel(int elso)
+    {
+        double h = 0;
+        bool vanFej = false;
+        m_k.csoportDarab = 0;
+        for (int g = elso; g < m_j.csoportok.size(); ++g)
+            if (m_j.csoportok[g].fej.hasznal) {
+                h += keszit(m_j.csoportok[g].fej, m_k).magassag;
+                vanFej = true;
+            }
+        if (!vanFej)
+            return;
+        if (m_j.reszlet.hasznal)
+            h += keszit(m_j.reszlet, m_k).magassag;
+        if (m_y + h > hatar() + 1e-6 && m_y > m_oszlopTeteje + 1e-6)
+            tovabb();
     }
 
     void sav(const Sav& s)

@@ -96,6 +96,37 @@ private slots:
                               "LÁB 1: 2", "ÖSSZ 6"}));
     }
 
+    void csoportFejAzElsoSoraval_data()
+    {
+        QTest::addColumn<int>("elsoCsoport");
+        QTest::addColumn<int>("fejOldala");
+        // 247 mm of body: the first group's head and rows end at 5 + n * 5 mm.
+        QTest::newRow("fej és sor is elfér") << 46 << 0;
+        QTest::newRow("csak a fej férne el") << 47 << 1;
+    }
+    void csoportFejAzElsoSoraval()
+    {
+        QFETCH(int, elsoCsoport);
+        QFETCH(int, fejOldala);
+        Jelentes j = lista();
+        Csoport c = Csoport::mezore(QStringLiteral("tipus"));
+        c.fej.magassag = 5;
+        c.fej.kifejezes(QRectF(0, 0, 50, 5), [](const Kornyezet& k) { return QStringLiteral("FEJ ") + k.szoveg(QStringLiteral("tipus")); });
+        j.csoportok << c;
+        TablaAdat t({QStringLiteral("kod"), QStringLiteral("tipus")});
+        for (int i = 0; i < elsoCsoport + 3; ++i)
+            t.hozzaad({i + 1, i < elsoCsoport ? 0 : 1});
+        const Dokumentum d = j.tordel(t);
+        const QString elsoSor = QString::number(elsoCsoport + 1);
+        QVERIFY(d.oldalak[fejOldala].szoveg(QStringLiteral("FEJ 1")));
+        QVERIFY(d.oldalak[fejOldala].szoveg(elsoSor));
+        // A head never stands last on its page.
+        for (const Oldal& o : d.oldalak) {
+            const QStringList v = o.szovegek();
+            QVERIFY2(!v.at(v.size() - 2).startsWith(QStringLiteral("FEJ")), qPrintable(v.join(',')));
+        }
+    }
+
     void tordeltSzovegNoveliASavot()
     {
         Jelentes j = lista();
