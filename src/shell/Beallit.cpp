@@ -156,6 +156,7 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent) : QDialog(parent)
     m_mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
 
     dialogusKonvencio(this);
+    jeloloEnter(this);
 }
 
 bool Tfrm_Beallit::nyit(QString* hiba)

@@ -81,6 +81,7 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(TorzsModell* Tbl, int sor, 
 
     DBEdit1->setFocus();
     dialogusKonvencio(this);
+    jeloloEnter(this);
 }
 
 void Tfrm_FelhasznaloSzerkeszt::btnOKClick()
