@@ -249,21 +249,26 @@ void Tfrm_Upd_Main::alaphelyzet()
     ProgressBar1->setValue(ProgressBar1->minimum());
 }
 
-bool Tfrm_Upd_Main::kizarolagosMegnyit(const QString& mappa, bool rebuild)
+QSqlDatabase Tfrm_Upd_Main::kizarolagosMegnyit(bool rebuild)
 {
+    const QString mappa = adatMappa();
+    if (mappa.isEmpty() || !QFileInfo(mappa).isDir()) {
+        HibaUzenet(QStringLiteral("Nem létező adatbázis mappa."), this);
+        return {};
+    }
     const QString fajl = data::adatbazisFajl(mappa);
     if (!QFileInfo::exists(fajl)) {
         HibaUzenet(QStringLiteral("A mappában nincs Kazetor adatbázis:") + kCrLf + natv(fajl) + kCrLf
                        + QStringLiteral("Régi (Paradox) adatokat a \"Paradox adatok átvétele\" gomb vesz át."),
                    this);
-        return false;
+        return {};
     }
     const QString hasznalja = rebuild ? QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:") + kCrLf
                                       : QStringLiteral("Az adatbázist egy másik program használja: ");
     QString hiba;
     if (!data::megnyit(mappa, &hiba, kKapcsolat, data::Zar::Kizarolagos)) {
         HibaUzenet(data::hasznalatban(mappa) ? hasznalja + natv(fajl) : hiba, this);
-        return false;
+        return {};
     }
     QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
     // A program reaching the file through SQLite alone holds no file lock;
@@ -284,9 +289,9 @@ bool Tfrm_Upd_Main::kizarolagosMegnyit(const QString& mappa, bool rebuild)
                            : QStringLiteral("Az adatbázis fájl sérült, vagy nem Kazetor adatbázis:") + kCrLf + natv(fajl)
                                  + kCrLf + hiba,
                    this);
-        return false;
+        return {};
     }
-    return true;
+    return d;
 }
 
 // Index rebuild: every table's named indexes dropped and made again in the
@@ -294,15 +299,10 @@ bool Tfrm_Upd_Main::kizarolagosMegnyit(const QString& mappa, bool rebuild)
 // checked and compacted.
 void Tfrm_Upd_Main::Button1Click()
 {
-    const QString mappa = adatMappa();
-    if (mappa.isEmpty() || !QFileInfo(mappa).isDir()) {
-        HibaUzenet(QStringLiteral("Nem létező adatbázis mappa."), this);
-        return;
-    }
-    if (!kizarolagosMegnyit(mappa, true))
-        return;
     KapcsolatZaro zaro;
-    QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
+    QSqlDatabase d = kizarolagosMegnyit(true);
+    if (!d.isValid())
+        return;
     const data::Engine& e = data::Engine::of(d);
 
     ProgressBar1->setMaximum(17);
@@ -359,15 +359,10 @@ void Tfrm_Upd_Main::Button1Click()
 // its own.
 void Tfrm_Upd_Main::Button3Click()
 {
-    const QString mappa = adatMappa();
-    if (mappa.isEmpty() || !QFileInfo(mappa).isDir()) {
-        HibaUzenet(QStringLiteral("Nem létező adatbázis mappa."), this);
-        return;
-    }
-    if (!kizarolagosMegnyit(mappa, false))
-        return;
     KapcsolatZaro zaro;
-    QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
+    QSqlDatabase d = kizarolagosMegnyit(false);
+    if (!d.isValid())
+        return;
     const data::Engine& e = data::Engine::of(d);
 
     struct Frissites {
@@ -436,19 +431,28 @@ void Tfrm_Upd_Main::Button3Click()
 
 void Tfrm_Upd_Main::Button2Click() { close(); }
 
-// A new, empty data folder with the initial contents the desk program needs.
-void Tfrm_Upd_Main::btnUjAdatbazisClick()
+QString Tfrm_Upd_Main::ujAdatbazisMappa()
 {
     const QString mappa = adatMappa();
     if (mappa.isEmpty()) {
         HibaUzenet(QStringLiteral("Adja meg az új adatbázis mappáját."), this);
-        return;
+        return {};
     }
     const QString fajl = data::adatbazisFajl(mappa);
     if (QFileInfo::exists(fajl)) {
         HibaUzenet(QStringLiteral("A mappában már van adatbázis:") + kCrLf + natv(fajl), this);
-        return;
+        return {};
     }
+    return mappa;
+}
+
+// A new, empty data folder with the initial contents the desk program needs.
+void Tfrm_Upd_Main::btnUjAdatbazisClick()
+{
+    const QString mappa = ujAdatbazisMappa();
+    if (mappa.isEmpty())
+        return;
+    const QString fajl = data::adatbazisFajl(mappa);
     const QString cim = QStringLiteral("Új adatbázis");
     QString jelszo, ujra;
     if (!BeviteliAblak(cim, QStringLiteral("A rendszergazda jelszava:"), QString(), jelszo, this))
@@ -478,16 +482,10 @@ void Tfrm_Upd_Main::btnUjAdatbazisClick()
 // The Paradox tables of a chosen folder into a new database in Edit1's folder.
 void Tfrm_Upd_Main::btnParadoxClick()
 {
-    const QString mappa = adatMappa();
-    if (mappa.isEmpty()) {
-        HibaUzenet(QStringLiteral("Adja meg az új adatbázis mappáját."), this);
+    const QString mappa = ujAdatbazisMappa();
+    if (mappa.isEmpty())
         return;
-    }
     const QString fajl = data::adatbazisFajl(mappa);
-    if (QFileInfo::exists(fajl)) {
-        HibaUzenet(QStringLiteral("A mappában már van adatbázis:") + kCrLf + natv(fajl), this);
-        return;
-    }
     const QString kezdo = QFileInfo(mappa).isDir() ? mappa : ProgramMappa();
     const QString forras = fajlparbeszed().mappa(this, QStringLiteral("A Paradox táblák mappája"), kezdo);
     if (forras.isEmpty())

@@ -3,6 +3,7 @@
 // version upgrade, a new data folder and the take-over of Paradox data, all
 // on the data folder named in Edit1.
 
+#include <QSqlDatabase>
 #include <QWidget>
 
 class QLabel;
@@ -49,8 +50,12 @@ private:
     void FormCreate();
     // The data folder of Edit1, without a trailing separator.
     QString adatMappa() const;
-    // Opens the database of `mappa` for this tool alone; false after telling why.
-    bool kizarolagosMegnyit(const QString& mappa, bool rebuild);
+    // Opens the database in Edit1's folder for this tool alone; an invalid
+    // connection after telling why.
+    QSqlDatabase kizarolagosMegnyit(bool rebuild);
+    // The folder of Edit1 for a new database; empty after telling why it
+    // cannot hold one.
+    QString ujAdatbazisMappa();
     void allapot(const QString& szoveg);
     void lepes();
     void alaphelyzet();
