@@ -6,6 +6,7 @@
 #include "data/Beall.h"
 #include "shell/Beallit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -128,6 +129,19 @@ private slots:
         });
         QCOMPARE(u.szovegek(), QStringList{kUjraindit});
         QCOMPARE(db->ertek(kSor).toString(), QStringLiteral("N/1200.0/2000.5/4000.0/N/I/Viszontlátásra"));
+    }
+
+    // Enter on a check box moves to the next control; it does not end the dialog.
+    void enterJelolon()
+    {
+        teszt::UzenetFelvevo u;
+        dialogban([](Tfrm_Beallit* d) {
+            d->CheckBox1->setFocus();
+            QTest::keyClick(d->CheckBox1, Qt::Key_Return);
+            QVERIFY(d->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->DBCheckBox1));
+        });
+        QVERIFY(u.uzenetek.isEmpty());
     }
 
     void hibasErtek_data()

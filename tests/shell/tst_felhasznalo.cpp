@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QToolBar>
 #include <QTest>
 
 using namespace kz;
@@ -84,6 +85,16 @@ private slots:
             QCOMPARE(r->aUj->text(), QStringLiteral("Új"));
             QCOMPARE(r->aTorol->text(), QStringLiteral("Töröl"));
             QCOMPARE(menu(r->PopupMenu1), (QStringList{"Új Felhasználó", "Szerkeszt", "Töröl", "-", "Bezár"}));
+            QStringList billentyuk;
+            for (QAction* a : r->PopupMenu1->actions())
+                if (!a->isSeparator())
+                    billentyuk << a->shortcut().toString();
+            QCOMPARE(billentyuk, (QStringList{"Ins", "F2", "Ctrl+Del", "Esc"}));
+            QStringList gombok;
+            for (QAction* a : r->ToolBar1->actions())
+                if (!a->isSeparator() && a->isVisible())
+                    gombok << a->text() + '/' + a->statusTip();
+            QCOMPARE(gombok, (QStringList{"Új/Új", "Szerkeszt/Szerkeszt", "Töröl/Töröl", "Bezár/Bezár"}));
             QCOMPARE(r->Tbl->headerData(r->Tbl->fieldIndex("felhasznalo"), Qt::Horizontal).toString(),
                      QStringLiteral("Felhasználó"));
         });

@@ -302,6 +302,83 @@ private slots:
         QCOMPARE(QFileInfo::exists(QDir(db->programMappa()).filePath(data::kIniNev)), belep);
     }
 
+    // The rights table: without its right each command refuses with its own
+    // text (the cash book's without the full stop), the other right does not
+    // stand in for it; with the right the command goes on.
+    void jogok_data()
+    {
+        QTest::addColumn<QString>("akcio");   // main window action
+        QTest::addColumn<QString>("belso");   // action of the window it opens; empty: none
+        QTest::addColumn<QString>("jogNev");  // the right the command needs
+        QTest::addColumn<bool>("jog");
+        QTest::addColumn<QStringList>("vart"); // messages, then "#name" of a window the command opened
+        const QString nincs = QStringLiteral("Nincs jogosultság a művelethez.");
+        const struct {
+            const char* cim;
+            const char* akcio;
+            const char* belso;
+            const char* jog;
+            const char* ablak; // opened with the right; a message when it has no "frm_"
+            QString elutasitas;
+        } parancsok[] = {
+            {"Felhasználók", "aFelhasznalo", "", "rendszergazda", "frm_Felhasznalo", nincs},
+            {"Szabad lekérdezés", "aSQL", "", "rendszergazda", "frm_SQL", nincs},
+            {"Beállítások", "aBeallit", "", "rendszergazda", "frm_Beallit", nincs},
+            {"Tételek importja", "aImport", "", "rendszergazda", "frm_TetelImport", nincs},
+            {"Kassza: Új sor", "aKassza", "aUj", "rendszergazda", "frm_TorzsCassatip",
+             QStringLiteral("Nincs jogosultság a művelethez")},
+            {"Cassa típusok: Új sor", "aKasszaTip", "aUj", "torzsszerkeszt", "frm_TorzsCassatip_Szerkeszt", nincs},
+            {"Cassa típusok: Szerkeszt", "aKasszaTip", "aSzerkeszt", "torzsszerkeszt", "frm_TorzsCassatip_Szerkeszt",
+             nincs},
+            {"Cassa típusok: Sor törlése", "aKasszaTip", "aTorol", "torzsszerkeszt", "Valóban töröljem a sort?",
+             nincs},
+        };
+        for (const auto& p : parancsok) {
+            const QString ablak = QString::fromUtf8(p.ablak);
+            const QString nyilt = ablak.startsWith(QLatin1String("frm_")) ? QLatin1Char('#') + ablak : ablak;
+            QTest::newRow(qPrintable(QString::fromUtf8(p.cim) + QStringLiteral(" jog nélkül")))
+                << p.akcio << p.belso << p.jog << false << QStringList{p.elutasitas};
+            QTest::newRow(qPrintable(QString::fromUtf8(p.cim) + QStringLiteral(" joggal")))
+                << p.akcio << p.belso << p.jog << true << QStringList{nyilt};
+        }
+    }
+    void jogok()
+    {
+        QFETCH(QString, akcio);
+        QFETCH(QString, belso);
+        QFETCH(QString, jogNev);
+        QFETCH(bool, jog);
+        QFETCH(QStringList, vart);
+        teszt::UzenetFelvevo u;
+        u.valaszok = {false};
+        Tfrm_Main w;
+        Beallitasok.rendszergazda = (jogNev == QLatin1String("rendszergazda")) == jog;
+        Beallitasok.torzsszerkeszt = (jogNev == QLatin1String("torzsszerkeszt")) == jog;
+        QStringList ablakok;
+        auto bezar = [&ablakok](QWidget* d) {
+            ablakok << QLatin1Char('#') + d->objectName();
+            d->close();
+        };
+        if (belso.isEmpty()) {
+            if (jog)
+                teszt::modalisan(bezar);
+        } else {
+            teszt::modalisan([&](QWidget* ablak) {
+                QAction* a = ablak->findChild<QAction*>(belso);
+                QVERIFY(a);
+                if (jog && vart.first().startsWith(QLatin1Char('#')))
+                    teszt::modalisan(bezar);
+                a->trigger();
+                ablak->close();
+            });
+        }
+        w.findChild<QAction*>(akcio)->trigger();
+        const QStringList lathato = u.szovegek() + ablakok;
+        u.uzenetek.clear();
+        w.close();
+        QCOMPARE(lathato, vart);
+    }
+
     // With the administrator right the commands open their windows.
     void rendszergazdaParancsai_data()
     {
