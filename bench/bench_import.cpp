@@ -72,36 +72,46 @@ int main(int argc, char** argv)
     }
     kz::setProgramMappa(dir.path());
 
-    // Kazetor: read the file, decode it, import every row.
-    QString hiba;
-    const QString mappa = dir.path() + QStringLiteral("/Data");
-    if (!kz::data::letrehoz(mappa, QStringLiteral("x"), &hiba) || !kz::data::megnyit(mappa, &hiba)) {
-        std::fprintf(stderr, "%s\n", qPrintable(hiba));
-        return 1;
-    }
-    QElapsedTimer t;
-    t.start();
-    const double cpu0 = cpuMs(RUSAGE_SELF);
-    QFile f(fajl);
-    if (!f.open(QIODevice::ReadOnly))
-        return 1;
-    const QString szoveg = kz::TetelImport::fajlSzoveg(f.readAll());
-    const kz::ImportEredmeny e = kz::TetelImport(kz::data::db()).importal(szoveg);
-    const double kazetorMs = t.nsecsElapsed() / 1e6;
-    const double kazetorCpu = cpuMs(RUSAGE_SELF) - cpu0;
-    if (!e.ok || e.beirt != kSorok) {
-        std::fprintf(stderr, "import: %d rows, %s\n", e.beirt, qPrintable(e.hiba));
-        return 1;
+    // Kazetor: read the file, decode it, import every row. Once as the
+    // program does it, once more without the title index, whose Hungarian
+    // collation the command-line program's table does not have to keep.
+    double kazetorMs = 0, kazetorCpu = 0, indexNelkulMs = 0, indexNelkulCpu = 0;
+    for (const bool cimIndex : {true, false}) {
+        QString hiba;
+        const QString mappa = dir.path() + (cimIndex ? QStringLiteral("/Data") : QStringLiteral("/Data2"));
+        if (!kz::data::letrehoz(mappa, QStringLiteral("x"), &hiba) || !kz::data::megnyit(mappa, &hiba)) {
+            std::fprintf(stderr, "%s\n", qPrintable(hiba));
+            return 1;
+        }
+        if (!cimIndex)
+            QSqlQuery(kz::data::db()).exec(QStringLiteral("DROP INDEX idx_video_nev"));
+        QElapsedTimer t;
+        t.start();
+        const double cpu0 = cpuMs(RUSAGE_SELF);
+        QFile f(fajl);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        const QString szoveg = kz::TetelImport::fajlSzoveg(f.readAll());
+        const kz::ImportEredmeny e = kz::TetelImport(kz::data::db()).importal(szoveg);
+        (cimIndex ? kazetorMs : indexNelkulMs) = t.nsecsElapsed() / 1e6;
+        (cimIndex ? kazetorCpu : indexNelkulCpu) = cpuMs(RUSAGE_SELF) - cpu0;
+        kz::data::bezar();
+        if (!e.ok || e.beirt != kSorok) {
+            std::fprintf(stderr, "import: %d rows, %s\n", e.beirt, qPrintable(e.hiba));
+            return 1;
+        }
     }
     kiir("import_100k_kazetor", kazetorMs, "ms");
     kiir("import_100k_kazetor_cpu", kazetorCpu, "ms");
     kiir("import_100k_kazetor_rate", kSorok / (kazetorMs / 1000.0), "rows/s");
-    kz::data::bezar();
+    kiir("import_100k_kazetor_no_title_index", indexNelkulMs, "ms");
+    kiir("import_100k_kazetor_no_title_index_cpu", indexNelkulCpu, "ms");
 
     // sqlite3's own import into a table of the same seven columns.
     const QString cliDb = dir.path() + QStringLiteral("/cli.db");
     QProcess p;
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     p.start(QStringLiteral("sqlite3"), {cliDb});
     if (!p.waitForStarted()) {
         std::fprintf(stderr, "sqlite3 not found\n");
@@ -125,6 +135,10 @@ int main(int argc, char** argv)
     }
     kiir("import_100k_sqlite3_cli", cliMs, "ms");
     kiir("import_100k_sqlite3_cli_cpu", cliCpu, "ms");
+    // Wall time follows the machine's load and its disk; CPU time is the
+    // steadier comparison on a busy machine.
     kiir("import_100k_kazetor_per_cli", kazetorMs / cliMs, "x");
+    kiir("import_100k_kazetor_per_cli_cpu", kazetorCpu / cliCpu, "x");
+    kiir("import_100k_kazetor_no_title_index_per_cli_cpu", indexNelkulCpu / cliCpu, "x");
     return 0;
 }

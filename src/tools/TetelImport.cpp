@@ -4,6 +4,7 @@
 #include "data/Cp1250.h"
 #include "data/Ertek.h"
 #include "data/Schema.h"
+#include "data/TomegesBeszuras.h"
 #include "shell/Fokusz.h"
 #include "shell/Ora.h"
 #include "shell/Parbeszed.h"
@@ -19,12 +20,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVarLengthArray>
+
+#include <charconv>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -32,8 +34,11 @@ namespace kz {
 
 namespace {
 
+// Rows per INSERT statement: the statement's own cost is shared by many rows.
+constexpr int kUtasitasSorok = 64;
+
 // Blanks and control characters off both ends, as the Windows Trim does.
-QString vag(const QString& s)
+QStringView vag(QStringView s)
 {
     qsizetype b = 0, e = s.size();
     while (b < e && s.at(b).unicode() <= 0x20)
@@ -43,11 +48,125 @@ QString vag(const QString& s)
     return s.mid(b, e - b);
 }
 
+// The first `n` characters, a character made of two UTF-16 units kept whole.
+QStringView levag(QStringView s, int n)
+{
+    if (s.size() <= n)
+        return s;
+    if (n > 0 && s.at(n - 1).isHighSurrogate())
+        --n;
+    return s.left(n);
+}
+
+// Plain digits with an optional minus sign (and, when `tort`, one decimal
+// mark between digits) copied into `buf` with "." as the mark; false for
+// anything else, which then goes the general way.
+bool egyszeruSzam(QStringView t, bool tort, char* buf, qsizetype hely)
+{
+    if (t.isEmpty() || t.size() >= hely)
+        return false;
+    qsizetype i = 0;
+    if (t.at(0) == QLatin1Char('-'))
+        buf[i++] = '-';
+    bool jel = false, elotte = false, utana = false;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            buf[i] = char(c);
+            (jel ? utana : elotte) = true;
+        } else if (tort && !jel && elotte && (c == u',' || c == u'.')) {
+            buf[i] = '.';
+            jel = true;
+        } else {
+            return false;
+        }
+    }
+    return elotte && (!jel || utana);
+}
+
+// SzovegEgesz of a field, the common case read in place.
+int egeszMezo(QStringView s)
+{
+    const QStringView t = vag(s);
+    if (t.isEmpty())
+        return 0;
+    char buf[16];
+    int v = 0;
+    if (egyszeruSzam(t, false, buf, sizeof buf)) {
+        const auto r = std::from_chars(buf, buf + t.size(), v);
+        if (r.ec == std::errc() && r.ptr == buf + t.size())
+            return v;
+    }
+    return SzovegEgesz(s.toString());
+}
+
+// SzovegValos of a field, the common case read in place.
+double valosMezo(QStringView s)
+{
+    const QStringView t = vag(s);
+    if (t.isEmpty())
+        return 0;
+    char buf[40];
+    double v = 0;
+    if (egyszeruSzam(t, true, buf, sizeof buf)) {
+        const auto r = std::from_chars(buf, buf + t.size(), v);
+        if (r.ec == std::errc() && r.ptr == buf + t.size())
+            return v;
+    }
+    return SzovegValos(s.toString());
+}
+
+// The first seven ";"-separated fields of a line; missing ones are empty.
+void mezok(QStringView sor, QStringView (&m)[7])
+{
+    int n = 0;
+    qsizetype kezd = 0;
+    for (qsizetype i = 0; i < sor.size() && n < 6; ++i) {
+        if (sor.at(i) == QLatin1Char(';')) {
+            m[n++] = sor.mid(kezd, i - kezd);
+            kezd = i + 1;
+        }
+    }
+    if (n < 7) {
+        QStringView maradek = sor.mid(kezd);
+        const qsizetype veg = maradek.indexOf(QLatin1Char(';'));
+        m[n++] = veg < 0 ? maradek : maradek.left(veg);
+    }
+    while (n < 7)
+        m[n++] = QStringView();
+}
+
 int meret(const char* mezo)
 {
     const data::Field* f = data::table(QStringLiteral("video"))->field(QString::fromLatin1(mezo));
     return f ? f->size : 0;
 }
+
+// Line after line of a text with CR LF, LF or CR line ends; a final line end
+// does not start another line.
+class SorOlvaso {
+public:
+    explicit SorOlvaso(QStringView s) : m_s(s) {}
+    bool kovetkezo(QStringView* sor)
+    {
+        const qsizetype n = m_s.size();
+        if (m_i >= n)
+            return false;
+        const char16_t* p = m_s.utf16();
+        qsizetype i = m_i;
+        while (i < n && p[i] != u'\n' && p[i] != u'\r')
+            ++i;
+        *sor = m_s.mid(m_i, i - m_i);
+        if (i < n && p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        m_i = i + 1;
+        return true;
+    }
+
+private:
+    QStringView m_s;
+    qsizetype m_i = 0;
+};
 
 } // namespace
 
@@ -56,20 +175,21 @@ TetelImport::TetelImport(QSqlDatabase db) : m_db(std::move(db)) {}
 QStringList TetelImport::sorok(const QString& szoveg)
 {
     QStringList out;
-    qsizetype kezd = 0;
-    const qsizetype n = szoveg.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = szoveg.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        out << szoveg.mid(kezd, i - kezd);
-        if (c == QLatin1Char('\r') && i + 1 < n && szoveg.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        kezd = i + 1;
-    }
-    if (kezd < n)
-        out << szoveg.mid(kezd);
+    SorOlvaso o(szoveg);
+    QStringView sor;
+    while (o.kovetkezo(&sor))
+        out << sor.toString();
     return out;
+}
+
+int TetelImport::sorokSzama(const QString& szoveg)
+{
+    int n = 0;
+    SorOlvaso o(szoveg);
+    QStringView sor;
+    while (o.kovetkezo(&sor))
+        ++n;
+    return n;
 }
 
 QString TetelImport::fajlSzoveg(const QByteArray& tartalom)
@@ -85,64 +205,105 @@ bool TetelImport::binaris(const QByteArray& tartalom) { return tartalom.contains
 ImportEredmeny TetelImport::importal(const QString& szoveg, const std::function<void(int)>& halad)
 {
     ImportEredmeny e;
-    const QStringList s = sorok(szoveg);
-    if (s.size() < 2)
+    SorOlvaso o(szoveg);
+    QStringView sor;
+    if (!o.kovetkezo(&sor)) // the header
         return e;
 
     static const int nevMeret = meret("video_nev");
     static const int szovegMeret = meret("szoveg");
-    const QVariant ma = data::dbDate(ora::ma());
+    const QString ma = data::dbDate(ora::ma()).toString();
 
-    QSqlQuery q(m_db);
-    const bool kesz = q.prepare(QStringLiteral(
-        "INSERT INTO video (azon, tipus, arkat, video_nev, szoveg, mufaj, beszar,"
-        " kint, torolve, dat_besz, kolcsonozve, kolcsid)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, 'N', 'N', ?, 0, 0)"));
-    if (!kesz) {
+    const QStringList oszlopok{
+        QStringLiteral("azon"),    QStringLiteral("tipus"),       QStringLiteral("arkat"),
+        QStringLiteral("video_nev"), QStringLiteral("szoveg"),    QStringLiteral("mufaj"),
+        QStringLiteral("beszar"),  QStringLiteral("dat_besz"),    QStringLiteral("kint"),
+        QStringLiteral("torolve"), QStringLiteral("kolcsonozve"), QStringLiteral("kolcsid")};
+    const QString ertekek = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, 'N', 'N', 0, 0");
+    data::TomegesBeszuras tobb(m_db, QStringLiteral("video"), oszlopok, ertekek, kUtasitasSorok);
+    data::TomegesBeszuras egy(m_db, QStringLiteral("video"), oszlopok, ertekek, 1);
+    if (!tobb.ok() || !egy.ok()) {
         e.ok = false;
         e.hibasSor = 2;
-        e.hiba = q.lastError().text();
+        e.hiba = tobb.ok() ? egy.hiba() : tobb.hiba();
         return e;
     }
+    auto kot = [&](data::TomegesBeszuras& b, int hanyadik, QStringView sor) {
+        QStringView m[7];
+        mezok(sor, m);
+        b.egesz(hanyadik, 0, egeszMezo(m[0]));
+        b.egesz(hanyadik, 1, egeszMezo(m[1]));
+        b.egesz(hanyadik, 2, egeszMezo(m[2]));
+        b.szoveg(hanyadik, 3, levag(vag(m[3]), nevMeret));
+        b.szoveg(hanyadik, 4, levag(vag(m[4]), szovegMeret));
+        b.egesz(hanyadik, 5, egeszMezo(m[5]));
+        b.valos(hanyadik, 6, valosMezo(m[6]));
+        b.szoveg(hanyadik, 7, ma);
+    };
 
-    int i = 1;
-    while (i < s.size() && e.ok) {
+    int olvasott = 1; // lines read, the header included
+    QVarLengthArray<QStringView, kUtasitasSorok> csomag;
+    bool vege = false;
+    while (!vege && e.ok) {
+        const int kezdoSor = olvasott + 1;
         data::Tranzakcio t(m_db);
         if (!t.ok()) {
             e.ok = false;
-            e.hibasSor = i + 1;
+            e.hibasSor = kezdoSor;
             e.hiba = t.hiba();
             break;
         }
-        int koteg = 0;
-        const int vege = qMin<int>(s.size(), i + kKotegMeret);
-        for (; i < vege; ++i) {
-            const QString& sor = s.at(i);
-            const QChar sep(QLatin1Char(';'));
-            q.bindValue(0, SzovegEgesz(Mezo(sep, sor, 1)));
-            q.bindValue(1, SzovegEgesz(Mezo(sep, sor, 2)));
-            q.bindValue(2, SzovegEgesz(Mezo(sep, sor, 3)));
-            q.bindValue(3, vag(Mezo(sep, sor, 4)).left(nevMeret));
-            q.bindValue(4, vag(Mezo(sep, sor, 5)).left(szovegMeret));
-            q.bindValue(5, SzovegEgesz(Mezo(sep, sor, 6)));
-            q.bindValue(6, SzovegValos(Mezo(sep, sor, 7)));
-            q.bindValue(7, ma);
-            if (!q.exec()) {
-                e.ok = false;
-                e.hibasSor = i + 1;
-                e.hiba = q.lastError().text();
+        int tarolt = 0;
+        while (e.ok && olvasott - kezdoSor + 1 < kKotegMeret) {
+            csomag.clear();
+            const int hely = qMin(kUtasitasSorok, kKotegMeret - (olvasott - kezdoSor + 1));
+            while (csomag.size() < hely && o.kovetkezo(&sor))
+                csomag.append(sor);
+            if (csomag.isEmpty()) {
+                vege = true;
                 break;
             }
-            ++koteg;
+            bool kesz = false;
+            if (csomag.size() == kUtasitasSorok) {
+                for (int i = 0; i < kUtasitasSorok; ++i)
+                    kot(tobb, i, csomag.at(i));
+                kesz = tobb.vegrehajt();
+                if (!kesz && !tobb.tranzakcioban()) {
+                    e.ok = false;
+                    e.hiba = tobb.hiba();
+                    break;
+                }
+            }
+            if (kesz) {
+                tarolt += int(csomag.size());
+            } else {
+                // Row by row, so that the rows before a failing one are kept.
+                for (int i = 0; i < csomag.size(); ++i) {
+                    kot(egy, 0, csomag.at(i));
+                    if (!egy.vegrehajt()) {
+                        e.ok = false;
+                        e.hibasSor = olvasott + i + 1;
+                        e.hiba = egy.hiba();
+                        break;
+                    }
+                    ++tarolt;
+                }
+            }
+            olvasott += int(csomag.size());
             if (halad)
-                halad(i);
+                halad(olvasott - 1);
         }
-        // A failed statement undoes only itself, so the rows before it are kept.
+        if (!e.ok && !egy.tranzakcioban()) {
+            // The engine undid the whole transaction (a full disk, for
+            // example): nothing of it is stored.
+            e.hibasSor = kezdoSor;
+            break;
+        }
         if (t.commit()) {
-            e.beirt += koteg;
+            e.beirt += tarolt;
         } else if (e.ok) {
             e.ok = false;
-            e.hibasSor = i + 1;
+            e.hibasSor = kezdoSor;
             e.hiba = t.hiba();
         }
     }
@@ -267,16 +428,11 @@ void Tfrm_TetelImport::BitBtn1Click()
 void Tfrm_TetelImport::aImportExecute()
 {
     const QString szoveg = SynEdit1->text();
-    const int n = TetelImport::sorok(szoveg).size();
-    ProgressBar1->setRange(0, qMax(0, n - 1));
+    ProgressBar1->setRange(0, qMax(0, TetelImport::sorokSzama(szoveg) - 1));
     ProgressBar1->setValue(0);
-    const int lepes = qMax(1, n / 100);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TetelImport imp(data::db());
-    const ImportEredmeny e = imp.importal(szoveg, [&](int kesz) {
-        if (kesz % lepes == 0)
-            ProgressBar1->setValue(kesz);
-    });
+    const ImportEredmeny e = imp.importal(szoveg, [this](int kesz) { ProgressBar1->setValue(kesz); });
     QApplication::restoreOverrideCursor();
     ProgressBar1->setValue(0);
     if (e.beirt > 0 && frissult)

@@ -32,6 +32,7 @@ public:
     // Lines of a text with CR LF, LF or CR line ends; a final line end does
     // not start another line.
     static QStringList sorok(const QString& szoveg);
+    static int sorokSzama(const QString& szoveg);
 
     // The text of an import file: UTF-8 when the bytes are valid UTF-8 (with
     // or without a byte-order mark), Windows-1250 otherwise.
@@ -39,13 +40,13 @@ public:
     // True when the bytes look like no text at all (NUL bytes).
     static bool binaris(const QByteArray& tartalom);
 
-    // Imports every line after the first. `halad` gets the number of lines
-    // done so far. Rows are written in batches, each batch one transaction;
-    // when a row fails, the rows before it stay stored and the rest of the
-    // text is not imported.
+    // Imports every line after the first. `halad` gets the number of item
+    // lines done so far, now and then. Rows are written in batches, each batch
+    // one transaction; when a row fails, the rows before it stay stored and
+    // the rest of the text is not imported.
     ImportEredmeny importal(const QString& szoveg, const std::function<void(int)>& halad = {});
 
-    static constexpr int kKotegMeret = 5000;
+    static constexpr int kKotegMeret = 25000;
 
 private:
     QSqlDatabase m_db;

@@ -3,6 +3,7 @@
 
 #include "common/Teszt.h"
 #include "data/Cp1250.h"
+#include "shell/Seged.h"
 #include "tools/TetelImport.h"
 
 #include <QFile>
@@ -77,6 +78,32 @@ private slots:
         QVERIFY(db.ertek("SELECT COUNT(*) FROM sqlite_master WHERE name='video'").toInt() == 1);
     }
 
+    // Numbers read in place give exactly what SzovegEgesz and SzovegValos
+    // give, also for the forms they read the general way.
+    void szamMezok_data()
+    {
+        QTest::addColumn<QString>("mezo");
+        for (const char* m : {"12", "-5", "+7", "007", "-0", "2147483647", "2147483648", "-2147483648",
+                              "99999999999999999999", "1,5", "1.5", "2 000,50", "12,", ",5", "1,2,3", "1e3",
+                              "0x10", "- 5", "--5", "\t42 ", "3,14159265358979323846", "-0,000001"})
+            QTest::newRow(m) << QString::fromUtf8(m);
+        QTest::newRow("arab számjegyek") << QStringLiteral("\u0661\u0662");
+    }
+
+    void szamMezok()
+    {
+        QFETCH(QString, mezo);
+        teszt::TesztAdatbazis db;
+        const QString sor = QStringList{mezo, mezo, mezo, "c", "", mezo, mezo}.join(';');
+        QVERIFY(TetelImport(db.db()).importal("h\n" + sor).ok);
+        QSqlQuery q(db.db());
+        QVERIFY(q.exec("SELECT azon, tipus, arkat, mufaj, beszar FROM video"));
+        QVERIFY(q.next());
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(q.value(i).toInt(), SzovegEgesz(mezo));
+        QCOMPARE(q.value(4).toDouble(), SzovegValos(mezo));
+    }
+
     void ujSorRogzitettErtekei()
     {
         teszt::TesztAdatbazis db;
@@ -133,6 +160,7 @@ private slots:
         QTest::addColumn<int>("hibas"); // 1-based item row
         QTest::newRow("első") << 5 << 1;
         QTest::newRow("harmadik") << 5 << 3;
+        QTest::newRow("egy utasítás sorai között") << 200 << 30;
         QTest::newRow("második köteg közepén") << TetelImport::kKotegMeret + 600 << TetelImport::kKotegMeret + 300;
         QTest::newRow("köteg első sora") << TetelImport::kKotegMeret * 2 + 10 << TetelImport::kKotegMeret + 1;
     }
