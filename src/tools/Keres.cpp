@@ -179,11 +179,7 @@ void Tfrm_Keres::Button1Click()
 void Tfrm_Keres::Button5Click()
 {
     // The printed list runs the same statement with the same search text.
-    TqrLista r;
-    r.sql = keresLekerdezes();
-    r.parameterek = m_parameterek;
-    r.cim = QStringLiteral("Keresés eredménye");
-    r.futtat(this);
+    PrintRptListaSQL(keresLekerdezes(), m_parameterek, this);
 }
 
 int Tfrm_Keres::kivalasztott() const

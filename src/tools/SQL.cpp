@@ -257,9 +257,12 @@ void Tfrm_SQL::aFuttatExecute()
 {
     QryClose();
     const QString sql = Memo1->hasSelectedText() ? Memo1->selectedText() : Memo1->text();
-    // An empty editor has nothing to send.
-    if (sql.trimmed().isEmpty())
+    // The engine takes a blank text silently; the user still learns that
+    // nothing ran.
+    if (sql.trimmed().isEmpty()) {
+        HibaUzenet(QStringLiteral("SQL hiba:\nÜres SQL utasítás."), this);
         return;
+    }
     QSqlQuery q(data::db());
     if (lekerdezesE(sql)) {
         if (!q.exec(sql)) {

@@ -128,10 +128,12 @@ private slots:
         QCOMPARE(uz.uzenetek.size(), 3);
         QVERIFY(uz.uzenetek.last().szoveg.startsWith("SQL hiba:\n"));
 
-        // An empty editor has nothing to run.
+        // An empty editor runs nothing and says so.
         f.Memo1->setText("  \n");
         f.aFuttat->trigger();
-        QCOMPARE(uz.uzenetek.size(), 3);
+        QCOMPARE(uz.uzenetek.size(), 4);
+        QCOMPARE(uz.uzenetek.last().tipus, UzenetTipus::Hiba);
+        QCOMPARE(uz.uzenetek.last().szoveg, "SQL hiba:\nÜres SQL utasítás.");
     }
 
     // With a selection only the selected text runs.
