@@ -6,42 +6,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace kz {
-
-namespace {
-
-class JeloloEnter final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(o, &tab);
-        return true;
-    }
-};
-
-} // namespace
-
-void jeloloEnter(QWidget* dialog)
-{
-    auto* szuro = new JeloloEnter(dialog);
-    for (QWidget* w : dialog->findChildren<QWidget*>())
-        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
-            w->installEventFilter(szuro);
-}
 
 IranyCsoport::IranyCsoport(const QString& cim, QWidget* parent) : QGroupBox(cim, parent)
 {

@@ -13,11 +13,6 @@ class QRadioButton;
 
 namespace kz {
 
-// Enter on a check box or radio button of `dialog` moves the focus on like
-// Tab, as in the edits (which dialogusKonvencio already covers), instead of
-// pressing the dialog's default button.
-void jeloloEnter(QWidget* dialog);
-
 // Radio group "irány": "Bevétel" is 1, "Kiadás" -1, neither is empty.
 class IranyCsoport : public QGroupBox {
     Q_OBJECT

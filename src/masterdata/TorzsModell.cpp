@@ -191,35 +191,12 @@ QString TorzsModell::ellenoriz(const TorzsMezo& m, QVariant& ertek)
         ertek = s.isEmpty() ? QVariant() : QVariant(s);
         return {};
     }
-    case MezoFajta::Egesz: {
-        qlonglong n = 0;
-        if (szamTipus(ertek)) {
-            const double d = ertek.toDouble();
-            if (d != std::floor(d))
-                return nevvel(QStringLiteral("A(z) „%1” mezőbe csak egész szám írható."), m);
-            n = qlonglong(d);
-        } else {
-            const QString s = ertek.toString().trimmed();
-            if (s.isEmpty()) {
-                if (m.kotelezo)
-                    return ures;
-                ertek = QVariant();
-                return {};
-            }
-            // "24" as typed, or "24,0" / "24.0" as an older database may hold it.
-            double d = 0;
-            if (!szamBeolvas(s, d) || d != std::floor(d) || std::fabs(d) > 4e18)
-                return nevvel(QStringLiteral("A(z) „%1” mezőbe csak egész szám írható."), m);
-            n = qlonglong(d);
-        }
-        if (n < 0)
-            return nevvel(QStringLiteral("A(z) „%1” nem lehet negatív."), m);
-        if (n > INT_MAX)
-            return nevvel(QStringLiteral("A(z) „%1” túl nagy szám."), m);
-        ertek = int(n);
-        return {};
-    }
+    case MezoFajta::Egesz:
     case MezoFajta::Szam: {
+        const bool egesz = m.fajta == MezoFajta::Egesz;
+        const QString nemSzam = nevvel(egesz ? QStringLiteral("A(z) „%1” mezőbe csak egész szám írható.")
+                                             : QStringLiteral("A(z) „%1” mezőbe csak szám írható."),
+                                       m);
         double d = 0;
         if (szamTipus(ertek)) {
             d = ertek.toDouble();
@@ -231,12 +208,21 @@ QString TorzsModell::ellenoriz(const TorzsMezo& m, QVariant& ertek)
                 ertek = QVariant();
                 return {};
             }
+            // A whole number may come as "24,0" / "24.0", as an older database holds it.
             if (!szamBeolvas(s, d))
-                return nevvel(QStringLiteral("A(z) „%1” mezőbe csak szám írható."), m);
+                return nemSzam;
         }
+        if (egesz && (d != std::floor(d) || std::fabs(d) > 4e18))
+            return nemSzam;
         if (d < 0)
             return nevvel(QStringLiteral("A(z) „%1” nem lehet negatív."), m);
-        ertek = d;
+        if (!egesz) {
+            ertek = d;
+            return {};
+        }
+        if (d > INT_MAX)
+            return nevvel(QStringLiteral("A(z) „%1” túl nagy szám."), m);
+        ertek = int(d);
         return {};
     }
     case MezoFajta::Irany: {

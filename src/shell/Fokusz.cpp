@@ -3,11 +3,14 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -42,15 +45,21 @@ public:
     }
 };
 
+// A plain Enter (main or keypad).
+bool enter(QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier);
+}
+
 class EnterSzuro final : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() & ~Qt::KeypadModifier)
+        if (!enter(e))
             return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || qobject_cast<QAbstractButton*>(w) || qobject_cast<QTextEdit*>(w)
@@ -69,7 +78,28 @@ public:
     }
 };
 
+class JeloloEnter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!enter(e))
+            return false;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(o, &tab);
+        return true;
+    }
+};
+
 } // namespace
+
+void jeloloEnter(QWidget* dialog)
+{
+    auto* szuro = new JeloloEnter(dialog);
+    for (QWidget* w : dialog->findChildren<QWidget*>())
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            w->installEventFilter(szuro);
+}
 
 void fokuszSzin(QWidget* control)
 {

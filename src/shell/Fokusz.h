@@ -14,4 +14,8 @@ void dialogusKonvencio(QWidget* dialog);
 // Only the focus colour, for a single control (search boxes, editors).
 void fokuszSzin(QWidget* control);
 
+// Enter on a check box or radio button of `dialog` moves the focus on like
+// Tab instead of pressing the dialog's default button.
+void jeloloEnter(QWidget* dialog);
+
 } // namespace kz
