@@ -5,6 +5,7 @@
 #include "data/Adatbazis.h"
 #include "data/Jelszo.h"
 #include "shell/Seged.h"
+#include "tools/SQL.h"
 #include "tools/TetelImport.h"
 
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
         QFile f(fajl);
         if (!f.open(QIODevice::ReadOnly))
             return 1;
-        const QString szoveg = kz::TetelImport::fajlSzoveg(f.readAll());
+        const QString szoveg = kz::fajlSzoveg(f.readAll());
         const kz::ImportEredmeny e = kz::TetelImport(kz::data::db()).importal(szoveg);
         (cimIndex ? kazetorMs : indexNelkulMs) = t.nsecsElapsed() / 1e6;
         (cimIndex ? kazetorCpu : indexNelkulCpu) = cpuMs(RUSAGE_SELF) - cpu0;

@@ -1,13 +1,12 @@
 #include "reports/Honap.h"
 
 #include "data/Adatbazis.h"
+#include "reports/Idoszak.h"
 #include "shell/Fokusz.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSqlQuery>
 
 namespace kz {
@@ -37,22 +36,13 @@ Tfrm_Honap::Tfrm_Honap(QWidget* parent) : QDialog(parent)
     };
     cbTol = doboz("ComboBox1");
     cbIg = doboz("ComboBox2");
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto* megsem = new QPushButton(QStringLiteral("Mégsem"), this);
-    megsem->setObjectName(QStringLiteral("btnMegsem"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(megsem, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* l = new QGridLayout(this);
     l->addWidget(new QLabel(QStringLiteral("tól"), this), 0, 1);
     l->addWidget(cbTol, 0, 0);
     l->addWidget(new QLabel(QStringLiteral("ig"), this), 1, 1);
     l->addWidget(cbIg, 1, 0);
-    auto* gombok = new QHBoxLayout;
-    gombok->addWidget(ok);
-    gombok->addWidget(megsem);
-    l->addLayout(gombok, 2, 0, 1, 2);
+    l->addLayout(okMegsemGombok(this), 2, 0, 1, 2);
     l->setSizeConstraint(QLayout::SetFixedSize);
     dialogusKonvencio(this);
 }

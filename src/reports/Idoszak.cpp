@@ -11,6 +11,20 @@ namespace kz {
 
 QDate haromHonappalKorabban(const QDate& nap) { return nap.addMonths(-3); }
 
+QHBoxLayout* okMegsemGombok(QDialog* d)
+{
+    auto* ok = new QPushButton(QStringLiteral("OK"), d);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    auto* megsem = new QPushButton(QStringLiteral("Mégsem"), d);
+    megsem->setObjectName(QStringLiteral("btnMegsem"));
+    QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
+    QObject::connect(megsem, &QPushButton::clicked, d, &QDialog::reject);
+    auto* gombok = new QHBoxLayout;
+    gombok->addWidget(ok);
+    gombok->addWidget(megsem);
+    return gombok;
+}
+
 Tfrm_Idoszak::Tfrm_Idoszak(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frm_Idoszak"));
@@ -25,20 +39,10 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget* parent) : QDialog(parent)
     };
     eAlso = datum("eAlso");
     eFelso = datum("eFelso");
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto* megsem = new QPushButton(QStringLiteral("Mégsem"), this);
-    megsem->setObjectName(QStringLiteral("btnMegsem"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(megsem, &QPushButton::clicked, this, &QDialog::reject);
-
     auto* l = new QVBoxLayout(this);
     l->addWidget(eAlso);
     l->addWidget(eFelso);
-    auto* gombok = new QHBoxLayout;
-    gombok->addWidget(ok);
-    gombok->addWidget(megsem);
-    l->addLayout(gombok);
+    l->addLayout(okMegsemGombok(this));
     l->setSizeConstraint(QLayout::SetFixedSize);
     dialogusKonvencio(this);
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QDateEdit;
+class QHBoxLayout;
 
 namespace kz {
 
@@ -12,6 +13,9 @@ namespace kz {
 // earlier, clipped to the length of that month (31 May gives the last day
 // of February).
 QDate haromHonappalKorabban(const QDate& nap);
+
+// The "OK" and "Mégsem" buttons of the period dialogs, side by side.
+QHBoxLayout* okMegsemGombok(QDialog* d);
 
 class Tfrm_Idoszak : public QDialog {
     Q_OBJECT

@@ -1,10 +1,5 @@
 #include "reports/chBevKiad.h"
 
-#include "data/Adatbazis.h"
-#include "shell/Seged.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtCharts>
 
 namespace kz {
@@ -20,26 +15,18 @@ QString bevKiadLekerdezes()
                           "ORDER BY 1;");
 }
 
+namespace {
+
+QVariantMap bevKiadParameterek(const QString& pido1, const QString& pido2)
+{
+    return {{QStringLiteral("pido1"), pido1}, {QStringLiteral("pido2"), pido2}};
+}
+
+} // namespace
+
 bool bevKiadAdat(const QString& pido1, const QString& pido2, QList<DiagramErtek>* adat, QString* hiba)
 {
-    adat->clear();
-    QSqlQuery q(data::db());
-    q.setForwardOnly(true);
-    if (!q.prepare(bevKiadLekerdezes())) {
-        if (hiba)
-            *hiba = q.lastError().text();
-        return false;
-    }
-    q.bindValue(QStringLiteral(":pido1"), pido1);
-    q.bindValue(QStringLiteral(":pido2"), pido2);
-    if (!q.exec()) {
-        if (hiba)
-            *hiba = q.lastError().text();
-        return false;
-    }
-    while (q.next())
-        adat->append({q.value(0).toString(), q.value(1).toDouble()});
-    return true;
+    return diagramAdat(bevKiadLekerdezes(), bevKiadParameterek(pido1, pido2), adat, hiba);
 }
 
 QChart* bevKiadDiagram(const QList<DiagramErtek>& adat)
@@ -95,14 +82,7 @@ Tfrm_chBevKiad::Tfrm_chBevKiad(const QList<DiagramErtek>& adat, QWidget* parent)
 
 void ShowChBevKiad(const QString& pido1, const QString& pido2, QWidget* owner)
 {
-    QList<DiagramErtek> adat;
-    QString hiba;
-    if (!bevKiadAdat(pido1, pido2, &adat, &hiba)) {
-        HibaUzenet(hiba, owner);
-        return;
-    }
-    Tfrm_chBevKiad f(adat, owner);
-    f.exec();
+    diagramMutat<Tfrm_chBevKiad>(bevKiadLekerdezes(), bevKiadParameterek(pido1, pido2), owner);
 }
 
 } // namespace kz

@@ -115,19 +115,15 @@ QString megoszlasLekerdezes()
                           "GROUP BY mufaj.mufaj_nev;");
 }
 
-bool megoszlasAdat(const QDate& d1, const QDate& d2, QList<DiagramErtek>* adat, QString* hiba)
+bool diagramAdat(const QString& sql, const QVariantMap& parameterek, QList<DiagramErtek>* adat, QString* hiba)
 {
     adat->clear();
     QSqlQuery q(data::db());
     q.setForwardOnly(true);
-    if (!q.prepare(megoszlasLekerdezes())) {
-        if (hiba)
-            *hiba = q.lastError().text();
-        return false;
-    }
-    q.bindValue(QStringLiteral(":d1"), data::dbDate(d1));
-    q.bindValue(QStringLiteral(":d2"), data::dbDate(d2));
-    if (!q.exec()) {
+    bool ok = q.prepare(sql);
+    for (auto it = parameterek.cbegin(); ok && it != parameterek.cend(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!ok || !q.exec()) {
         if (hiba)
             *hiba = q.lastError().text();
         return false;
@@ -135,6 +131,20 @@ bool megoszlasAdat(const QDate& d1, const QDate& d2, QList<DiagramErtek>* adat, 
     while (q.next())
         adat->append({q.value(0).toString(), q.value(1).toDouble()});
     return true;
+}
+
+namespace {
+
+QVariantMap megoszlasParameterek(const QDate& d1, const QDate& d2)
+{
+    return {{QStringLiteral("d1"), data::dbDate(d1)}, {QStringLiteral("d2"), data::dbDate(d2)}};
+}
+
+} // namespace
+
+bool megoszlasAdat(const QDate& d1, const QDate& d2, QList<DiagramErtek>* adat, QString* hiba)
+{
+    return diagramAdat(megoszlasLekerdezes(), megoszlasParameterek(d1, d2), adat, hiba);
 }
 
 QChart* megoszlasDiagram(const QList<DiagramErtek>& adat)
@@ -168,14 +178,7 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QList<DiagramErtek>& adat, QWidget* par
 
 void ShowChMegoszlas(const QDate& d1, const QDate& d2, QWidget* owner)
 {
-    QList<DiagramErtek> adat;
-    QString hiba;
-    if (!megoszlasAdat(d1, d2, &adat, &hiba)) {
-        HibaUzenet(hiba, owner);
-        return;
-    }
-    Tfrm_chMegoszlas f(adat, owner);
-    f.exec();
+    diagramMutat<Tfrm_chMegoszlas>(megoszlasLekerdezes(), megoszlasParameterek(d1, d2), owner);
 }
 
 } // namespace kz

@@ -3,11 +3,14 @@
 // holds what both chart windows share: the window with "Nyomtat", "Mentés"
 // and "Bezár", landscape printing and saving as a bitmap.
 
+#include "shell/Seged.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 class QChart;
 class QChartView;
@@ -43,6 +46,25 @@ public:
     // Saves the chart as a Windows bitmap.
     void btnMentesClick();
 };
+
+// The rows of a chart's query: a label and a value each, in the query's
+// order; false and the database's message when it fails.
+bool diagramAdat(const QString& sql, const QVariantMap& parameterek, QList<DiagramErtek>* adat,
+                 QString* hiba = nullptr);
+// Reads a chart's rows and shows them in an `Ablak` window, modally; a
+// failing query is reported instead.
+template <typename Ablak>
+void diagramMutat(const QString& sql, const QVariantMap& parameterek, QWidget* owner)
+{
+    QList<DiagramErtek> adat;
+    QString hiba;
+    if (!diagramAdat(sql, parameterek, &adat, &hiba)) {
+        HibaUzenet(hiba, owner);
+        return;
+    }
+    Ablak f(adat, owner);
+    f.exec();
+}
 
 QString megoszlasLekerdezes();
 // The query's rows for a period, both ends included, in the query's order;

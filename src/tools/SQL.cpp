@@ -45,6 +45,32 @@ void kodSzerkeszto(QsciScintilla* e)
     e->setEolMode(QsciScintilla::EolWindows);
 }
 
+QString fajlSzoveg(const QByteArray& tartalom)
+{
+    QString s = data::cp1250::decodeAuto(tartalom);
+    if (s.startsWith(QChar(0xFEFF)))
+        s.remove(0, 1);
+    return s;
+}
+
+bool binaris(const QByteArray& tartalom) { return tartalom.contains('\0'); }
+
+bool szovegFajlBeolvas(const QString& fajl, QString* szoveg, QWidget* owner)
+{
+    QFile f(fajl);
+    if (!f.open(QIODevice::ReadOnly)) {
+        HibaUzenet(f.errorString(), owner);
+        return false;
+    }
+    const QByteArray tartalom = f.readAll();
+    if (binaris(tartalom)) {
+        HibaUzenet(QStringLiteral("A kiválasztott file nem szöveges állomány:\n") + fajl, owner);
+        return false;
+    }
+    *szoveg = fajlSzoveg(tartalom);
+    return true;
+}
+
 bool lekerdezesE(const QString& sql)
 {
     return sql.trimmed().toUpper().startsWith(QLatin1String("SELECT"));
@@ -299,14 +325,9 @@ void Tfrm_SQL::aMegnyitExecute()
         this, {QStringLiteral("SQL megnyitás"), mappa, QStringLiteral("SQL állományok (*.sql)"), QStringLiteral("sql")});
     if (fajl.isEmpty())
         return;
-    QFile f(fajl);
-    if (!f.open(QIODevice::ReadOnly)) {
-        HibaUzenet(f.errorString(), this);
+    QString szoveg;
+    if (!szovegFajlBeolvas(fajl, &szoveg, this))
         return;
-    }
-    QString szoveg = data::cp1250::decodeAuto(f.readAll());
-    if (szoveg.startsWith(QChar(0xFEFF)))
-        szoveg.remove(0, 1);
     Memo1->setText(szoveg);
     m_sqlFajl = QFileInfo(fajl).absoluteFilePath();
 }

@@ -3,6 +3,7 @@
 // at a query's rows and exports them. Running arbitrary statements is the
 // window's job; the administrator right guards it.
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 
@@ -18,6 +19,15 @@ namespace kz {
 // The common look of the program's text editors: fixed-pitch font, line
 // numbers in a three-digit gutter, highlighted active line.
 void kodSzerkeszto(QsciScintilla* e);
+
+// The text of a file's bytes: UTF-8 when they are valid UTF-8 (a byte-order
+// mark dropped), Windows-1250 otherwise.
+QString fajlSzoveg(const QByteArray& tartalom);
+// True when the bytes look like no text at all (NUL bytes).
+bool binaris(const QByteArray& tartalom);
+// Reads a text file for an editor; false after telling the user why not
+// (it cannot be opened, or it holds no text).
+bool szovegFajlBeolvas(const QString& fajl, QString* szoveg, QWidget* owner);
 
 // What a run does with a statement: a text that begins with SELECT (after
 // trimming, case ignored) opens as a query, anything else runs as a command.

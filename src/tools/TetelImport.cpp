@@ -1,7 +1,6 @@
 #include "tools/TetelImport.h"
 
 #include "data/Adatbazis.h"
-#include "data/Cp1250.h"
 #include "data/Ertek.h"
 #include "data/Schema.h"
 #include "data/TomegesBeszuras.h"
@@ -13,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -191,16 +189,6 @@ int TetelImport::sorokSzama(const QString& szoveg)
         ++n;
     return n;
 }
-
-QString TetelImport::fajlSzoveg(const QByteArray& tartalom)
-{
-    QString s = data::cp1250::decodeAuto(tartalom);
-    if (s.startsWith(QChar(0xFEFF)))
-        s.remove(0, 1);
-    return s;
-}
-
-bool TetelImport::binaris(const QByteArray& tartalom) { return tartalom.contains('\0'); }
 
 ImportEredmeny TetelImport::importal(const QString& szoveg, const std::function<void(int)>& halad)
 {
@@ -411,18 +399,11 @@ void Tfrm_TetelImport::BitBtn1Click()
                QStringLiteral("csv")});
     if (fajl.isEmpty())
         return;
-    QFile f(fajl);
-    if (!f.open(QIODevice::ReadOnly)) {
-        HibaUzenet(f.errorString(), this);
+    QString szoveg;
+    if (!szovegFajlBeolvas(fajl, &szoveg, this))
         return;
-    }
-    const QByteArray tartalom = f.readAll();
-    if (TetelImport::binaris(tartalom)) {
-        HibaUzenet(QStringLiteral("A kiválasztott file nem szöveges állomány:\n") + fajl, this);
-        return;
-    }
     Edit1->setText(fajl);
-    SynEdit1->setText(TetelImport::fajlSzoveg(tartalom));
+    SynEdit1->setText(szoveg);
 }
 
 void Tfrm_TetelImport::aImportExecute()

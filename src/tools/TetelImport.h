@@ -3,7 +3,6 @@
 // line is a header. The import itself (TetelImport) needs no window; the
 // window (Tfrm_TetelImport) only edits the text and shows the progress.
 
-#include <QByteArray>
 #include <QDialog>
 #include <QSqlDatabase>
 #include <QString>
@@ -33,12 +32,6 @@ public:
     // not start another line.
     static QStringList sorok(const QString& szoveg);
     static int sorokSzama(const QString& szoveg);
-
-    // The text of an import file: UTF-8 when the bytes are valid UTF-8 (with
-    // or without a byte-order mark), Windows-1250 otherwise.
-    static QString fajlSzoveg(const QByteArray& tartalom);
-    // True when the bytes look like no text at all (NUL bytes).
-    static bool binaris(const QByteArray& tartalom);
 
     // Imports every line after the first. `halad` gets the number of item
     // lines done so far, now and then. Rows are written in batches, each batch

@@ -4,6 +4,7 @@
 #include "common/Teszt.h"
 #include "data/Cp1250.h"
 #include "shell/Seged.h"
+#include "tools/SQL.h"
 #include "tools/TetelImport.h"
 
 #include <QFile>
@@ -215,8 +216,8 @@ private slots:
     void kodolas()
     {
         QFETCH(QByteArray, bajtok);
-        QCOMPARE(TetelImport::fajlSzoveg(bajtok), QStringLiteral("kód;cím\r\n1;Őrült nők ütője\r\n"));
-        QVERIFY(!TetelImport::binaris(bajtok));
+        QCOMPARE(fajlSzoveg(bajtok), QStringLiteral("kód;cím\r\n1;Őrült nők ütője\r\n"));
+        QVERIFY(!binaris(bajtok));
     }
 
     // The window: sample text, file browse, a refused binary file and the
