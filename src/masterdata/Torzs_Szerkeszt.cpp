@@ -17,6 +17,20 @@
 
 namespace kz {
 
+QHBoxLayout* OkMegsemGombok(QDialog* d, QPushButton*& btnOK, QPushButton*& btnMegsem, const QString& megsemNev)
+{
+    btnOK = new QPushButton(QStringLiteral("OK"), d);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnMegsem = new QPushButton(QStringLiteral("Mégsem"), d);
+    btnMegsem->setObjectName(megsemNev);
+    QObject::connect(btnMegsem, &QPushButton::clicked, d, &QDialog::reject);
+    auto* gombok = new QHBoxLayout;
+    gombok->addStretch();
+    gombok->addWidget(btnOK);
+    gombok->addWidget(btnMegsem);
+    return gombok;
+}
+
 Tfrm_Torzs_Szerkeszt::Tfrm_Torzs_Szerkeszt(TorzsModell* Tbl, int sor, bool uj, QWidget* parent)
     : QDialog(parent), m_tbl(Tbl), m_sor(sor), m_uj(uj)
 {
@@ -89,17 +103,8 @@ Tfrm_Torzs_Szerkeszt::Tfrm_Torzs_Szerkeszt(TorzsModell* Tbl, int sor, bool uj, Q
     }
     racs->setColumnMinimumWidth(1, 200);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
-    btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
+    QHBoxLayout* gombok = OkMegsemGombok(this, btnOK, btnMegsem);
     connect(btnOK, &QPushButton::clicked, this, &Tfrm_Torzs_Szerkeszt::btnOKClick);
-    connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch();
-    gombok->addWidget(btnOK);
-    gombok->addWidget(btnMegsem);
     auto* fo = new QVBoxLayout(this);
     fo->addLayout(racs);
     fo->addStretch();

@@ -3,6 +3,7 @@
 #include "data/Beall.h"
 #include "masterdata/MezoDelegalt.h"
 #include "masterdata/TorzsModell.h"
+#include "masterdata/Torzs_Szerkeszt.h"
 #include "shell/Fokusz.h"
 #include "shell/Main.h"
 #include "shell/Parbeszed.h"
@@ -136,16 +137,8 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent) : QDialog(parent)
     kl->addWidget(DBMemo1);
     PageControl1->addTab(kolcsonzes, ImageList1(14), QStringLiteral("Kölcsönzés"));
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
-    btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
+    QHBoxLayout* gombok = OkMegsemGombok(this, btnOK, btnMegsem);
     connect(btnOK, &QPushButton::clicked, this, &Tfrm_Beallit::btnOKClick);
-    connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch();
-    gombok->addWidget(btnOK);
-    gombok->addWidget(btnMegsem);
     auto* fo = new QVBoxLayout(this);
     fo->addWidget(PageControl1);
     fo->addLayout(gombok);

@@ -3,6 +3,7 @@
 #include "data/Jelszo.h"
 #include "masterdata/MezoDelegalt.h"
 #include "masterdata/TorzsModell.h"
+#include "masterdata/Torzs_Szerkeszt.h"
 #include "shell/Fokusz.h"
 #include "shell/Seged.h"
 
@@ -35,16 +36,12 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(TorzsModell* Tbl, int sor, 
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setEchoMode(QLineEdit::Password);
     Edit1->setMaxLength(255);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("Mégsem"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    QHBoxLayout* gombok = OkMegsemGombok(this, btnOK, btnCancel, QStringLiteral("btnCancel"));
     DBCheckBox1 = new QCheckBox(QStringLiteral("Rendszergazda"), this);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     DBCheckBox2 = new QCheckBox(QStringLiteral("Törzsadat szerkesztés"), this);
     DBCheckBox2->setObjectName(QStringLiteral("DBCheckBox2"));
     connect(btnOK, &QPushButton::clicked, this, &Tfrm_FelhasznaloSzerkeszt::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* racs = new QGridLayout;
     racs->addWidget(new QLabel(QStringLiteral("Felhasználó"), this), 0, 0);
@@ -56,10 +53,6 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(TorzsModell* Tbl, int sor, 
     racs->addWidget(DBCheckBox1, 3, 0, 1, 2);
     racs->addWidget(DBCheckBox2, 4, 0, 1, 2);
     racs->setColumnMinimumWidth(1, 180);
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch();
-    gombok->addWidget(btnOK);
-    gombok->addWidget(btnCancel);
     auto* fo = new QVBoxLayout(this);
     fo->addLayout(racs);
     fo->addLayout(gombok);
