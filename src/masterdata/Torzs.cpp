@@ -257,8 +257,7 @@ void Tfrm_Torzs::aKeresExecute()
 
 void Tfrm_Torzs::Edit1Change(const QString& szoveg)
 {
-    if (szoveg.isEmpty())
-        return;
+    // Every name begins with the empty text: a cleared box goes to the first row.
     const int sor = Tbl->sorKezdettel(m_leiras.keresoMezo, szoveg);
     if (sor >= 0)
         sorraAll(sor);

@@ -501,6 +501,8 @@ private slots:
             QCOMPARE(aktualisNev(f, "mufaj_nev"), QStringLiteral("ébredés"));
             f->Edit1->setText("dr");
             QCOMPARE(aktualisNev(f, "mufaj_nev"), QStringLiteral("Dráma"));
+            f->Edit1->clear();
+            QCOMPARE(aktualisNev(f, "mufaj_nev"), QStringLiteral("Akció"));
         });
     }
 
