@@ -33,10 +33,8 @@ public:
     {
         if (role == Qt::DisplayRole) {
             const QVariant v = QSqlQueryModel::data(i, Qt::EditRole);
-            if (i.column() == kDatum) {
-                const QDate d = data::toDate(v);
-                return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
-            }
+            if (i.column() == kDatum)
+                return rental::datumSzoveg(v);
             if (i.column() == kOsszeg || i.column() == kZaro)
                 return v.isNull() ? QString() : PenzSzoveg(v.toDouble());
         }
@@ -50,15 +48,7 @@ public:
 
 Tfrm_Cassa::Tfrm_Cassa(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frm_Cassa"));
-    setWindowTitle(QStringLiteral("Cassa"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    l->addWidget(ToolBar1);
+    QVBoxLayout* l = rental::ablakKeret(this, "frm_Cassa", QStringLiteral("Cassa"), ToolBar1);
     aUj = rental::akcio(this, "aUj", QStringLiteral("Új sor"), QKeySequence(Qt::Key_Insert));
     aSzur = rental::akcio(this, "aSzur", QStringLiteral("Dátum szűrés"), QKeySequence(Qt::Key_F9));
     aSzur->setCheckable(true);
@@ -82,11 +72,8 @@ Tfrm_Cassa::Tfrm_Cassa(QWidget* parent) : QDialog(parent)
 
     Qry = new CassaModell(this);
     Qry->setObjectName(QStringLiteral("Qry"));
-    DBGrid1 = new QTableView(this);
-    rental::racsBeallit(DBGrid1);
-    DBGrid1->setModel(Qry);
+    DBGrid1 = rental::racs(l, Qry);
     DBGrid1->setItemDelegate(new rental::PirosSorDelegalt([this](int sor) { return negativ(sor); }, DBGrid1));
-    l->addWidget(DBGrid1);
 
     connect(aUj, &QAction::triggered, this, &Tfrm_Cassa::aUjExecute);
     connect(aSzur, &QAction::triggered, this, &Tfrm_Cassa::aSzurExecute);

@@ -7,8 +7,6 @@
 #include "shell/Seged.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -25,15 +23,7 @@ Tfrm_Kolcsonzes::Tfrm_Kolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, c
                                  QWidget* parent)
     : QDialog(parent), muvelet(ugyfel, kolcsid, fiztip, ora)
 {
-    setObjectName(QStringLiteral("frm_Kolcsonzes"));
-    setWindowTitle(QStringLiteral("Kölcsönzés"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    l->addWidget(ToolBar1);
+    QVBoxLayout* l = rental::ablakKeret(this, "frm_Kolcsonzes", QStringLiteral("Kölcsönzés"), ToolBar1);
     aUj = rental::akcio(this, "aUj", QStringLiteral("Új tétel"), QKeySequence(Qt::Key_Insert));
     aTorol = rental::akcio(this, "aTorol", QStringLiteral("Tétel törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     aElfogad = rental::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::CTRL | Qt::Key_Return));
@@ -45,37 +35,20 @@ Tfrm_Kolcsonzes::Tfrm_Kolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, c
     ToolBar1->addAction(aElfogad);
     ToolBar1->addAction(aMegsem);
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto* pl = new QHBoxLayout(panel);
-    pl->setContentsMargins(4, 6, 4, 6);
-    Label1 = new QLabel(QStringLiteral("  ügyfél"), panel);
-    lblNev = new QLabel(QStringLiteral("  ") + ugyfelNev, panel);
-    lblNev->setObjectName(QStringLiteral("lblNev"));
-    Label2 = new QLabel(QStringLiteral("  fizetendő"), panel);
-    lblFizetendo = new QLabel(panel);
-    lblFizetendo->setObjectName(QStringLiteral("lblFizetendo"));
-    QFont f = lblNev->font();
-    f.setBold(true);
-    lblNev->setFont(f);
-    lblFizetendo->setFont(f);
-    pl->addWidget(Label1);
-    pl->addWidget(lblNev, 1);
-    pl->addWidget(Label2);
-    pl->addWidget(lblFizetendo);
-    l->addWidget(panel);
+    const rental::FejPanel fej = rental::fejPanel(l, QStringLiteral("  ügyfél"), QStringLiteral("  ") + ugyfelNev, true);
+    Label1 = fej.Label1;
+    lblNev = fej.lblNev;
+    Label2 = fej.Label2;
+    lblFizetendo = fej.lblFizetendo;
 
     Tbl = new QStandardItemModel(0, 3, this);
     Tbl->setObjectName(QStringLiteral("Tbl"));
     Tbl->setHorizontalHeaderLabels({QStringLiteral("kód"), QStringLiteral("név"), QStringLiteral("ár")});
-    DBGrid1 = new QTableView(this);
-    rental::racsBeallit(DBGrid1);
-    DBGrid1->setModel(Tbl);
+    DBGrid1 = rental::racs(l, Tbl);
     DBGrid1->setColumnWidth(0, 82);
     DBGrid1->setColumnWidth(1, 301);
     DBGrid1->setColumnWidth(2, 90);
     DBGrid1->addActions({aUj, aTorol, aElfogad, aMegsem});
-    l->addWidget(DBGrid1);
 
     connect(aUj, &QAction::triggered, this, &Tfrm_Kolcsonzes::aUjExecute);
     connect(aTorol, &QAction::triggered, this, &Tfrm_Kolcsonzes::aTorolExecute);
@@ -90,7 +63,7 @@ void Tfrm_Kolcsonzes::frissit()
     Tbl->removeRows(0, Tbl->rowCount());
     m_fizetendo = 0;
     for (const rental::KolcsonzesTetel& t : muvelet.tetelek()) {
-        auto* kod = new QStandardItem(QStringLiteral("%1").arg(t.azon, 5, 10, QLatin1Char('0')));
+        auto* kod = new QStandardItem(rental::kodSzoveg(t.azon));
         kod->setData(t.video, Qt::UserRole);
         auto* nev = new QStandardItem(t.nev);
         auto* ar = new QStandardItem(t.vanAr ? PenzSzoveg(t.ar) : QStringLiteral("0 (nincs ár)"));

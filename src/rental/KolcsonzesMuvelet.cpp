@@ -3,6 +3,7 @@
 #include "data/Beall.h"
 #include "data/Ertek.h"
 #include "rental/Penztar.h"
+#include "rental/RacsSeged.h"
 #include "shell/Ora.h"
 
 #include <QSqlError>
@@ -24,7 +25,7 @@ bool hibat(QString* hiba, const QString& szoveg)
 
 QString tetelNeve(int azon, const QString& nev)
 {
-    return QStringLiteral("%1 %2").arg(azon, 5, 10, QLatin1Char('0')).arg(nev);
+    return kodSzoveg(azon) + QLatin1Char(' ') + nev;
 }
 
 } // namespace

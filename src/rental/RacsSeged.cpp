@@ -1,13 +1,17 @@
 #include "rental/RacsSeged.h"
 
+#include "data/Ertek.h"
 #include "data/HunRend.h"
 #include "shell/Fokusz.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QActionGroup>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -16,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kz::rental {
 
@@ -29,6 +34,71 @@ QAction* akcio(QWidget* ablak, const char* nev, const QString& felirat, const QK
     a->setShortcutContext(Qt::WindowShortcut);
     ablak->addAction(a);
     return a;
+}
+
+QVBoxLayout* ablakKeret(QDialog* ablak, const char* nev, const QString& felirat, QToolBar*& ToolBar1)
+{
+    ablak->setObjectName(QString::fromLatin1(nev));
+    ablak->setWindowTitle(felirat);
+    auto* l = new QVBoxLayout(ablak);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    ToolBar1 = new QToolBar(ablak);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    l->addWidget(ToolBar1);
+    return l;
+}
+
+FejPanel fejPanel(QVBoxLayout* l, const QString& felirat, const QString& nev, bool fizetendovel)
+{
+    auto* panel = new QWidget(l->parentWidget());
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* pl = new QHBoxLayout(panel);
+    pl->setContentsMargins(4, 6, 4, 6);
+    FejPanel f;
+    f.Label1 = new QLabel(felirat, panel);
+    f.lblNev = new QLabel(nev, panel);
+    f.lblNev->setObjectName(QStringLiteral("lblNev"));
+    QFont kover = f.lblNev->font();
+    kover.setBold(true);
+    f.lblNev->setFont(kover);
+    pl->addWidget(f.Label1);
+    pl->addWidget(f.lblNev, 1);
+    if (fizetendovel) {
+        f.Label2 = new QLabel(QStringLiteral("  fizetendő"), panel);
+        f.lblFizetendo = new QLabel(panel);
+        f.lblFizetendo->setObjectName(QStringLiteral("lblFizetendo"));
+        f.lblFizetendo->setFont(kover);
+        pl->addWidget(f.Label2);
+        pl->addWidget(f.lblFizetendo);
+    }
+    l->addWidget(panel);
+    return f;
+}
+
+QTableView* racs(QVBoxLayout* l, QAbstractItemModel* modell)
+{
+    auto* r = new QTableView(l->parentWidget());
+    racsBeallit(r);
+    r->setModel(modell);
+    l->addWidget(r);
+    return r;
+}
+
+QAction* elvalaszto(QObject* szulo)
+{
+    auto* a = new QAction(szulo);
+    a->setSeparator(true);
+    return a;
+}
+
+QString kodSzoveg(int kod) { return QStringLiteral("%1").arg(kod, 5, 10, QLatin1Char('0')); }
+
+QString datumSzoveg(const QVariant& datum)
+{
+    const QDate d = data::toDate(datum);
+    return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
 }
 
 void racsBeallit(QTableView* racs)

@@ -12,14 +12,42 @@
 class QAbstractItemModel;
 class QAction;
 class QActionGroup;
+class QDialog;
 class QKeySequence;
+class QLabel;
 class QLineEdit;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace kz::rental {
+
+// The frame of the desk's dialogs: name, caption, and a text-only tool bar
+// "ToolBar1" on top of the returned layout.
+QVBoxLayout* ablakKeret(QDialog* ablak, const char* nev, const QString& felirat, QToolBar*& ToolBar1);
+
+// The row of labels under the tool bar: the caption and the bold name, and
+// with `fizetendovel` the caption "  fizetendő" and the bold payable sum.
+struct FejPanel {
+    QLabel* Label1 = nullptr;
+    QLabel* lblNev = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* lblFizetendo = nullptr;
+};
+FejPanel fejPanel(QVBoxLayout* l, const QString& felirat, const QString& nev, bool fizetendovel);
+
+// The read-only grid "DBGrid1" over `modell`, added to `l`.
+QTableView* racs(QVBoxLayout* l, QAbstractItemModel* modell);
+
+// A separator among the actions of a context menu.
+QAction* elvalaszto(QObject* szulo);
+
+// An item or customer code as the lists show it ("00012").
+QString kodSzoveg(int kod);
+// A stored date as the lists show it, empty for none.
+QString datumSzoveg(const QVariant& datum);
 
 // An action of `ablak` whose caption is also its hint.
 QAction* akcio(QWidget* ablak, const char* nev, const QString& felirat, const QKeySequence& gyorsbill);

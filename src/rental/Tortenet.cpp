@@ -27,8 +27,7 @@ public:
     QVariant data(const QModelIndex& i, int role) const override
     {
         if (role == Qt::DisplayRole && i.column() == kDatum) {
-            const QDate d = data::toDate(QSqlQueryModel::data(i, Qt::EditRole));
-            return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+            return rental::datumSzoveg(QSqlQueryModel::data(i, Qt::EditRole));
         }
         return QSqlQueryModel::data(i, role);
     }
@@ -39,15 +38,7 @@ public:
 Tfrm_Tortenet::Tfrm_Tortenet(bool ugyfelre, int id, QWidget* parent)
     : QDialog(parent), m_ugyfelre(ugyfelre), m_id(id)
 {
-    setObjectName(QStringLiteral("frm_Tortenet"));
-    setWindowTitle(QStringLiteral("Történet"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    l->addWidget(ToolBar1);
+    QVBoxLayout* l = rental::ablakKeret(this, "frm_Tortenet", QStringLiteral("Történet"), ToolBar1);
     aNyomtat = rental::akcio(this, "aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
     aNyomtatKep = rental::akcio(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K));
     aExcelbe = rental::akcio(this, "aExcelbe", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -58,26 +49,14 @@ Tfrm_Tortenet::Tfrm_Tortenet(bool ugyfelre, int id, QWidget* parent)
     ToolBar1->addSeparator();
     ToolBar1->addAction(aBezar);
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto* pl = new QHBoxLayout(panel);
-    pl->setContentsMargins(4, 6, 4, 6);
-    Label1 = new QLabel(ugyfelre ? QStringLiteral("  ügyfél   ") : QStringLiteral("   Tétel:   "), panel);
-    lblNev = new QLabel(panel);
-    lblNev->setObjectName(QStringLiteral("lblNev"));
-    QFont f = lblNev->font();
-    f.setBold(true);
-    lblNev->setFont(f);
-    pl->addWidget(Label1);
-    pl->addWidget(lblNev, 1);
-    l->addWidget(panel);
+    const rental::FejPanel fej = rental::fejPanel(
+        l, ugyfelre ? QStringLiteral("  ügyfél   ") : QStringLiteral("   Tétel:   "), QString(), false);
+    Label1 = fej.Label1;
+    lblNev = fej.lblNev;
 
     Qry = new TortenetModell(this);
     Qry->setObjectName(QStringLiteral("Qry"));
-    DBGrid1 = new QTableView(this);
-    rental::racsBeallit(DBGrid1);
-    DBGrid1->setModel(Qry);
-    l->addWidget(DBGrid1);
+    DBGrid1 = rental::racs(l, Qry);
 
     connect(aNyomtat, &QAction::triggered, this, [this] { PrintRptTortenet(true, m_ugyfelre, m_id, this); });
     connect(aNyomtatKep, &QAction::triggered, this, [this] { PrintRptTortenet(false, m_ugyfelre, m_id, this); });

@@ -54,12 +54,9 @@ public:
         if (role == Qt::DisplayRole) {
             const QVariant v = QSqlTableModel::data(i, Qt::EditRole);
             if (mezo == QLatin1String("azon"))
-                return v.isNull() || v.toString().isEmpty() ? QString()
-                                                            : QStringLiteral("%1").arg(v.toInt(), 5, 10, QLatin1Char('0'));
-            if (mezo == QLatin1String("dijfizetve")) {
-                const QDate d = data::toDate(v);
-                return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
-            }
+                return v.isNull() || v.toString().isEmpty() ? QString() : rental::kodSzoveg(v.toInt());
+            if (mezo == QLatin1String("dijfizetve"))
+                return rental::datumSzoveg(v);
         }
         return QSqlTableModel::data(i, role);
     }
@@ -71,15 +68,7 @@ const QString kAlapSzuro = QStringLiteral("(torolve = 'N')");
 
 Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(parent), m_valaszt(valaszt)
 {
-    setObjectName(QStringLiteral("frm_TorzsUgyfel"));
-    setWindowTitle(QStringLiteral("Ügyfelek"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    l->addWidget(ToolBar1);
+    QVBoxLayout* l = rental::ablakKeret(this, "frm_TorzsUgyfel", QStringLiteral("Ügyfelek"), ToolBar1);
 
     kereso = new rental::Kereso(this, ToolBar1);
     aSzur = rental::akcio(this, "aSzur", QStringLiteral("Lejárt tagsági szűrés"), QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -126,16 +115,9 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
     Tbl->setFilter(kAlapSzuro);
     Tbl->setSort(Tbl->fieldIndex(QStringLiteral("ugyfel_nev")), Qt::AscendingOrder);
 
-    DBGrid1 = new QTableView(this);
-    rental::racsBeallit(DBGrid1);
-    DBGrid1->setModel(Tbl);
-    auto sep = [this] {
-        auto* a = new QAction(this);
-        a->setSeparator(true);
-        return a;
-    };
-    DBGrid1->addActions({aUj, aSzerkeszt, aTorol, sep(), aTagdij, sep(), kereso->aKeres, sep(), aElfogad, aBezar});
-    l->addWidget(DBGrid1);
+    DBGrid1 = rental::racs(l, Tbl);
+    DBGrid1->addActions({aUj, aSzerkeszt, aTorol, rental::elvalaszto(this), aTagdij, rental::elvalaszto(this),
+                         kereso->aKeres, rental::elvalaszto(this), aElfogad, aBezar});
 
     connect(aUj, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aUjExecute);
     connect(aSzerkeszt, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aSzerkesztExecute);

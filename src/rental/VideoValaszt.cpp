@@ -25,7 +25,7 @@ public:
     {
         if (role == Qt::DisplayRole && i.column() == 1) {
             const QVariant v = QSqlQueryModel::data(i, Qt::EditRole);
-            return v.isNull() ? QVariant() : QVariant(QStringLiteral("%1").arg(v.toInt(), 5, 10, QLatin1Char('0')));
+            return v.isNull() ? QVariant() : QVariant(rental::kodSzoveg(v.toInt()));
         }
         return QSqlQueryModel::data(i, role);
     }
@@ -35,15 +35,7 @@ public:
 
 Tfrm_VideoValaszt::Tfrm_VideoValaszt(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frm_VideoValaszt"));
-    setWindowTitle(QStringLiteral("Kölcsönözhető tételek"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    l->addWidget(ToolBar1);
+    QVBoxLayout* l = rental::ablakKeret(this, "frm_VideoValaszt", QStringLiteral("Kölcsönözhető tételek"), ToolBar1);
     kereso = new rental::Kereso(this, ToolBar1);
     aElfogad = rental::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return));
     aElfogad->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
@@ -53,20 +45,15 @@ Tfrm_VideoValaszt::Tfrm_VideoValaszt(QWidget* parent) : QDialog(parent)
 
     Qry = new KodModell(this);
     Qry->setObjectName(QStringLiteral("Qry"));
-    DBGrid1 = new QTableView(this);
-    rental::racsBeallit(DBGrid1);
-    DBGrid1->setModel(Qry);
-    l->addWidget(DBGrid1);
-    auto* sep = new QAction(this);
-    sep->setSeparator(true);
-    DBGrid1->addActions({kereso->aKeres, sep, aElfogad, aBezar});
+    DBGrid1 = rental::racs(l, Qry);
+    DBGrid1->addActions({kereso->aKeres, rental::elvalaszto(this), aElfogad, aBezar});
 
     connect(aElfogad, &QAction::triggered, this, &QDialog::accept);
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
     connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
     connect(kereso, &rental::Kereso::keres, this, &Tfrm_VideoValaszt::keres);
     connect(kereso, &rental::Kereso::enter, this, &QDialog::accept);
-    resize(560, 440);
+    setFixedSize(560, 440);
 }
 
 bool Tfrm_VideoValaszt::nyit(QString* hiba)

@@ -6,7 +6,6 @@
 #include "shell/Seged.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -18,15 +17,7 @@ namespace kz {
 Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* parent)
     : QDialog(parent), muvelet(ugyfel)
 {
-    setObjectName(QStringLiteral("frm_VisszaVesz"));
-    setWindowTitle(QStringLiteral("Visszavétel"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    l->addWidget(ToolBar1);
+    QVBoxLayout* l = rental::ablakKeret(this, "frm_VisszaVesz", QStringLiteral("Visszavétel"), ToolBar1);
     aTorol = rental::akcio(this, "aTorol", QStringLiteral("Tétel törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     aPotdij = rental::akcio(this, "aPotdij", QStringLiteral("Pótdíj"), {});
     aElfogad = rental::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::CTRL | Qt::Key_Return));
@@ -39,33 +30,17 @@ Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* 
     ToolBar1->addAction(aElfogad);
     ToolBar1->addAction(aMegsem);
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto* pl = new QHBoxLayout(panel);
-    pl->setContentsMargins(4, 6, 4, 6);
-    Label1 = new QLabel(QStringLiteral("  ügyfél"), panel);
-    lblNev = new QLabel(QStringLiteral("  ") + ugyfelNev, panel);
-    lblNev->setObjectName(QStringLiteral("lblNev"));
-    Label2 = new QLabel(QStringLiteral("  fizetendő"), panel);
-    lblFizetendo = new QLabel(panel);
-    lblFizetendo->setObjectName(QStringLiteral("lblFizetendo"));
-    QFont f = lblNev->font();
-    f.setBold(true);
-    lblNev->setFont(f);
-    lblFizetendo->setFont(f);
-    pl->addWidget(Label1);
-    pl->addWidget(lblNev, 1);
-    pl->addWidget(Label2);
-    pl->addWidget(lblFizetendo);
-    l->addWidget(panel);
+    const rental::FejPanel fej = rental::fejPanel(l, QStringLiteral("  ügyfél"), QStringLiteral("  ") + ugyfelNev, true);
+    Label1 = fej.Label1;
+    lblNev = fej.lblNev;
+    Label2 = fej.Label2;
+    lblFizetendo = fej.lblFizetendo;
 
     Tbl = new QStandardItemModel(0, 5, this);
     Tbl->setObjectName(QStringLiteral("Tbl"));
     Tbl->setHorizontalHeaderLabels({QStringLiteral("kód"), QStringLiteral("név"), QStringLiteral("dat.határidő"),
                                     QStringLiteral("óra.határidő"), QStringLiteral("ár")});
-    DBGrid1 = new QTableView(this);
-    rental::racsBeallit(DBGrid1);
-    DBGrid1->setModel(Tbl);
+    DBGrid1 = rental::racs(l, Tbl);
     const int szel[] = {65, 181, 84, 84, 69};
     for (int i = 0; i < 5; ++i)
         DBGrid1->setColumnWidth(i, szel[i]);
@@ -75,10 +50,7 @@ Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* 
             return sor >= 0 && sor < t.size() && rental::kesik(t[sor].datVisszakell, t[sor].idoVisszakell, ora::most());
         },
         DBGrid1));
-    auto* sep = new QAction(this);
-    sep->setSeparator(true);
-    DBGrid1->addActions({aTorol, aPotdij, sep, aElfogad, aMegsem});
-    l->addWidget(DBGrid1);
+    DBGrid1->addActions({aTorol, aPotdij, rental::elvalaszto(this), aElfogad, aMegsem});
 
     connect(aTorol, &QAction::triggered, this, &Tfrm_VisszaVesz::aTorolExecute);
     connect(aPotdij, &QAction::triggered, this, &Tfrm_VisszaVesz::aPotdijExecute);
@@ -94,10 +66,9 @@ void Tfrm_VisszaVesz::frissit()
     for (const rental::VisszavetelTetel& t : muvelet.tetelek()) {
         auto* ar = new QStandardItem(PenzSzoveg(t.fizetendo()));
         ar->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Tbl->appendRow({new QStandardItem(QStringLiteral("%1").arg(t.azon, 5, 10, QLatin1Char('0'))),
+        Tbl->appendRow({new QStandardItem(rental::kodSzoveg(t.azon)),
                         new QStandardItem(t.nev),
-                        new QStandardItem(t.datVisszakell.isValid() ? t.datVisszakell.toString(QStringLiteral("yyyy.MM.dd"))
-                                                                    : QString()),
+                        new QStandardItem(rental::datumSzoveg(t.datVisszakell)),
                         new QStandardItem(t.idoVisszakell.isValid() ? t.idoVisszakell.toString(QStringLiteral("HH:mm"))
                                                                     : QString()),
                         ar});

@@ -3,6 +3,7 @@
 #include "data/Beall.h"
 #include "data/Ertek.h"
 #include "rental/Penztar.h"
+#include "rental/RacsSeged.h"
 #include "shell/Ora.h"
 
 #include <QSqlError>
@@ -106,8 +107,7 @@ bool VisszavetelMuvelet::elfogad(QString* hiba)
             return hibat(ir.lastError().text());
         if (ir.numRowsAffected() != 1)
             return hibat(QStringLiteral("Ez a tétel már nincs kiadva: %1 %2\nA visszavétel nem lett rögzítve.")
-                             .arg(tt.azon, 5, 10, QLatin1Char('0'))
-                             .arg(tt.nev));
+                             .arg(kodSzoveg(tt.azon), tt.nev));
     }
     const double konyvelendo = Beallitasok.elorefizet ? potdijOsszesen() : fizetendo();
     const bool konyvel = !Beallitasok.elorefizet || konyvelendo != 0;

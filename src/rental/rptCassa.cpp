@@ -4,6 +4,8 @@
 #include "data/Ertek.h"
 #include "reports/Keret.h"
 #include "reports/Nyomtato.h"
+#include "rental/RacsSeged.h"
+#include "rental/rptSeged.h"
 #include "shell/Seged.h"
 
 #include <QSqlError>
@@ -40,13 +42,7 @@ bool TqrCassa::nyit(QString* hiba)
 {
     QString h;
     QSqlQuery q = cassaLekerdezes(m_szurt, m_nap, &h);
-    if (!h.isEmpty()) {
-        if (hiba)
-            *hiba = h;
-        return false;
-    }
-    Qry = TablaAdat::lekerdezesbol(q);
-    return true;
+    return rental::jelentesAdat(q, h, Qry, hiba);
 }
 
 Dokumentum TqrCassa::dokumentum() const
@@ -54,18 +50,11 @@ Dokumentum TqrCassa::dokumentum() const
     Jelentes j;
     j.cim = QStringLiteral("Napi cassa");
     const double w = j.szelesseg();
-    Keret fej;
-    fej.cim = QStringLiteral("Cassa");
-    fej.tulaj = Tulajdonos::betolt();
-    Keret lab = fej;
-    lab.cim = j.cim;
-    lab.azonosito = QStringLiteral("qrCassa");
-
     const Betu dolt = feliratBetu(8);
     const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment jobb = Qt::AlignRight | Qt::AlignVCenter;
-    j.oldalFej = oldalFej(fej, w);
-    const double y = fejFeliratY();
+    j.oldalFej = rental::listaFej(QStringLiteral("Cassa"), QStringLiteral("Tahoma"), w);
+    const double y = rental::listaFejOszlopY();
     j.oldalFej.felirat(QRectF(1.3, y, 21.5, 4.5), QStringLiteral("dátum"), dolt, bal);
     j.oldalFej.felirat(QRectF(23.8, y, 37.4, 4.5), QStringLiteral("megnevezés"), dolt, bal);
     j.oldalFej.felirat(QRectF(62.2, y, 25.5, 4.5), QStringLiteral("összeg"), dolt, jobb);
@@ -74,28 +63,24 @@ Dokumentum TqrCassa::dokumentum() const
 
     const Betu sima{QStringLiteral("Tahoma"), 8, false, false};
     const Betu kover{QStringLiteral("Tahoma"), 8, true, false};
+    auto penz = [](const char* mezo) {
+        return [m = QString::fromLatin1(mezo)](const Kornyezet& k) {
+            const QVariant v = k.ertek(m);
+            return v.isNull() ? QString() : PenzSzoveg(v.toDouble());
+        };
+    };
     Sav& r = j.reszlet;
     r.magassag = 6.6;
     r.kifejezes(QRectF(1.3, 0, 21.5, 6.6), [](const Kornyezet& k) {
-        const QDate d = data::toDate(k.ertek(QStringLiteral("datum")));
-        return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+        return rental::datumSzoveg(k.ertek(QStringLiteral("datum")));
     }, sima, bal);
     r.mezo(QRectF(23.8, 0, 37.4, 6.6), QStringLiteral("cassatip_nev"), sima, bal);
-    r.kifejezes(QRectF(62.2, 0, 25.5, 6.6), [](const Kornyezet& k) {
-        const QVariant v = k.ertek(QStringLiteral("osszeg"));
-        return v.isNull() ? QString() : PenzSzoveg(v.toDouble());
-    }, sima, jobb);
-    r.kifejezes(QRectF(91.3, 0, 25.5, 6.6), [](const Kornyezet& k) {
-        const QVariant v = k.ertek(QStringLiteral("zaro"));
-        return v.isNull() ? QString() : PenzSzoveg(v.toDouble());
-    }, kover, jobb);
+    r.kifejezes(QRectF(62.2, 0, 25.5, 6.6), penz("osszeg"), sima, jobb);
+    r.kifejezes(QRectF(91.3, 0, 25.5, 6.6), penz("zaro"), kover, jobb);
     r.mezo(QRectF(121.7, 0, 37.4, 6.6), QStringLiteral("ugyfel_nev"), sima, bal);
     r.alsoVonal(0, w, 0.5, Ezust);
 
-    Sav& l = j.oldalLab;
-    l.magassag = 14.6;
-    l.vonal(0, 0, w, 0.5, Ezust);
-    labSorok(l, lab, 1.0, w, Betu{QStringLiteral("Courier New"), 8, false, false});
+    j.oldalLab = rental::listaLab(j.cim, QStringLiteral("qrCassa"), w);
     return j.tordel(Qry);
 }
 
