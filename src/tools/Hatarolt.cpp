@@ -28,13 +28,20 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlQueryModel>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <typeinfo>
 
 namespace kz {
 
@@ -131,42 +138,219 @@ QString ertekSzoveg(const QVariant& v, data::FieldType tipus)
 
 QString exportErtek(const QVariant& v, const QString& mezo) { return ertekSzoveg(v, mezoTipus(mezo)); }
 
-HataroltIro::HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QStringList& fejlec,
-                         const QString& elvalaszto, const QString& idezo, bool blobJeloles)
-    : m_adat(adat), m_oszlopok(oszlopok), m_elvalaszto(elvalaszto), m_idezo(idezo), m_blob(blobJeloles)
+namespace {
+
+// Windows-1250 byte of every UTF-16 unit from 0x80 up; 0 where the code
+// page has no such character.
+const std::array<unsigned char, 0x10000>& kodTabla()
 {
-    mindetBetolt(adat);
-    m_sorok = adat->rowCount();
-    for (int c : oszlopok)
-        m_tipusok << int(mezoTipus(reports::modellMezoNev(adat, c)));
-    sor(fejlec);
+    static const std::array<unsigned char, 0x10000> t = [] {
+        std::array<unsigned char, 0x10000> a{};
+        QByteArray b(128, '\0');
+        for (int i = 0; i < 128; ++i)
+            b[i] = char(0x80 + i);
+        const QString u = data::cp1250::decode(b);
+        for (int i = 0; i < 128; ++i)
+            if (u[i] != QChar(0xFFFD))
+                a[u[i].unicode()] = static_cast<unsigned char>(0x80 + i);
+        return a;
+    }();
+    return t;
 }
 
-void HataroltIro::sor(const QStringList& ertekek)
+QSqlQueryModel* egyszeruLekerdezes(QAbstractItemModel* m)
 {
-    QString s;
-    for (const QString& e : ertekek)
-        s += m_idezo + e + m_idezo + m_elvalaszto;
+    // Only a model of exactly this class shows its query's values unchanged.
+    auto* q = qobject_cast<QSqlQueryModel*>(m);
+    return q && typeid(*q) == typeid(QSqlQueryModel) ? q : nullptr;
+}
+
+} // namespace
+
+struct HataroltIro::Oszlop {
+    int oszlop = 0;
+    data::FieldType tipus = data::FieldType::Alpha;
+    // The last stored date or time text and its written form: such values
+    // repeat from row to row.
+    QString utolsoBe;
+    QByteArray utolsoKi;
+};
+
+HataroltIro::HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QStringList& fejlec,
+                         const QString& elvalaszto, const QString& idezo, bool blobJeloles)
+    : m_adat(adat), m_blob(blobJeloles), m_tizedes(QLocale().decimalPoint()), m_minusz(QLocale().negativeSign())
+{
     int n = 0;
-    m_tartalom += data::cp1250::encode(s, &n);
+    m_elvalaszto = data::cp1250::encode(elvalaszto, &n);
+    m_idezo = data::cp1250::encode(idezo, &n);
+    for (int c : oszlopok) {
+        Oszlop o;
+        o.oszlop = c;
+        o.tipus = mezoTipus(reports::modellMezoNev(adat, c));
+        m_oszlopok.push_back(std::move(o));
+    }
+    for (const QString& f : fejlec) {
+        m_tartalom += m_idezo;
+        szoveg(f);
+        m_tartalom += m_idezo;
+        m_tartalom += m_elvalaszto;
+    }
     m_tartalom += "\r\n";
-    m_csere += n;
+    if (!lekerdezesbolOlvas()) {
+        mindetBetolt(adat);
+        m_sorok = adat->rowCount();
+    }
+    m_vege = m_sorok == 0 && !m_lekerdezes;
+}
+
+HataroltIro::~HataroltIro() = default;
+
+bool HataroltIro::lekerdezesbolOlvas()
+{
+    QSqlQueryModel* qm = egyszeruLekerdezes(m_adat);
+    if (!qm)
+        return false;
+    const QSqlQuery eredeti = qm->query();
+    QString sql = eredeti.lastQuery().trimmed();
+    // Only a plain SELECT may be run a second time.
+    if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || qm->columnCount() != eredeti.record().count())
+        return false;
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    const QVariantList ertekek = eredeti.boundValues();
+    // The program's models all read its one connection.
+    const QSqlDatabase kapcsolat = data::db();
+    if (!kapcsolat.isOpen() || eredeti.driver() != kapcsolat.driver())
+        return false;
+    auto futtat = [&](QSqlQuery& q, const QString& szoveg) {
+        q.setForwardOnly(true);
+        if (!q.prepare(szoveg))
+            return false;
+        for (int i = 0; i < ertekek.size(); ++i)
+            q.bindValue(i, ertekek[i]);
+        return q.exec();
+    };
+    QSqlQuery szamlalo(kapcsolat);
+    if (!futtat(szamlalo, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql)) || !szamlalo.next())
+        return false;
+    auto q = std::make_unique<QSqlQuery>(kapcsolat);
+    if (!futtat(*q, sql) || q->record().count() != qm->columnCount())
+        return false;
+    m_sorok = szamlalo.value(0).toInt();
+    m_lekerdezes = std::move(q);
+    return true;
+}
+
+void HataroltIro::szoveg(QStringView s)
+{
+    const auto& tabla = kodTabla();
+    const qsizetype kezdet = m_tartalom.size();
+    m_tartalom.resize(kezdet + s.size());
+    char* ki = m_tartalom.data() + kezdet;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80) {
+            *ki++ = char(c);
+            continue;
+        }
+        if (const unsigned char b = tabla[c]) {
+            *ki++ = char(b);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i; // one character, one question mark
+        *ki++ = '?';
+        ++m_csere;
+    }
+    m_tartalom.resize(ki - m_tartalom.constData());
+}
+
+void HataroltIro::ertek(const QVariant& v, Oszlop& o)
+{
+    if (v.isNull() || !v.isValid())
+        return;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        m_tartalom += QByteArray::number(v.toLongLong());
+        return;
+    case QMetaType::Double: {
+        // The locale's form, built quickly where it is known to be the same:
+        // whole numbers, and plain decimals of modest size.
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            break;
+        if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+            m_tartalom += QByteArray::number(qint64(d));
+            return;
+        }
+        if (std::fabs(d) < 1e9) {
+            char b[40];
+            const int n = std::snprintf(b, sizeof b, "%.15g", d);
+            if (n > 0 && n < int(sizeof b) && !std::memchr(b, 'e', size_t(n))) {
+                for (int i = 0; i < n; ++i) {
+                    if (b[i] == '.')
+                        szoveg(m_tizedes);
+                    else if (b[i] == '-')
+                        szoveg(m_minusz);
+                    else
+                        m_tartalom += b[i];
+                }
+                return;
+            }
+        }
+        break;
+    }
+    case QMetaType::QString:
+        if (o.tipus == data::FieldType::Date || o.tipus == data::FieldType::Time) {
+            const QString s = v.toString();
+            if (s != o.utolsoBe || o.utolsoKi.isNull()) {
+                const qsizetype kezdet = m_tartalom.size();
+                szoveg(ertekSzoveg(v, o.tipus));
+                o.utolsoBe = s;
+                o.utolsoKi = m_tartalom.mid(kezdet);
+                if (o.utolsoKi.isNull())
+                    o.utolsoKi = QByteArray("");
+            } else {
+                m_tartalom += o.utolsoKi;
+            }
+            return;
+        }
+        szoveg(v.toString());
+        return;
+    default:
+        break;
+    }
+    szoveg(ertekSzoveg(v, o.tipus));
 }
 
 int HataroltIro::folytat(int n)
 {
     int db = 0;
-    QStringList ertekek;
-    for (; db < n && m_kesz < m_sorok; ++db, ++m_kesz) {
-        ertekek.clear();
-        for (int i = 0; i < m_oszlopok.size(); ++i) {
-            const QVariant v = mezoErtek(m_adat, m_kesz, m_oszlopok[i]);
-            if (m_blob && v.typeId() == QMetaType::QByteArray)
-                ertekek << QStringLiteral("BLOB");
-            else
-                ertekek << ertekSzoveg(v, data::FieldType(m_tipusok[i]));
+    for (; db < n && !m_vege; ++db) {
+        if (m_lekerdezes) {
+            if (!m_lekerdezes->next()) {
+                m_vege = true;
+                break;
+            }
+        } else if (m_kesz >= m_sorok) {
+            m_vege = true;
+            break;
         }
-        sor(ertekek);
+        for (Oszlop& o : m_oszlopok) {
+            const QVariant v = m_lekerdezes ? m_lekerdezes->value(o.oszlop) : mezoErtek(m_adat, m_kesz, o.oszlop);
+            m_tartalom += m_idezo;
+            if (m_blob && v.typeId() == QMetaType::QByteArray)
+                m_tartalom += "BLOB";
+            else
+                ertek(v, o);
+            m_tartalom += m_idezo;
+            m_tartalom += m_elvalaszto;
+        }
+        m_tartalom += "\r\n";
+        ++m_kesz;
+        if (!m_lekerdezes && m_kesz >= m_sorok)
+            m_vege = true;
     }
     return db;
 }

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class QAbstractItemModel;
 class QButtonGroup;
@@ -18,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QSqlQuery;
 class QSqlQueryModel;
 class QTimer;
 class QToolButton;
@@ -32,16 +34,19 @@ namespace kz {
 QString exportErtek(const QVariant& v, const QString& mezo);
 
 // Builds the file's bytes row by row, so a long export can yield to the
-// event loop between pieces.
+// event loop between pieces. A plain query model is read again through a
+// forward-only query of its own statement (much cheaper than cell by cell
+// through the model); any other model is read through its data().
 class HataroltIro {
 public:
     // `oszlopok`: the model columns to write, in order. `fejlec`: the
     // header texts of those columns.
     HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QStringList& fejlec,
                 const QString& elvalaszto, const QString& idezo, bool blobJeloles);
+    ~HataroltIro();
     int sorok() const { return m_sorok; }
     int kesz() const { return m_kesz; }
-    bool vege() const { return m_kesz >= m_sorok; }
+    bool vege() const { return m_vege; }
     // Adds up to `n` rows; the number added.
     int folytat(int n);
     const QByteArray& tartalom() const { return m_tartalom; }
@@ -49,16 +54,22 @@ public:
     int csere() const { return m_csere; }
 
 private:
-    void sor(const QStringList& ertekek);
+    struct Oszlop;
+    bool lekerdezesbolOlvas();
+    void ertek(const QVariant& v, Oszlop& o);
+    void szoveg(QStringView s);
 
     QAbstractItemModel* m_adat;
-    QList<int> m_oszlopok;
-    QList<int> m_tipusok; // data::FieldType of each column
-    QString m_elvalaszto;
-    QString m_idezo;
+    std::vector<Oszlop> m_oszlopok;
+    std::unique_ptr<QSqlQuery> m_lekerdezes; // forward-only reading, when possible
+    QByteArray m_elvalaszto;
+    QByteArray m_idezo;
     bool m_blob;
+    QString m_tizedes; // the locale's decimal separator and minus sign
+    QString m_minusz;
     int m_sorok = 0;
     int m_kesz = 0;
+    bool m_vege = false;
     int m_csere = 0;
     QByteArray m_tartalom;
 };

@@ -150,6 +150,42 @@ private slots:
         QCOMPARE(uzenetek.szovegek().size(), 1);
     }
 
+    void lekerdezesEsModellUgyanazt()
+    {
+        // A plain query model is read again through its statement (bound
+        // values included); any other model through its cells. Both give
+        // the same bytes.
+        class SajatModell : public QSqlQueryModel {};
+        const QString sql = QStringLiteral(
+            "SELECT n, 'Győr 東' AS t, '2024-03-05' AS dat_kiadva, '09:05:00' AS ido_kiadva, NULL AS u FROM ("
+            "SELECT 2.5 AS n UNION ALL SELECT -0.125 UNION ALL SELECT 0.00001 UNION ALL SELECT 123456789012.75 "
+            "UNION ALL SELECT 1e20 UNION ALL SELECT -3.0 UNION ALL SELECT 0.0 UNION ALL SELECT :kimarad) "
+            "WHERE n IS NOT :kimarad ORDER BY n");
+        QByteArray tartalom[2];
+        for (int i = 0; i < 2; ++i) {
+            std::unique_ptr<QSqlQueryModel> m(i == 0 ? new QSqlQueryModel : new SajatModell);
+            QSqlQuery q(data::db());
+            QVERIFY(q.prepare(sql));
+            q.bindValue(QStringLiteral(":kimarad"), 99);
+            QVERIFY(q.exec());
+            m->setQuery(std::move(q));
+            teszt::UzenetFelvevo uzenetek;
+            Tfrm_Hatarolt f(m.get());
+            f.Edit1->setText(fajl(QStringLiteral("ut%1.csv").arg(i)));
+            f.Idezo->button(2)->setChecked(true);
+            exportal(f);
+            tartalom[i] = olvas(fajl(QStringLiteral("ut%1.csv").arg(i)));
+            QCOMPARE(uzenetek.uzenetek.size(), 1);
+            QVERIFY(uzenetek.uzenetek[0].szoveg.contains("\n7 "));
+        }
+        QCOMPARE(tartalom[0], tartalom[1]);
+        const QList<QByteArray> sorok = tartalom[0].split('\n');
+        QCOMPARE(sorok.size(), 9);
+        QCOMPARE(sorok[1], QByteArray("-3;Gy\xF5r ?;2024. 03. 05.;9:05:00;;\r"));
+        for (const char* n : {"-0,125;", "0;", "1E-05;", "2,5;", "123456789012,75;", "1E+20;"})
+            QVERIFY2(tartalom[0].contains("\n" + QByteArray(n) + "Gy"), n);
+    }
+
     void nemKodolhatoKarakter()
     {
         auto m = modell("SELECT 'Győr 東京' AS v");
