@@ -1,8 +1,8 @@
 // How fast the item register opens and searches on large item tables.
 // For each size: opening the main window until its first screen is drawn, one
 // keystroke of code search and of title search until the found row is
-// current and drawn, and beside each the plain indexed query that finds the
-// same row.
+// current (model), until it is drawn, and the work left to the idle event
+// loop; beside each the plain indexed query that finds the same row.
 #include "data/Adatbazis.h"
 #include "data/Jelszo.h"
 #include "shell/Main.h"
@@ -134,36 +134,55 @@ void meres(int n, QTextStream& out)
     out << "register_count_" << n << ' ' << ms(t) << " ms\n";
     out.flush();
 
+    // One keystroke: "model" until the found row is current and scrolled to,
+    // "drawn" with the repaint of the grid, "idle" the work the event loop
+    // does right after it, "position" the count that places the scroll bar
+    // once typing pauses.
+    struct Idok {
+        QList<double> modell, rajzolt, tetlen, pozicio, sql;
+    };
+    auto leutes = [&](Idok& idok, const QString& szoveg) {
+        QElapsedTimer t;
+        t.start();
+        w->Edit1->setText(szoveg);
+        idok.modell << ms(t);
+        w->DBGrid1->viewport()->repaint();
+        idok.rajzolt << ms(t);
+        t.start();
+        QApplication::processEvents();
+        idok.tetlen << ms(t);
+        t.start();
+        w->Tbl->kezdoPozicio();
+        idok.pozicio << ms(t);
+    };
+    auto kiir = [&](const char* nev, const Idok& idok) {
+        out << "register_" << nev << "_search_model_" << n << ' ' << median(idok.modell) << " ms\n";
+        out << "register_" << nev << "_search_drawn_" << n << ' ' << median(idok.rajzolt) << " ms\n";
+        out << "register_" << nev << "_search_idle_" << n << ' ' << median(idok.tetlen) << " ms\n";
+        out << "register_" << nev << "_search_position_" << n << ' ' << median(idok.pozicio) << " ms\n";
+        out << "sql_" << nev << "_seek_" << n << ' ' << median(idok.sql) << " ms\n";
+    };
     QRandomGenerator r(7);
-    QList<double> kod, kodSql, cimIdo, cimSql;
+    Idok kod, cimIdo;
     for (int i = 0; i < 9; ++i) {
         const int azon = 1 + r.bounded(n);
-        t.start();
-        w->Edit1->setText(QString::number(azon));
-        w->DBGrid1->viewport()->repaint();
-        kod << ms(t);
+        leutes(kod, QString::number(azon));
         if (w->Tbl->data(w->Tbl->index(w->DBGrid1->currentIndex().row(), VideoTabla::OAzon)).toInt() != azon)
             std::fprintf(stderr, "code %d not found\n", azon);
-        kodSql << sqlIdo(QStringLiteral("SELECT video FROM video WHERE azon = ? ORDER BY azon, video LIMIT 1"), azon);
-        QApplication::processEvents();
+        kod.sql << sqlIdo(QStringLiteral("SELECT video FROM video WHERE azon = ? ORDER BY azon, video LIMIT 1"), azon);
     }
     w->aKeres2->trigger();
     QApplication::processEvents();
     for (int i = 0; i < 9; ++i) {
         QRandomGenerator rc(1000 + i);
         const QString elotag = cim(rc).left(8 + i % 5);
-        t.start();
-        w->Edit1->setText(elotag);
-        w->DBGrid1->viewport()->repaint();
-        cimIdo << ms(t);
-        cimSql << sqlIdo(QStringLiteral("SELECT video FROM video WHERE video_nev >= ? ORDER BY video_nev, video LIMIT 1"),
-                         elotag);
-        QApplication::processEvents();
+        leutes(cimIdo, elotag);
+        cimIdo.sql << sqlIdo(
+            QStringLiteral("SELECT video FROM video WHERE video_nev >= ? ORDER BY video_nev, video LIMIT 1"), elotag);
     }
-    out << "register_code_search_" << n << ' ' << median(kod) << " ms\n";
-    out << "sql_code_seek_" << n << ' ' << median(kodSql) << " ms\n";
-    out << "register_title_search_" << n << ' ' << median(cimIdo) << " ms\n";
-    out << "sql_title_seek_" << n << ' ' << median(cimSql) << " ms\n";
+    out << "register_rows_held_" << n << ' ' << w->Tbl->rowCount() << " rows\n";
+    kiir("code", kod);
+    kiir("title", cimIdo);
     out.flush();
     delete w;
     data::bezar();

@@ -904,11 +904,16 @@ bool Tfrm_Main::ujraOlvas(int video)
 
 bool Tfrm_Main::lokal(int video)
 {
+    return lokal(video, QVariant(), false);
+}
+
+bool Tfrm_Main::lokal(int video, const QVariant& kulcs, bool kulcsIsmert)
+{
     if (video <= 0 || !Tbl->nyitva())
         return false;
     int sor = Tbl->sorOf(video);
     if (sor < 0) {
-        if (!Tbl->horgony(video))
+        if (!(kulcsIsmert ? Tbl->horgony(video, kulcs) : Tbl->horgony(video)))
             return false;
         sor = Tbl->sorOf(video);
     }
@@ -920,23 +925,24 @@ bool Tfrm_Main::lokal(int video)
 void Tfrm_Main::Edit1Change(const QString& szoveg)
 {
     int v = 0;
+    QVariant kulcs;
     if (aKeres1->isChecked()) {
         bool ok = false;
         const qint64 azon = szoveg.toLongLong(&ok);
-        v = Tbl->keresKod(ok ? azon : 0);
+        v = Tbl->keresKod(ok ? azon : 0, &kulcs);
         // A barcode reader types our labels' EAN-8 digits: seven of code and a check digit.
         if (!v && ok && szoveg.size() == 8) {
             int osszeg = 0;
             for (int i = 0; i < 7; ++i)
                 osszeg += (szoveg.at(i).unicode() - '0') * (i % 2 == 0 ? 3 : 1);
             if ((10 - osszeg % 10) % 10 == szoveg.at(7).unicode() - '0')
-                v = Tbl->keresKod(szoveg.left(7).toLongLong());
+                v = Tbl->keresKod(szoveg.left(7).toLongLong(), &kulcs);
         }
     } else {
-        v = Tbl->keresCim(szoveg);
+        v = Tbl->keresCim(szoveg, &kulcs);
     }
     if (v)
-        lokal(v);
+        lokal(v, kulcs, true);
 }
 
 void Tfrm_Main::aKeresExecute()
@@ -948,21 +954,22 @@ void Tfrm_Main::aKeresExecute()
 void Tfrm_Main::aKeres1Execute()
 {
     aKeres1->setChecked(true);
-    StatusPanel[2]->setText(QStringLiteral("Sorrend: kód"));
-    const int v = aktualisVideo();
-    Tbl->setSorrend(VideoTabla::Kod);
-    if (!lokal(v))
-        DBGrid1->aktival(0);
-    Edit1->clear();
-    Edit1->setFocus();
+    keresModValt(VideoTabla::Kod, QStringLiteral("Sorrend: kód"));
 }
 
 void Tfrm_Main::aKeres2Execute()
 {
     aKeres2->setChecked(true);
-    StatusPanel[2]->setText(QStringLiteral("Sorrend: cím"));
+    keresModValt(VideoTabla::Cim, QStringLiteral("Sorrend: cím"));
+}
+
+void Tfrm_Main::keresModValt(int sorrend, const QString& panel)
+{
+    // The order changes first, keeping the current item; emptying the box
+    // then searches in the new mode.
+    StatusPanel[2]->setText(panel);
     const int v = aktualisVideo();
-    Tbl->setSorrend(VideoTabla::Cim);
+    Tbl->setSorrend(VideoTabla::Sorrend(sorrend));
     if (!lokal(v))
         DBGrid1->aktival(0);
     Edit1->clear();

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 #include <functional>
 
@@ -177,6 +178,10 @@ private:
     void ZaroSorrend();
     // The archive; `ujranyit` reopens the register afterwards (not at close).
     void archival(bool ujranyit);
+    // Switches the search mode and the order (VideoTabla::Sorrend).
+    void keresModValt(int sorrend, const QString& panel);
+    // lokal() with the row's value of the order already known from a seek.
+    bool lokal(int video, const QVariant& kulcs, bool kulcsIsmert);
 
     bool m_leallitva = false;
     bool m_lezarva = false;

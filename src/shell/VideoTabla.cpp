@@ -164,11 +164,12 @@ QVector<VideoTabla::Sor> VideoTabla::futtat(const QString& feltetel, const QVari
     if (offset >= 0)
         sql += QStringLiteral(" OFFSET %1").arg(offset);
     QVector<Sor> out;
-    QSqlQuery q(data::db());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& v : ertekek)
-        q.addBindValue(v);
+    QSqlQuery* qp = lekerdezes(sql);
+    if (!qp)
+        return out;
+    QSqlQuery& q = *qp;
+    for (int i = 0; i < ertekek.size(); ++i)
+        q.bindValue(i, ertekek.at(i));
     if (!q.exec()) {
         m_hiba = q.lastError().text();
         return out;
@@ -182,7 +183,25 @@ QVector<VideoTabla::Sor> VideoTabla::futtat(const QString& feltetel, const QVari
         s.kulcs = s.mezo[kulcsMezo];
         out.append(s);
     }
+    q.finish();
     return out;
+}
+
+QSqlQuery* VideoTabla::lekerdezes(const QString& sql) const
+{
+    // Statements are parsed once and reused; every search and slide runs one.
+    auto it = m_kesz.find(sql);
+    if (it != m_kesz.end())
+        return &*it;
+    if (m_kesz.size() > 40)
+        m_kesz.clear();
+    QSqlQuery q(data::db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        m_hiba = q.lastError().text();
+        return nullptr;
+    }
+    return &*m_kesz.insert(sql, q);
 }
 
 QVector<VideoTabla::Sor> VideoTabla::lekeres(bool elore, bool kezdet, const QVariant& kulcs, int video, bool zart,
@@ -236,6 +255,7 @@ void VideoTabla::csere(QVector<Sor> sorok, bool elejen, bool vegen, qint64 kezdo
 bool VideoTabla::nyit()
 {
     m_hiba.clear();
+    m_kesz.clear();
     if (!data::db().isOpen()) {
         m_hiba = QStringLiteral("Az adatbázis nincs megnyitva.");
         m_nyitva = false;
@@ -250,6 +270,8 @@ bool VideoTabla::nyit()
 
 void VideoTabla::bezar()
 {
+    // The statements belong to the connection, which may be closed next.
+    m_kesz.clear();
     m_nyitva = false;
     m_osszes = -1;
     csere({}, true, true, 0);
@@ -274,8 +296,10 @@ void VideoTabla::elso()
 {
     if (!m_nyitva)
         return;
-    QVector<Sor> s = lekeres(true, true, {}, 0, false, m_darab);
-    const bool vege = s.size() < m_darab;
+    // A screen; the rows beyond are read as the cursor moves on.
+    const int n = m_kepernyo + 1;
+    QVector<Sor> s = lekeres(true, true, {}, 0, false, n);
+    const bool vege = s.size() < n;
     csere(std::move(s), true, vege, 0);
 }
 
@@ -283,9 +307,10 @@ void VideoTabla::utolso()
 {
     if (!m_nyitva)
         return;
-    QVector<Sor> s = lekeres(false, true, {}, 0, false, m_darab);
+    const int n = m_kepernyo + 1;
+    QVector<Sor> s = lekeres(false, true, {}, 0, false, n);
     std::reverse(s.begin(), s.end());
-    const bool eleje = s.size() < m_darab;
+    const bool eleje = s.size() < n;
     csere(std::move(s), eleje, true, -1);
 }
 
@@ -302,36 +327,53 @@ int VideoTabla::sorOf(int video) const
     return -1;
 }
 
-int VideoTabla::keresKod(qint64 azon) const
+int VideoTabla::keresKod(qint64 azon, QVariant* kulcs) const
 {
     if (!m_nyitva)
         return 0;
-    QSqlQuery q(data::db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT v.video FROM video v WHERE v.azon = ?%1 ORDER BY v.azon, v.video LIMIT 1")
-                  .arg(m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
-    q.addBindValue(azon);
-    return q.exec() && q.next() ? q.value(0).toInt() : 0;
+    QSqlQuery* q = lekerdezes(
+        QStringLiteral("SELECT v.video, %1 FROM video v WHERE v.azon = ?%2 ORDER BY v.azon, v.video LIMIT 1")
+            .arg(kulcsOszlop(), m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
+    if (!q)
+        return 0;
+    q->bindValue(0, azon);
+    int video = 0;
+    if (q->exec() && q->next()) {
+        video = q->value(0).toInt();
+        if (kulcs)
+            *kulcs = q->value(1);
+    }
+    q->finish();
+    return video;
 }
 
-int VideoTabla::keresCim(const QString& eleje) const
+int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
 {
     if (!m_nyitva)
         return 0;
     if (eleje.isEmpty()) {
         // The first title in title order, empty titles included.
         const QVector<Sor> s = lekeres(true, true, {}, 0, false, 1);
-        return s.isEmpty() ? 0 : s.first().video;
+        if (s.isEmpty())
+            return 0;
+        if (kulcs)
+            *kulcs = s.first().kulcs;
+        return s.first().video;
     }
-    QSqlQuery q(data::db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT v.video, v.video_nev FROM video v WHERE v.video_nev >= ?%1 "
-                             "ORDER BY v.video_nev, v.video LIMIT 1")
-                  .arg(m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
-    q.addBindValue(legkisebb(eleje));
-    if (!q.exec() || !q.next())
+    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT v.video, v.video_nev, %1 FROM video v WHERE v.video_nev >= ?%2 "
+                                             "ORDER BY v.video_nev, v.video LIMIT 1")
+                                  .arg(kulcsOszlop(), m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
+    if (!q)
         return 0;
-    return data::hun::startsWith(q.value(1).toString(), eleje) ? q.value(0).toInt() : 0;
+    q->bindValue(0, legkisebb(eleje));
+    int video = 0;
+    if (q->exec() && q->next() && data::hun::startsWith(q->value(1).toString(), eleje)) {
+        video = q->value(0).toInt();
+        if (kulcs)
+            *kulcs = q->value(2);
+    }
+    q->finish();
+    return video;
 }
 
 bool VideoTabla::horgony(int video)
@@ -344,12 +386,31 @@ bool VideoTabla::horgony(int video)
     q.addBindValue(video);
     if (!q.exec() || !q.next())
         return false;
-    const QVariant kulcs = q.value(0);
-    const int fel = m_darab / 2;
-    QVector<Sor> elotte = lekeres(false, false, kulcs, video, false, fel);
-    QVector<Sor> utana = lekeres(true, false, kulcs, video, true, m_darab);
-    const bool eleje = elotte.size() < fel;
-    const bool vege = utana.size() < m_darab;
+    return horgony(video, q.value(0));
+}
+
+bool VideoTabla::horgony(int video, const QVariant& kulcs)
+{
+    if (!m_nyitva)
+        return false;
+    // Half a screen above the row and the rest of the screen from it; near
+    // either end of the order the screen is filled from the other side.
+    const int fel = m_kepernyo / 2;
+    const int lent = m_kepernyo - fel + 1;
+    QVector<Sor> utana = lekeres(true, false, kulcs, video, true, lent);
+    if (utana.isEmpty() || utana.first().video != video)
+        return false;
+    bool vege = utana.size() < lent;
+    const int kell = qMax(fel, m_kepernyo + 1 - int(utana.size()));
+    QVector<Sor> elotte = lekeres(false, false, kulcs, video, false, kell);
+    const bool eleje = elotte.size() < kell;
+    if (!vege && elotte.size() < fel) {
+        const int tobb = fel - int(elotte.size());
+        const Sor& utolsoSor = utana.last();
+        const QVector<Sor> meg = lekeres(true, false, utolsoSor.kulcs, utolsoSor.video, false, tobb);
+        vege = meg.size() < tobb;
+        utana += meg;
+    }
     std::reverse(elotte.begin(), elotte.end());
     elotte += utana;
     csere(std::move(elotte), eleje, vege, -1);
@@ -511,6 +572,9 @@ VideoRacs::VideoRacs(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(1);
+    m_igazito = new QTimer(this);
+    m_igazito->setSingleShot(true);
+    connect(m_igazito, &QTimer::timeout, this, &VideoRacs::gorgetoSzamol);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gorgetoIgazit(); });
 }
 
@@ -556,16 +620,33 @@ void VideoRacs::currentChanged(const QModelIndex& current, const QModelIndex& pr
     QTableView::currentChanged(current, previous);
     if (current.isValid())
         selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    // The model must not change while the view is still moving its cursor.
-    if (!m_szelKert) {
-        m_szelKert = true;
-        QTimer::singleShot(0, this, [this] {
-            m_szelKert = false;
-            helyBiztosit(lathatoSorok() * 2, lathatoSorok() * 2);
-        });
-    }
+    // More rows are read only when the screen shows fewer than it could, or
+    // when the cursor moves on (keyPressEvent).
+    toltesKer();
     gorgetoIgazit();
     emit aktualisValtozott();
+}
+
+void VideoRacs::toltesKer()
+{
+    // The model must not change while the view is still moving its cursor.
+    if (m_szelKert)
+        return;
+    m_szelKert = true;
+    QTimer::singleShot(0, this, [this] {
+        m_szelKert = false;
+        kepernyoToltes();
+    });
+}
+
+void VideoRacs::kepernyoToltes()
+{
+    if (!m_tabla || !m_tabla->nyitva())
+        return;
+    const int lathato = lathatoSorok();
+    while (!m_tabla->vegen() && verticalScrollBar()->value() + lathato >= m_tabla->rowCount())
+        if (m_tabla->elore() == 0)
+            break;
 }
 
 void VideoRacs::helyBiztosit(int elotte, int utana)
@@ -615,22 +696,23 @@ void VideoRacs::keyPressEvent(QKeyEvent* e)
 void VideoRacs::resizeEvent(QResizeEvent* e)
 {
     QTableView::resizeEvent(e);
-    // The window must hold a page above and below the screen.
-    if (m_tabla && m_tabla->darab() < 2 * lathatoSorok())
+    // A seek reads about a screen; moving past the rows held reads a page
+    // above or below the screen at a time.
+    if (m_tabla) {
+        m_tabla->setKepernyo(lathatoSorok());
         m_tabla->setDarab(2 * lathatoSorok());
+        toltesKer();
+    }
     gorgetoIgazit();
 }
 
 void VideoRacs::gorgetoIgazit()
 {
-    if (!m_gorgeto || m_igazitasKert)
+    if (!m_gorgeto)
         return;
-    // Counting waits until the screen is drawn, so a seek shows its row first.
-    m_igazitasKert = true;
-    QTimer::singleShot(0, this, [this] {
-        m_igazitasKert = false;
-        gorgetoSzamol();
-    });
+    // Counting waits until the screen is drawn, so a seek shows its row
+    // first; a position that must be counted waits until typing pauses.
+    m_igazito->start(m_tabla && m_tabla->pozicioIsmert() ? 0 : 150);
 }
 
 void VideoRacs::gorgetoSzamol()

@@ -6,12 +6,15 @@
 // position in the whole (filtered) table.
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVariant>
 #include <QVector>
 
 class QScrollBar;
+class QTimer;
 
 namespace kz {
 
@@ -45,12 +48,15 @@ public:
     int sorOf(int video) const; // -1 when not in the window
 
     // Seeks: the `video` key of the first matching row in the current order
-    // and filter, 0 when none.
-    int keresKod(qint64 azon) const;
-    int keresCim(const QString& eleje) const;
+    // and filter, 0 when none; `kulcs` receives the row's value of the order.
+    int keresKod(qint64 azon, QVariant* kulcs = nullptr) const;
+    int keresCim(const QString& eleje, QVariant* kulcs = nullptr) const;
 
-    // Fills the window around `video`; false when the filter hides it.
+    // Fills the window with about a screen around `video`, which gets half a
+    // screen above it; false when the filter hides it. With `kulcs` (the
+    // row's value of the order, as a seek gave it) the row is not read first.
     bool horgony(int video);
+    bool horgony(int video, const QVariant& kulcs);
     // Fills the window from the `n`-th row (from 0) of the whole order.
     void ugrik(qint64 n);
     // The window at the very start / end of the order.
@@ -66,12 +72,17 @@ public:
     // first row in it; both counted on demand and kept until the next change.
     qint64 osszes();
     qint64 kezdoPozicio();
+    // True when both figures above are at hand without counting.
+    bool pozicioIsmert() const { return !m_nyitva || (m_osszes >= 0 && (m_kezdo >= 0 || m_sorok.isEmpty())); }
     // The table changed behind the window: count again when asked.
     void ervenytelenit() { m_osszes = -1; }
 
     // Rows fetched at a time.
     int darab() const { return m_darab; }
     void setDarab(int n) { m_darab = n; }
+    // Rows the grid shows at once; a seek fetches about this many.
+    int kepernyo() const { return m_kepernyo; }
+    void setKepernyo(int n) { m_kepernyo = qMax(1, n); }
 
     // True when the row is out and its due moment has passed (the clock is read now).
     static bool lejart(const QVariant& kint, const QVariant& datVk, const QVariant& idoVk);
@@ -90,6 +101,8 @@ private:
     QVector<Sor> futtat(const QString& feltetel, const QVariantList& ertekek, bool novekvo, int n,
                         qint64 offset = -1) const;
     void csere(QVector<Sor> sorok, bool elejen, bool vegen, qint64 kezdo);
+    // The prepared statement of `sql`, kept for reuse; null with m_hiba set.
+    QSqlQuery* lekerdezes(const QString& sql) const;
 
     QVector<Sor> m_sorok;
     Sorrend m_sorrend = Kod;
@@ -99,8 +112,10 @@ private:
     bool m_vegen = true;
     qint64 m_osszes = -1;
     qint64 m_kezdo = -1;
-    int m_darab = 200;
+    int m_darab = 60;
+    int m_kepernyo = 30;
     mutable QString m_hiba;
+    mutable QHash<QString, QSqlQuery> m_kesz;
 };
 
 // Paints the status pictures and the overdue colours.
@@ -138,6 +153,9 @@ private:
     // Fetches rows so that `elotte` rows above and `utana` below the
     // current one are held.
     void helyBiztosit(int elotte, int utana);
+    // Reads rows until the screen from its top row down is filled.
+    void kepernyoToltes();
+    void toltesKer();
     void gorgetoSzamol();
     void gorgetoMuvelet(int muvelet);
     void gorgetoElengedve();
@@ -145,7 +163,7 @@ private:
 
     VideoTabla* m_tabla = nullptr;
     QScrollBar* m_gorgeto = nullptr;
-    bool m_igazitasKert = false;
+    QTimer* m_igazito = nullptr;
     bool m_szelKert = false;
     bool m_csuszik = false;
 };

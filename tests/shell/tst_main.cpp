@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
@@ -57,6 +59,8 @@ private slots:
     void startupOpensRegisterAndSetsTitleAndRights();
     void missingDataFolderFallsBackAndIsWrittenAtClose();
     void folderWithoutDatabaseStillOpensWindow();
+    void unusableDatabaseIsLeftAsItWas_data();
+    void unusableDatabaseIsLeftAsItWas();
     void geometryFromIni_data();
     void geometryFromIni();
     void closingWritesEveryKey();
@@ -143,6 +147,65 @@ void TstMain::folderWithoutDatabaseStillOpensWindow()
         w.close();
     }
     // The closing sequence still ran.
+    QVERIFY(QFileInfo::exists(QDir(t.programMappa()).filePath(data::kIniNev)));
+}
+
+void TstMain::unusableDatabaseIsLeftAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("tartalom");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("not a database") << QByteArray("Ez nem adatbázis.\r\n").repeated(300);
+    QTest::newRow("tables missing") << QByteArray("tabla");
+}
+
+void TstMain::unusableDatabaseIsLeftAsItWas()
+{
+    QFETCH(QByteArray, tartalom);
+    teszt::TesztAdatbazis t(false);
+    QVERIFY(t.ok());
+    const QString mappa = t.programMappa() + "/Hibas";
+    QVERIFY(QDir().mkpath(mappa));
+    const QString fajl = data::adatbazisFajl(mappa);
+    if (tartalom == "tabla") {
+        // A database of another program: a table, none of ours.
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "idegen");
+            d.setDatabaseName(fajl);
+            QVERIFY(d.open());
+            QSqlQuery q(d);
+            QVERIFY(q.exec("CREATE TABLE jegyzet (szoveg TEXT)"));
+            QVERIFY(q.exec("INSERT INTO jegyzet VALUES ('megőrizendő')"));
+            d.close();
+        }
+        QSqlDatabase::removeDatabase("idegen");
+    } else {
+        QFile f(fajl);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(tartalom);
+    }
+    QFile eredeti(fajl);
+    QVERIFY(eredeti.open(QIODevice::ReadOnly));
+    const QByteArray elotte = eredeti.readAll();
+    eredeti.close();
+
+    iniIras(t.programMappa(), {{"Adatbazis", "Utvonal", mappa}});
+    teszt::UzenetFelvevo u;
+    {
+        Tfrm_Main w;
+        QCOMPARE(u.uzenetek.size(), 1);
+        QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
+        QVERIFY(!Beallitasok.rendszergazda);
+        QVERIFY(!w.Tbl->nyitva());
+        w.show();
+        // Commands that need the database fail without a crash.
+        w.aUjMasol->trigger();
+        w.Edit1->setText("12");
+        w.aSzur->trigger();
+        w.close();
+    }
+    QFile utana(fajl);
+    QVERIFY(utana.open(QIODevice::ReadOnly));
+    QCOMPARE(utana.readAll(), elotte);
     QVERIFY(QFileInfo::exists(QDir(t.programMappa()).filePath(data::kIniNev)));
 }
 

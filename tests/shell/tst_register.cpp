@@ -94,6 +94,8 @@ private slots:
     void gridKeysCrossTheWindowEdges();
     void codeSearch_data();
     void codeSearch();
+    void seekReadsAboutAScreen_data();
+    void seekReadsAboutAScreen();
     void codeBoxTakesDigitsOnly();
     void titleSearch_data();
     void titleSearch();
@@ -249,6 +251,54 @@ void TstRegister::codeSearch()
         w.aSzur->trigger();
     w.Edit1->setText(szoveg);
     QCOMPARE(aktualisCim(w), cim);
+}
+
+void TstRegister::seekReadsAboutAScreen_data()
+{
+    QTest::addColumn<bool>("cim");
+    QTest::addColumn<int>("hely");
+    for (bool cim : {false, true})
+        for (int hely : {0, 1000, 1999})
+            QTest::newRow(qPrintable(QString("%1 %2").arg(cim ? "title" : "code").arg(hely))) << cim << hely;
+}
+
+void TstRegister::seekReadsAboutAScreen()
+{
+    QFETCH(bool, cim);
+    QFETCH(int, hely);
+    teszt::TesztAdatbazis t;
+    QList<Tetel> lista;
+    for (int i = 0; i < 2000; ++i)
+        lista.append({i + 1, QString("Film %1").arg(i + 1, 4, 10, QChar('0')), "N"});
+    tetelek(lista);
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.show();
+    w.resize(900, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (cim)
+        w.aKeres2->trigger();
+    QCoreApplication::processEvents();
+    w.Edit1->setText(cim ? QString("film %1").arg(hely + 1, 4, 10, QChar('0')) : QString::number(hely + 1));
+    QCOMPARE(w.aktualisVideo(), hely + 1);
+    QCoreApplication::processEvents();
+    // The found row shows, the screen is full, and little more than it is read.
+    const int kepernyo = w.Tbl->kepernyo();
+    QVERIFY(kepernyo > 5);
+    const QRect hol = w.DBGrid1->visualRect(w.DBGrid1->currentIndex());
+    QVERIFY(w.DBGrid1->viewport()->rect().contains(hol));
+    QVERIFY(w.Tbl->rowCount() >= kepernyo);
+    QVERIFY2(w.Tbl->rowCount() <= 2 * kepernyo + 2, qPrintable(QString::number(w.Tbl->rowCount())));
+    // Moving on reads the rows beyond as they are needed.
+    w.DBGrid1->setFocus();
+    for (int i = 0; i < 2 * kepernyo; ++i)
+        QTest::keyClick(w.DBGrid1, Qt::Key_Down);
+    QCOMPARE(w.aktualisVideo(), qMin(2000, hely + 1 + 2 * kepernyo));
+    for (int i = 0; i < 4 * kepernyo; ++i)
+        QTest::keyClick(w.DBGrid1, Qt::Key_Up);
+    QCOMPARE(w.aktualisVideo(), qMax(1, qMin(2000, hely + 1 + 2 * kepernyo) - 4 * kepernyo));
+    // The scroll bar tells the place in the whole order once typing pauses.
+    QTRY_COMPARE(w.Gorgeto->maximum() + w.Gorgeto->pageStep() >= 2000, true);
 }
 
 void TstRegister::codeBoxTakesDigitsOnly()
