@@ -222,6 +222,8 @@ bool HataroltIro::lekerdezesbolOlvas()
     const QSqlDatabase kapcsolat = data::db();
     if (!kapcsolat.isOpen() || eredeti.driver() != kapcsolat.driver())
         return false;
+    // Values are bound again by position; where that fails (a placeholder
+    // name used twice) the statement does not run and the model is read.
     auto futtat = [&](QSqlQuery& q, const QString& szoveg) {
         q.setForwardOnly(true);
         if (!q.prepare(szoveg))

@@ -160,13 +160,14 @@ private slots:
             "SELECT n, 'Győr 東' AS t, '2024-03-05' AS dat_kiadva, '09:05:00' AS ido_kiadva, NULL AS u FROM ("
             "SELECT 2.5 AS n UNION ALL SELECT -0.125 UNION ALL SELECT 0.00001 UNION ALL SELECT 123456789012.75 "
             "UNION ALL SELECT 1e20 UNION ALL SELECT -3.0 UNION ALL SELECT 0.0 UNION ALL SELECT :kimarad) "
-            "WHERE n IS NOT :kimarad ORDER BY n");
+            "WHERE n IS NOT :szuro ORDER BY n");
         QByteArray tartalom[2];
         for (int i = 0; i < 2; ++i) {
             std::unique_ptr<QSqlQueryModel> m(i == 0 ? new QSqlQueryModel : new SajatModell);
             QSqlQuery q(data::db());
             QVERIFY(q.prepare(sql));
             q.bindValue(QStringLiteral(":kimarad"), 99);
+            q.bindValue(QStringLiteral(":szuro"), 99);
             QVERIFY(q.exec());
             m->setQuery(std::move(q));
             teszt::UzenetFelvevo uzenetek;
