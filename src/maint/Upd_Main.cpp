@@ -346,13 +346,13 @@ void Tfrm_Upd_Main::Button1Click()
         HibaUzenet(QStringLiteral("Az adatbázis tömörítése nem sikerült:") + kCrLf + tomoritesHiba, this);
     d = QSqlDatabase();
     data::bezar(kKapcsolat);
-    alaphelyzet();
     if (!hibas && ep)
         InfoUzenet(QStringLiteral("Indexek újraépítése kész."), this);
     else if (hibas && ep)
         FigyelmeztetUzenet(QStringLiteral("Az indexek újraépítése nem sikerült minden táblánál; "
                                           "a hibák okának megszüntetése után futtassa újra."),
                            this);
+    alaphelyzet();
 }
 
 // Version upgrade: the two fields the older structure lacks, each table on

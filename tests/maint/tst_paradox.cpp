@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -370,6 +372,20 @@ void TstParadox::windowReportsPerTable()
     QCOMPARE(w.Edit1->text(), dir.path() + "/Data");
     teszt::ParbeszedValasz p;
     teszt::UzenetFelvevo u;
+    // Cancelled, then a folder without the tables: nothing is made.
+    p.valaszok << "" << dir.path();
+    w.btnParadox->click();
+    QVERIFY(u.uzenetek.isEmpty());
+    w.btnParadox->click();
+    QCOMPARE(u.uzenetek.size(), 1);
+    QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Hiba);
+    QVERIFY2(u.uzenetek.first().szoveg.startsWith("A Paradox adatok átvétele nem sikerült, új adatbázis nem jött "
+                                                  "létre.\r\nHiányzó Paradox táblák: arkat.DB, beallit.DB"),
+             qPrintable(u.uzenetek.first().szoveg));
+    QVERIFY(!QFileInfo::exists(dir.path() + "/Data"));
+    QVERIFY(w.Label2->text().isEmpty());
+
+    u.uzenetek.clear();
     p.valaszok << px;
     w.btnParadox->click();
     QCOMPARE(u.uzenetek.size(), 1);
@@ -394,7 +410,7 @@ void TstParadox::windowReportsPerTable()
     w.btnParadox->click();
     QCOMPARE(u.szovegek(), QStringList{"A mappában már van adatbázis:\r\n"
                                        + QDir::toNativeSeparators(data::adatbazisFajl(dir.path() + "/Data"))});
-    QCOMPARE(p.kerdesek.size(), 1);
+    QCOMPARE(p.kerdesek.size(), 3);
 }
 
 QTEST_MAIN(TstParadox)

@@ -252,7 +252,8 @@ void TstUpdMain::rebuildReportsMissingTableAndGoesOn()
     // Reported at its own step (tipus is the tenth table); no success claimed.
     QCOMPARE(u.sorok, QStringList({
         "Ismeretlen hiba: tipus.DB\r\nA tábla hiányzik az adatbázisból. | Index készítés: tipus.DB | 11",
-        "Az indexek újraépítése nem sikerült minden táblánál; a hibák okának megszüntetése után futtassa újra. |  | 1",
+        "Az indexek újraépítése nem sikerült minden táblánál; a hibák okának megszüntetése után futtassa újra. "
+        "| Ellenőrzés | 17",
     }));
     // The tables after it were still rebuilt.
     QVERIFY(indexek(db.mappa()).contains("video.idx_video_azon(azon)"));
@@ -469,7 +470,15 @@ void TstUpdMain::upgrade()
 
     Tfrm_Upd_Main w;
     w.Edit1->setText(db.mappa());
+    {
+        AllapotFelvevo a(w);
+        w.Button3->click();
+        // Both tables checked when the completion is shown.
+        QCOMPARE(a.sorok, QStringList{"Verzióváltás kész | Mezők ellenőrzése | 2"});
+    }
+    // Run again, on the folder with a trailing separator: nothing changes.
     teszt::UzenetFelvevo u;
+    w.Edit1->setText(db.mappa() + "/");
     w.Button3->click();
     QCOMPARE(u.szovegek(), QStringList{"Verzióváltás kész"});
     QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Info);
