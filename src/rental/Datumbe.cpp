@@ -1,5 +1,6 @@
 #include "rental/Datumbe.h"
 
+#include "rental/RacsSeged.h"
 #include "shell/Fokusz.h"
 
 #include <QDateEdit>
@@ -19,15 +20,7 @@ Tfrm_Datumbe::Tfrm_Datumbe(QWidget* parent) : QDialog(parent)
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     l->addWidget(DateTimePicker1);
-    auto* gombok = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
-    btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
-    gombok->addStretch();
-    gombok->addWidget(btnOK);
-    gombok->addWidget(btnMegsem);
-    l->addLayout(gombok);
+    rental::okMegsemGombok(this, l, btnOK, btnMegsem);
     setTabOrder(btnOK, btnMegsem);
     setTabOrder(btnMegsem, DateTimePicker1);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);

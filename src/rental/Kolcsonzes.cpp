@@ -26,9 +26,7 @@ Tfrm_Kolcsonzes::Tfrm_Kolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, c
     QVBoxLayout* l = rental::ablakKeret(this, "frm_Kolcsonzes", QStringLiteral("Kölcsönzés"), ToolBar1);
     aUj = rental::akcio(this, "aUj", QStringLiteral("Új tétel"), QKeySequence(Qt::Key_Insert));
     aTorol = rental::akcio(this, "aTorol", QStringLiteral("Tétel törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    aElfogad = rental::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::CTRL | Qt::Key_Return));
-    aElfogad->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    aMegsem = rental::akcio(this, "aMegsem", QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape));
+    rental::elfogadMegsem(this, aElfogad, aMegsem);
     ToolBar1->addAction(aUj);
     ToolBar1->addAction(aTorol);
     ToolBar1->addSeparator();

@@ -16,13 +16,6 @@ namespace kz::rental {
 
 namespace {
 
-bool hibat(QString* hiba, const QString& szoveg)
-{
-    if (hiba)
-        *hiba = szoveg;
-    return false;
-}
-
 QString tetelNeve(int azon, const QString& nev)
 {
     return kodSzoveg(azon) + QLatin1Char(' ') + nev;
@@ -80,7 +73,7 @@ bool KolcsonzesMuvelet::kezd(int video, QString* hiba)
     q.addBindValue(m_fiztip);
     q.addBindValue(video);
     if (!q.exec())
-        return hibat(hiba, q.lastError().text());
+        return hibaval(hiba, q.lastError().text());
     m_elso = video;
     return true;
 }
@@ -93,25 +86,25 @@ bool KolcsonzesMuvelet::kolcsidIr(int video, int kolcsid, QString* hiba)
     q.addBindValue(kolcsid);
     q.addBindValue(video);
     if (!q.exec())
-        return hibat(hiba, q.lastError().text());
+        return hibaval(hiba, q.lastError().text());
     return true;
 }
 
 bool KolcsonzesMuvelet::hozzaad(int video, QString* hiba)
 {
     if (m_elfogadva)
-        return hibat(hiba, QStringLiteral("A kölcsönzés már le van zárva."));
+        return hibaval(hiba, QStringLiteral("A kölcsönzés már le van zárva."));
     if (m_videok.contains(video))
         return true;
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT kint FROM video WHERE video = ?"));
     q.addBindValue(video);
     if (!q.exec())
-        return hibat(hiba, q.lastError().text());
+        return hibaval(hiba, q.lastError().text());
     if (!q.next())
-        return hibat(hiba, QStringLiteral("A tétel nem található."));
+        return hibaval(hiba, QStringLiteral("A tétel nem található."));
     if (data::igen(q.value(0)))
-        return hibat(hiba, QStringLiteral("Ez a tétel már kölcsönözve lett"));
+        return hibaval(hiba, QStringLiteral("Ez a tétel már kölcsönözve lett"));
     if (!kolcsidIr(video, m_kolcsid, hiba))
         return false;
     m_videok.append(video);
@@ -135,7 +128,7 @@ void KolcsonzesMuvelet::torolElso()
 bool KolcsonzesMuvelet::torol(int video, QString* hiba)
 {
     if (m_elfogadva)
-        return hibat(hiba, QStringLiteral("A kölcsönzés már le van zárva."));
+        return hibaval(hiba, QStringLiteral("A kölcsönzés már le van zárva."));
     if (!m_videok.contains(video))
         return true;
     if (!kolcsidIr(video, 0, hiba))
@@ -155,7 +148,7 @@ bool KolcsonzesMuvelet::betolt(QString* hiba)
                              "WHERE kolcsid = ? AND (kint IS NULL OR kint <> 'I') ORDER BY video"));
     q.addBindValue(m_kolcsid);
     if (!q.exec())
-        return hibat(hiba, q.lastError().text());
+        return hibaval(hiba, q.lastError().text());
     while (q.next()) {
         const int v = q.value(0).toInt();
         m_videok.append(v);
@@ -217,7 +210,7 @@ double KolcsonzesMuvelet::fizetendo() const
 bool KolcsonzesMuvelet::elfogad(QString* hiba)
 {
     if (m_elfogadva)
-        return hibat(hiba, QStringLiteral("A kölcsönzés már le van zárva."));
+        return hibaval(hiba, QStringLiteral("A kölcsönzés már le van zárva."));
     if (m_videok.isEmpty()) {
         m_elfogadva = true;
         return true;
@@ -227,7 +220,7 @@ bool KolcsonzesMuvelet::elfogad(QString* hiba)
 
     data::Tranzakcio t(m_db);
     if (!t.ok())
-        return hibat(hiba, t.hiba());
+        return hibaval(hiba, t.hiba());
 
     QSqlQuery olvas(m_db);
     olvas.prepare(QStringLiteral("SELECT azon, video_nev, arkat, kint, kolcsid, kolcsonozve "
@@ -244,15 +237,15 @@ bool KolcsonzesMuvelet::elfogad(QString* hiba)
     for (int v : std::as_const(rendben)) {
         olvas.addBindValue(v);
         if (!olvas.exec())
-            return hibat(hiba, olvas.lastError().text());
+            return hibaval(hiba, olvas.lastError().text());
         if (!olvas.next())
-            return hibat(hiba, QStringLiteral("A tétel időközben törölve lett, a kölcsönzés nem lett rögzítve."));
+            return hibaval(hiba, QStringLiteral("A tétel időközben törölve lett, a kölcsönzés nem lett rögzítve."));
         const QString nev = tetelNeve(olvas.value(0).toInt(), olvas.value(1).toString());
         if (data::igen(olvas.value(3)))
-            return hibat(hiba, QStringLiteral("Ez a tétel már kölcsönözve lett: %1\nA kölcsönzés nem lett rögzítve.")
+            return hibaval(hiba, QStringLiteral("Ez a tétel már kölcsönözve lett: %1\nA kölcsönzés nem lett rögzítve.")
                                    .arg(nev));
         if (olvas.value(4).toInt() != m_kolcsid)
-            return hibat(hiba, QStringLiteral("Ez a tétel időközben egy másik kölcsönzésbe került: %1\n"
+            return hibaval(hiba, QStringLiteral("Ez a tétel időközben egy másik kölcsönzésbe került: %1\n"
                                               "A kölcsönzés nem lett rögzítve.")
                                    .arg(nev));
         const double ar = tetelAr(m_fiztip, olvas.value(2).toInt(), nullptr, m_db);
@@ -272,12 +265,12 @@ bool KolcsonzesMuvelet::elfogad(QString* hiba)
         ir.addBindValue(data::dbTime(vissza.time()));
         ir.addBindValue(v);
         if (!ir.exec())
-            return hibat(hiba, ir.lastError().text());
+            return hibaval(hiba, ir.lastError().text());
         tortenet.addBindValue(m_ugyfel);
         tortenet.addBindValue(v);
         tortenet.addBindValue(data::dbDate(most.date()));
         if (!tortenet.exec())
-            return hibat(hiba, tortenet.lastError().text());
+            return hibaval(hiba, tortenet.lastError().text());
         osszes += ar;
         if (elfogadHorog())
             elfogadHorog()(n);
@@ -286,7 +279,7 @@ bool KolcsonzesMuvelet::elfogad(QString* hiba)
     if (Beallitasok.elorefizet && !penztarSor(m_db, QStringLiteral("B"), osszes, m_ugyfel, true, hiba))
         return false;
     if (!t.commit())
-        return hibat(hiba, t.hiba());
+        return hibaval(hiba, t.hiba());
     m_elfogadva = true;
     return true;
 }

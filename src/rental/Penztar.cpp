@@ -9,6 +9,13 @@
 
 namespace kz::rental {
 
+bool hibaval(QString* hiba, const QString& szoveg)
+{
+    if (hiba)
+        *hiba = szoveg;
+    return false;
+}
+
 double penzKeszlet(const QSqlDatabase& d)
 {
     QSqlQuery q(d);
@@ -32,11 +39,8 @@ bool penztarSor(QSqlDatabase d, const QString& cassatip, double osszeg, int ugyf
     q.addBindValue(keszlet);
     q.addBindValue(idoszakkal ? QVariant(ma.toString(QStringLiteral("yyyyMM")))
                               : QVariant(QMetaType(QMetaType::QString)));
-    if (!q.exec()) {
-        if (hiba)
-            *hiba = q.lastError().text();
-        return false;
-    }
+    if (!q.exec())
+        return hibaval(hiba, q.lastError().text());
     if (ujKeszlet)
         *ujKeszlet = keszlet;
     return true;
@@ -45,19 +49,11 @@ bool penztarSor(QSqlDatabase d, const QString& cassatip, double osszeg, int ugyf
 bool kezziKonyveles(const QString& cassatip, int szorzo, double osszeg, QString* hiba, QSqlDatabase d)
 {
     data::Tranzakcio t(d);
-    if (!t.ok()) {
-        if (hiba)
-            *hiba = t.hiba();
-        return false;
-    }
+    if (!t.ok())
+        return hibaval(hiba, t.hiba());
     if (!penztarSor(d, cassatip, szorzo * osszeg, 0, false, hiba))
         return false;
-    if (!t.commit()) {
-        if (hiba)
-            *hiba = t.hiba();
-        return false;
-    }
-    return true;
+    return t.commit() || hibaval(hiba, t.hiba());
 }
 
 } // namespace kz::rental

@@ -10,6 +10,9 @@
 
 namespace kz::rental {
 
+// The failure path of the writers: the reason into `hiba` (when given), false.
+bool hibaval(QString* hiba, const QString& szoveg);
+
 // The cash in hand: `penzvan` of the last row in key order (0 when the book
 // is empty or that value is empty).
 double penzKeszlet(const QSqlDatabase& d = data::db());

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -84,6 +85,26 @@ QTableView* racs(QVBoxLayout* l, QAbstractItemModel* modell)
     r->setModel(modell);
     l->addWidget(r);
     return r;
+}
+
+void elfogadMegsem(QWidget* ablak, QAction*& aElfogad, QAction*& aMegsem)
+{
+    aElfogad = akcio(ablak, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    aElfogad->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    aMegsem = akcio(ablak, "aMegsem", QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape));
+}
+
+void okMegsemGombok(QWidget* ablak, QBoxLayout* l, QPushButton*& btnOK, QPushButton*& btnMegsem)
+{
+    auto* gombok = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), ablak);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnMegsem = new QPushButton(QStringLiteral("Mégsem"), ablak);
+    btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
+    gombok->addStretch();
+    gombok->addWidget(btnOK);
+    gombok->addWidget(btnMegsem);
+    l->addLayout(gombok);
 }
 
 QAction* elvalaszto(QObject* szulo)

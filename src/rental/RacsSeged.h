@@ -12,10 +12,12 @@
 class QAbstractItemModel;
 class QAction;
 class QActionGroup;
+class QBoxLayout;
 class QDialog;
 class QKeySequence;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class QToolBar;
 class QToolButton;
@@ -40,6 +42,14 @@ FejPanel fejPanel(QVBoxLayout* l, const QString& felirat, const QString& nev, bo
 
 // The read-only grid "DBGrid1" over `modell`, added to `l`.
 QTableView* racs(QVBoxLayout* l, QAbstractItemModel* modell);
+
+// "Elfogad" (Ctrl+Enter) and "Mégsem" (Esc) of the rental and take-back
+// dialogs; the caller connects them.
+void elfogadMegsem(QWidget* ablak, QAction*& aElfogad, QAction*& aMegsem);
+
+// The buttons "OK" and "Mégsem" at the right of a row added to `l`; the
+// caller connects them.
+void okMegsemGombok(QWidget* ablak, QBoxLayout* l, QPushButton*& btnOK, QPushButton*& btnMegsem);
 
 // A separator among the actions of a context menu.
 QAction* elvalaszto(QObject* szulo);

@@ -39,33 +39,19 @@ QDate tagdijLejarat(const QDate& ma, int valasztas)
 bool tagdijFizet(int ugyfel, int valasztas, double osszeg, QString* hiba, QSqlDatabase d)
 {
     data::Tranzakcio t(d);
-    if (!t.ok()) {
-        if (hiba)
-            *hiba = t.hiba();
-        return false;
-    }
+    if (!t.ok())
+        return hibaval(hiba, t.hiba());
     QSqlQuery q(d);
     q.prepare(QStringLiteral("UPDATE ugyfel SET dijfizetve = ? WHERE ugyfel = ?"));
     q.addBindValue(data::dbDate(tagdijLejarat(ora::ma(), valasztas)));
     q.addBindValue(ugyfel);
-    if (!q.exec()) {
-        if (hiba)
-            *hiba = q.lastError().text();
-        return false;
-    }
-    if (q.numRowsAffected() != 1) {
-        if (hiba)
-            *hiba = QStringLiteral("Az ügyfél nem található.");
-        return false;
-    }
+    if (!q.exec())
+        return hibaval(hiba, q.lastError().text());
+    if (q.numRowsAffected() != 1)
+        return hibaval(hiba, QStringLiteral("Az ügyfél nem található."));
     if (!penztarSor(d, QStringLiteral("T"), osszeg, ugyfel, true, hiba))
         return false;
-    if (!t.commit()) {
-        if (hiba)
-            *hiba = t.hiba();
-        return false;
-    }
-    return true;
+    return t.commit() || hibaval(hiba, t.hiba());
 }
 
 } // namespace kz::rental

@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
+#include "rental/RacsSeged.h"
 #include "shell/Fokusz.h"
 #include "shell/Seged.h"
 
@@ -65,15 +66,7 @@ Tfrm_TorzsUgyfel_Szerkeszt::Tfrm_TorzsUgyfel_Szerkeszt(QSqlTableModel* tbl, int 
     form->addRow(QStringLiteral("fax"), DBEdit8);
     form->addRow(QStringLiteral("szig.szám"), DBEdit9);
     form->addRow(QStringLiteral("tagdíj fizetve (lejárat)"), DateTimePicker1);
-    auto* gombok = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
-    btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
-    gombok->addStretch();
-    gombok->addWidget(btnOK);
-    gombok->addWidget(btnMegsem);
-    l->addLayout(gombok);
+    rental::okMegsemGombok(this, l, btnOK, btnMegsem);
     QWidget* sorrend[] = {DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit6,
                           DBEdit7, DBEdit8, DBEdit9, DateTimePicker1, btnOK, btnMegsem};
     for (size_t i = 1; i < std::size(sorrend); ++i)

@@ -20,9 +20,7 @@ Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* 
     QVBoxLayout* l = rental::ablakKeret(this, "frm_VisszaVesz", QStringLiteral("Visszavétel"), ToolBar1);
     aTorol = rental::akcio(this, "aTorol", QStringLiteral("Tétel törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     aPotdij = rental::akcio(this, "aPotdij", QStringLiteral("Pótdíj"), {});
-    aElfogad = rental::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::CTRL | Qt::Key_Return));
-    aElfogad->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    aMegsem = rental::akcio(this, "aMegsem", QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape));
+    rental::elfogadMegsem(this, aElfogad, aMegsem);
     ToolBar1->addAction(aTorol);
     ToolBar1->addSeparator();
     ToolBar1->addAction(aPotdij);

@@ -30,11 +30,8 @@ bool VisszavetelMuvelet::betolt(QString* hiba)
     q.prepare(QStringLiteral("SELECT video, azon, video_nev, dat_visszakell, ido_visszakell, ar FROM video "
                              "WHERE ugyfel = ? AND kint = 'I' ORDER BY video"));
     q.addBindValue(m_ugyfel);
-    if (!q.exec()) {
-        if (hiba)
-            *hiba = q.lastError().text();
-        return false;
-    }
+    if (!q.exec())
+        return hibaval(hiba, q.lastError().text());
     while (q.next()) {
         VisszavetelTetel t;
         t.video = q.value(0).toInt();
@@ -78,16 +75,11 @@ double VisszavetelMuvelet::potdijOsszesen() const
 
 bool VisszavetelMuvelet::elfogad(QString* hiba)
 {
-    auto hibat = [hiba](const QString& s) {
-        if (hiba)
-            *hiba = s;
-        return false;
-    };
     if (m_tetelek.isEmpty())
         return true;
     data::Tranzakcio t(m_db);
     if (!t.ok())
-        return hibat(t.hiba());
+        return hibaval(hiba, t.hiba());
 
     QSqlQuery ir(m_db);
     // Only an item still out at this customer is taken back; anything else
@@ -104,9 +96,9 @@ bool VisszavetelMuvelet::elfogad(QString* hiba)
         ir.addBindValue(tt.video);
         ir.addBindValue(m_ugyfel);
         if (!ir.exec())
-            return hibat(ir.lastError().text());
+            return hibaval(hiba, ir.lastError().text());
         if (ir.numRowsAffected() != 1)
-            return hibat(QStringLiteral("Ez a tétel már nincs kiadva: %1 %2\nA visszavétel nem lett rögzítve.")
+            return hibaval(hiba, QStringLiteral("Ez a tétel már nincs kiadva: %1 %2\nA visszavétel nem lett rögzítve.")
                              .arg(kodSzoveg(tt.azon), tt.nev));
     }
     const double konyvelendo = Beallitasok.elorefizet ? potdijOsszesen() : fizetendo();
@@ -114,7 +106,7 @@ bool VisszavetelMuvelet::elfogad(QString* hiba)
     if (konyvel && !penztarSor(m_db, QStringLiteral("B"), konyvelendo, m_ugyfel, true, hiba))
         return false;
     if (!t.commit())
-        return hibat(t.hiba());
+        return hibaval(hiba, t.hiba());
     return true;
 }
 
