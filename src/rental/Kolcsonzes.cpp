@@ -33,11 +33,7 @@ Tfrm_Kolcsonzes::Tfrm_Kolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, c
     ToolBar1->addAction(aElfogad);
     ToolBar1->addAction(aMegsem);
 
-    const rental::FejPanel fej = rental::fejPanel(l, QStringLiteral("  ügyfél"), QStringLiteral("  ") + ugyfelNev, true);
-    Label1 = fej.Label1;
-    lblNev = fej.lblNev;
-    Label2 = fej.Label2;
-    lblFizetendo = fej.lblFizetendo;
+    rental::ugyfelFizetendoPanel(l, ugyfelNev, Label1, lblNev, Label2, lblFizetendo);
 
     Tbl = new QStandardItemModel(0, 3, this);
     Tbl->setObjectName(QStringLiteral("Tbl"));

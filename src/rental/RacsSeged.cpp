@@ -78,6 +78,16 @@ FejPanel fejPanel(QVBoxLayout* l, const QString& felirat, const QString& nev, bo
     return f;
 }
 
+void ugyfelFizetendoPanel(QVBoxLayout* l, const QString& ugyfelNev, QLabel*& Label1, QLabel*& lblNev,
+                          QLabel*& Label2, QLabel*& lblFizetendo)
+{
+    const FejPanel f = fejPanel(l, QStringLiteral("  ügyfél"), QStringLiteral("  ") + ugyfelNev, true);
+    Label1 = f.Label1;
+    lblNev = f.lblNev;
+    Label2 = f.Label2;
+    lblFizetendo = f.lblFizetendo;
+}
+
 QTableView* racs(QVBoxLayout* l, QAbstractItemModel* modell)
 {
     auto* r = new QTableView(l->parentWidget());

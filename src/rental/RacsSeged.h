@@ -39,6 +39,10 @@ struct FejPanel {
     QLabel* lblFizetendo = nullptr;
 };
 FejPanel fejPanel(QVBoxLayout* l, const QString& felirat, const QString& nev, bool fizetendovel);
+// The row of the rental and take-back dialogs: "  ügyfél", the customer's
+// name after two blanks, "  fizetendő" and the payable sum.
+void ugyfelFizetendoPanel(QVBoxLayout* l, const QString& ugyfelNev, QLabel*& Label1, QLabel*& lblNev,
+                          QLabel*& Label2, QLabel*& lblFizetendo);
 
 // The read-only grid "DBGrid1" over `modell`, added to `l`.
 QTableView* racs(QVBoxLayout* l, QAbstractItemModel* modell);

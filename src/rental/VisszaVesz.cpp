@@ -28,11 +28,7 @@ Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* 
     ToolBar1->addAction(aElfogad);
     ToolBar1->addAction(aMegsem);
 
-    const rental::FejPanel fej = rental::fejPanel(l, QStringLiteral("  ügyfél"), QStringLiteral("  ") + ugyfelNev, true);
-    Label1 = fej.Label1;
-    lblNev = fej.lblNev;
-    Label2 = fej.Label2;
-    lblFizetendo = fej.lblFizetendo;
+    rental::ugyfelFizetendoPanel(l, ugyfelNev, Label1, lblNev, Label2, lblFizetendo);
 
     Tbl = new QStandardItemModel(0, 5, this);
     Tbl->setObjectName(QStringLiteral("Tbl"));
