@@ -517,6 +517,8 @@ void TstAblakok::cashReportListsWhatWindowLists()
     QVERIFY(sz.contains("2 600") && sz.contains("2 900"));
     QVERIFY(!sz.contains("2026.05.19"));
     QVERIFY(sz.contains("Cassa") && sz.contains("Napi cassa") && sz.contains("qrCassa"));
+    if (qEnvironmentVariableIsSet("KAZETOR_PDF_MAPPA")) // for a look at the report
+        QVERIFY(reports::pdfbe(ny.elonezett[0], qEnvironmentVariable("KAZETOR_PDF_MAPPA") + "/cassa.pdf"));
     // A day with no rows still prints the frame.
     QVERIFY(ny.nyomtatott[0].oldalak[0].szovegek().contains("Napi cassa"));
 }
@@ -551,6 +553,8 @@ void TstAblakok::historyWindowAndReport()
     const QStringList sz = ny.elonezett[0].oldalak[0].szovegek();
     QVERIFY(sz.contains("Történet") && sz.contains("Kiadott tételek") && sz.contains("qrLista2"));
     QVERIFY(sz.contains("Anna") && sz.contains("Brazil") && sz.contains("tétel"));
+    if (qEnvironmentVariableIsSet("KAZETOR_PDF_MAPPA")) // for a look at the report
+        QVERIFY(reports::pdfbe(ny.elonezett[0], qEnvironmentVariable("KAZETOR_PDF_MAPPA") + "/tortenet.pdf"));
 
     for (Tfrm_Tortenet* ablak : {&f, &g}) {
         QString fajl;
