@@ -304,14 +304,19 @@ private slots:
 
     // The rights table: without its right each command refuses with its own
     // text (the cash book's without the full stop), the other right does not
-    // stand in for it; with the right the command goes on.
+    // stand in for it; with the right the command goes on. Commands outside
+    // the table work without either right.
     void jogok_data()
     {
         QTest::addColumn<QString>("akcio");   // main window action
         QTest::addColumn<QString>("belso");   // action of the window it opens; empty: none
-        QTest::addColumn<QString>("jogNev");  // the right the command needs
+        QTest::addColumn<QString>("jogNev");  // the right the command needs; empty: none
         QTest::addColumn<bool>("jog");
         QTest::addColumn<QStringList>("vart"); // messages, then "#name" of a window the command opened
+        QTest::newRow("Ügyfelek jogok nélkül") << "aUgyfelek" << "" << "" << false
+                                              << QStringList{"#frm_TorzsUgyfel"};
+        QTest::newRow("Árak: Új sor jogok nélkül") << "aArBeallit" << "aUj" << "" << false
+                                                  << QStringList{"#frm_TorzsArkat_Fiztip_Szerkeszt"};
         const QString nincs = QStringLiteral("Nincs jogosultság a művelethez.");
         const struct {
             const char* cim;
@@ -352,21 +357,22 @@ private slots:
         teszt::UzenetFelvevo u;
         u.valaszok = {false};
         Tfrm_Main w;
-        Beallitasok.rendszergazda = (jogNev == QLatin1String("rendszergazda")) == jog;
-        Beallitasok.torzsszerkeszt = (jogNev == QLatin1String("torzsszerkeszt")) == jog;
+        Beallitasok.rendszergazda = jogNev.isEmpty() ? jog : (jogNev == QLatin1String("rendszergazda")) == jog;
+        Beallitasok.torzsszerkeszt = jogNev.isEmpty() ? jog : (jogNev == QLatin1String("torzsszerkeszt")) == jog;
+        const bool nyilik = vart.first().startsWith(QLatin1Char('#'));
         QStringList ablakok;
         auto bezar = [&ablakok](QWidget* d) {
             ablakok << QLatin1Char('#') + d->objectName();
             d->close();
         };
         if (belso.isEmpty()) {
-            if (jog)
+            if (nyilik)
                 teszt::modalisan(bezar);
         } else {
             teszt::modalisan([&](QWidget* ablak) {
                 QAction* a = ablak->findChild<QAction*>(belso);
                 QVERIFY(a);
-                if (jog && vart.first().startsWith(QLatin1Char('#')))
+                if (nyilik)
                     teszt::modalisan(bezar);
                 a->trigger();
                 ablak->close();
