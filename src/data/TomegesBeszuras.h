@@ -57,7 +57,7 @@ private:
     // The bound texts in the engine's own encoding, one buffer per value
     // kept from statement to statement, so binding allocates nothing.
     std::vector<QByteArray> m_szovegek;
-    QStringEncoder m_utf8{QStringEncoder::Utf8};
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
 } // namespace kz::data

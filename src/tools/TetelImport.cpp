@@ -13,11 +13,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -430,6 +432,9 @@ void ShowTetelImport(QWidget* owner, std::function<void()> frissult)
 {
     Tfrm_TetelImport f(owner);
     f.frissult = std::move(frissult);
+    // Centred on the desktop, not on the main window.
+    if (QScreen* kepernyo = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        f.move(kepernyo->availableGeometry().center() - f.rect().center());
     f.exec();
 }
 
