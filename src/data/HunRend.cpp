@@ -127,6 +127,25 @@ int compareUtf8(const char* a, int lenA, const char* b, int lenB)
 {
     auto pa = reinterpret_cast<const unsigned char*>(a);
     auto pb = reinterpret_cast<const unsigned char*>(b);
+    // Identical leading bytes cannot decide the order at any level; skip
+    // them, stepping back to the start of a character cut in the middle.
+    int common = 0;
+    const int shorter = lenA < lenB ? lenA : lenB;
+    while (common < shorter && pa[common] == pb[common])
+        ++common;
+    while (common > 0 && (pa[common] & 0xC0) == 0x80 && common < shorter)
+        --common;
+    if (common == shorter) {
+        if (lenA == lenB)
+            return 0;
+        while (common > 0 && (((common < lenA ? pa[common] : 0) & 0xC0) == 0x80
+                              || ((common < lenB ? pb[common] : 0) & 0xC0) == 0x80))
+            --common;
+    }
+    pa += common;
+    pb += common;
+    lenA -= common;
+    lenB -= common;
     const unsigned char* ea = pa + lenA;
     const unsigned char* eb = pb + lenB;
     auto readA = [&](char32_t& out) { if (pa == ea) return false; out = nextUtf8(pa, ea); return true; };

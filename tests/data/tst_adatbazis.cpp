@@ -127,6 +127,9 @@ void TstAdatbazis::hungarianCompare_data()
     QTest::newRow("prefix first") << "Ab" << "abc" << -1;
     QTest::newRow("equal") << "Kő" << "Kő" << 0;
     QTest::newRow("digits before letters") << "9" << "a" << -1;
+    QTest::newRow("shared start, accent after") << "Almás pite" << "Almás Pité" << -1;
+    QTest::newRow("shared start, one longer") << "Álmos" << "Álmoskönyv" << -1;
+    QTest::newRow("shared start, differing accent") << "Kőszív" << "Kószív" << 1;
 }
 
 void TstAdatbazis::hungarianCompare()
