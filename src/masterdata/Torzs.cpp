@@ -270,6 +270,24 @@ bool Tfrm_Torzs::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
+TorzsLeiras NevesTorzsLeiras(const QString& nev, const QString& cim, const QString& tabla, const QString& nevCim,
+                             const QString& szerkesztoCim)
+{
+    const QString nevMezo = tabla + QStringLiteral("_nev");
+    TorzsLeiras l;
+    l.nev = nev;
+    l.cim = cim;
+    l.tabla = tabla;
+    l.kulcs = {tabla};
+    l.autoKulcs = true;
+    l.rend = {nevMezo, tabla};
+    l.oszlopok = {{nevMezo, nevCim}};
+    l.keresoMezo = nevMezo;
+    l.szerkesztoCim = szerkesztoCim;
+    l.mezok = {{nevMezo, nevCim, MezoFajta::Szoveg, 25}};
+    return l;
+}
+
 TorzsValasz TorzsFuttat(const TorzsLeiras& leiras, const QVariant& kezdo, bool valaszt, QWidget* owner)
 {
     Tfrm_Torzs w(leiras, valaszt, owner);

@@ -69,6 +69,12 @@ private:
     bool m_valaszt;
 };
 
+// A code table with an automatic key `tabla` and one name field
+// `tabla`_nev, listed and searched by name: the list caption, the name's
+// column title and label, and the edit dialog's caption.
+TorzsLeiras NevesTorzsLeiras(const QString& nev, const QString& cim, const QString& tabla, const QString& nevCim,
+                             const QString& szerkesztoCim);
+
 // What a list window run returned.
 struct TorzsValasz {
     bool elfogadva = false; // closed with "Elfogad"

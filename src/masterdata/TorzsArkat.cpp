@@ -6,20 +6,9 @@ namespace kz {
 
 const TorzsLeiras& TorzsArkatLeiras()
 {
-    static const TorzsLeiras l = [] {
-        TorzsLeiras l;
-        l.nev = QStringLiteral("TorzsArkat");
-        l.cim = QStringLiteral("Árkategóriák");
-        l.tabla = QStringLiteral("arkat");
-        l.kulcs = {QStringLiteral("arkat")};
-        l.autoKulcs = true;
-        l.rend = {QStringLiteral("arkat_nev"), QStringLiteral("arkat")};
-        l.oszlopok = {{QStringLiteral("arkat_nev"), QStringLiteral("árkategória")}};
-        l.keresoMezo = QStringLiteral("arkat_nev");
-        l.szerkesztoCim = QStringLiteral("Árkategória szerkesztés");
-        l.mezok = {{QStringLiteral("arkat_nev"), QStringLiteral("árkategória"), MezoFajta::Szoveg, 25}};
-        return l;
-    }();
+    static const TorzsLeiras l = NevesTorzsLeiras(QStringLiteral("TorzsArkat"), QStringLiteral("Árkategóriák"),
+                                                  QStringLiteral("arkat"), QStringLiteral("árkategória"),
+                                                  QStringLiteral("Árkategória szerkesztés"));
     return l;
 }
 

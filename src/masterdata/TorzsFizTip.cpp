@@ -8,18 +8,13 @@ namespace kz {
 const TorzsLeiras& TorzsFizTipLeiras()
 {
     static const TorzsLeiras l = [] {
-        TorzsLeiras l;
-        l.nev = QStringLiteral("TorzsFizTip");
-        l.cim = QStringLiteral("Kölcsönzési idők");
-        l.tabla = QStringLiteral("fiztip");
-        l.kulcs = {QStringLiteral("fiztip")};
-        l.autoKulcs = true;
+        TorzsLeiras l = NevesTorzsLeiras(QStringLiteral("TorzsFizTip"), QStringLiteral("Kölcsönzési idők"),
+                                         QStringLiteral("fiztip"), QStringLiteral("kölcsönzési idő"),
+                                         QStringLiteral("Kölcsönzési idő"));
+        // Listed in key order; the hours are seen only in the edit dialog.
         l.rend = {QStringLiteral("fiztip")};
         l.oszlopok = {{QStringLiteral("fiztip_nev"), QStringLiteral("Kölcsönzési idő")}};
-        l.keresoMezo = QStringLiteral("fiztip_nev");
-        l.szerkesztoCim = QStringLiteral("Kölcsönzési idő");
-        l.mezok = {{QStringLiteral("fiztip_nev"), QStringLiteral("kölcsönzési idő"), MezoFajta::Szoveg, 25},
-                   {QStringLiteral("ora"), QStringLiteral("óra"), MezoFajta::Egesz}};
+        l.mezok << TorzsMezo(QStringLiteral("ora"), QStringLiteral("óra"), MezoFajta::Egesz);
         return l;
     }();
     return l;

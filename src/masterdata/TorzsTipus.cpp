@@ -6,20 +6,9 @@ namespace kz {
 
 const TorzsLeiras& TorzsTipusLeiras()
 {
-    static const TorzsLeiras l = [] {
-        TorzsLeiras l;
-        l.nev = QStringLiteral("TorzsTipus");
-        l.cim = QStringLiteral("Típusok");
-        l.tabla = QStringLiteral("tipus");
-        l.kulcs = {QStringLiteral("tipus")};
-        l.autoKulcs = true;
-        l.rend = {QStringLiteral("tipus_nev"), QStringLiteral("tipus")};
-        l.oszlopok = {{QStringLiteral("tipus_nev"), QStringLiteral("típus")}};
-        l.keresoMezo = QStringLiteral("tipus_nev");
-        l.szerkesztoCim = QStringLiteral("Típus szerkesztés");
-        l.mezok = {{QStringLiteral("tipus_nev"), QStringLiteral("típus"), MezoFajta::Szoveg, 25}};
-        return l;
-    }();
+    static const TorzsLeiras l = NevesTorzsLeiras(QStringLiteral("TorzsTipus"), QStringLiteral("Típusok"),
+                                                  QStringLiteral("tipus"), QStringLiteral("típus"),
+                                                  QStringLiteral("Típus szerkesztés"));
     return l;
 }
 
