@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     feltolt();
     const int ugyfel = 1;
     int kovetkezo = 1;
-    std::vector<double> kiad, vissza, kiadSql, visszaSql;
+    std::vector<double> kiad, vissza, visszaOlvas, kiadSql, visszaSql;
 
     for (int r = 0; r < kIsmetles; ++r) {
         // The command: accept, then take back.
@@ -90,6 +90,8 @@ int main(int argc, char** argv)
         t.restart();
         rental::VisszavetelMuvelet v(ugyfel);
         v.betolt();
+        // Finding the customer's items scans `video`: no index leads by `ugyfel`.
+        visszaOlvas.push_back(t.nsecsElapsed() / 1e6);
         if (!v.elfogad(&hiba))
             std::fprintf(stderr, "%s\n", qPrintable(hiba));
         vissza.push_back(t.nsecsElapsed() / 1e6);
@@ -139,6 +141,7 @@ int main(int argc, char** argv)
     sor("rental_accept_20_items_plain_sql", median(kiadSql));
     sor("rental_takeback_20_items", median(vissza));
     sor("rental_takeback_20_items_plain_sql", median(visszaSql));
+    sor("rental_takeback_20_items_list_read", median(visszaOlvas));
     data::bezar();
     return 0;
 }
