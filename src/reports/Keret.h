@@ -10,7 +10,7 @@
 
 namespace kz::reports {
 
-inline const QString GyartoHonlap = QStringLiteral("www.kazetor.hu");
+inline const QString GyartoHonlap = QStringLiteral("www.kelmor.hu");
 inline const QString ProgramNev = QStringLiteral("Kazetor");
 
 // The first row of `tulajdonos` (key order); empty texts when there is none.

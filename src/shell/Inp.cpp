@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace kz {
 
 Tfrm_Inp::Tfrm_Inp(QWidget* parent) : QDialog(parent)
@@ -59,7 +61,7 @@ void Tfrm_Inp::aElfogadExecute()
 {
     bool ok = false;
     const double d = QLocale().toDouble(SzokozTorol(Edit1->text()), &ok);
-    if (!ok) {
+    if (!ok || !std::isfinite(d)) {
         HibaUzenet(QStringLiteral("Nem megfelelő érték."), this);
         return;
     }

@@ -109,10 +109,7 @@ QString SzokozTorol(const QString& s)
     return out;
 }
 
-namespace {
-
-// Trims blanks and control characters, as the Windows Trim does.
-QString trimControl(const QString& s)
+QStringView Vag(QStringView s)
 {
     qsizetype b = 0, e = s.size();
     while (b < e && s.at(b).unicode() <= 0x20)
@@ -122,11 +119,9 @@ QString trimControl(const QString& s)
     return s.mid(b, e - b);
 }
 
-} // namespace
-
 double SzovegValos(const QString& s)
 {
-    QString t = SzokozTorol(trimControl(s));
+    QString t = SzokozTorol(Vag(s).toString());
     if (t.isEmpty())
         return 0;
     const QLocale loc;
@@ -139,12 +134,12 @@ double SzovegValos(const QString& s)
     QLocale strict = loc;
     strict.setNumberOptions(QLocale::RejectGroupSeparator);
     const double d = strict.toDouble(t, &ok);
-    return ok ? d : 0;
+    return ok && std::isfinite(d) ? d : 0; // "inf" and "nan" are no numbers here
 }
 
 int SzovegEgesz(const QString& s)
 {
-    const QString t = SzokozTorol(trimControl(s));
+    const QString t = SzokozTorol(Vag(s).toString());
     if (t.isEmpty())
         return 0;
     bool ok = false;

@@ -40,6 +40,8 @@ double VarValos(const QVariant& v);
 // The n-th (from 1) field of a delimited line; no quoting.
 QString Mezo(QChar elvalaszto, const QString& sor, int n);
 QString SzokozTorol(const QString& s);
+// Blanks and control characters off both ends, as the Windows Trim does.
+QStringView Vag(QStringView s);
 // Forgiving conversions: anything unreadable is 0.
 double SzovegValos(const QString& s);
 int SzovegEgesz(const QString& s);

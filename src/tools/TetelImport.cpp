@@ -37,17 +37,6 @@ namespace {
 // Rows per INSERT statement: the statement's own cost is shared by many rows.
 constexpr int kUtasitasSorok = 64;
 
-// Blanks and control characters off both ends, as the Windows Trim does.
-QStringView vag(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
-
 // The first `n` characters, a character made of two UTF-16 units kept whole.
 QStringView levag(QStringView s, int n)
 {
@@ -87,7 +76,7 @@ bool egyszeruSzam(QStringView t, bool tort, char* buf, qsizetype hely)
 // SzovegEgesz of a field, the common case read in place.
 int egeszMezo(QStringView s)
 {
-    const QStringView t = vag(s);
+    const QStringView t = Vag(s);
     if (t.isEmpty())
         return 0;
     char buf[16];
@@ -103,7 +92,7 @@ int egeszMezo(QStringView s)
 // SzovegValos of a field, the common case read in place.
 double valosMezo(QStringView s)
 {
-    const QStringView t = vag(s);
+    const QStringView t = Vag(s);
     if (t.isEmpty())
         return 0;
     char buf[40];
@@ -224,8 +213,8 @@ ImportEredmeny TetelImport::importal(const QString& szoveg, const std::function<
         b.egesz(hanyadik, 0, egeszMezo(m[0]));
         b.egesz(hanyadik, 1, egeszMezo(m[1]));
         b.egesz(hanyadik, 2, egeszMezo(m[2]));
-        b.szoveg(hanyadik, 3, levag(vag(m[3]), nevMeret));
-        b.szoveg(hanyadik, 4, levag(vag(m[4]), szovegMeret));
+        b.szoveg(hanyadik, 3, levag(Vag(m[3]), nevMeret));
+        b.szoveg(hanyadik, 4, levag(Vag(m[4]), szovegMeret));
         b.egesz(hanyadik, 5, egeszMezo(m[5]));
         b.valos(hanyadik, 6, valosMezo(m[6]));
         b.szoveg(hanyadik, 7, ma);

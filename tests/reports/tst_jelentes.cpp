@@ -192,7 +192,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const Oldal& o = d.oldalak[i];
             for (const QString& s : {"Teljes lista", "Videó Bolt", "Győr", "Fő u. 1.", "1/234", "Kazetor",
-                                     "2024.03.05 14:07:09", "www.kazetor.hu", "qrLista"})
+                                     "2024.03.05 14:07:09", "www.kelmor.hu", "qrLista"})
                 QVERIFY2(o.szoveg(s), qPrintable(s));
             QVERIFY(o.szoveg(QStringLiteral("oldal: %1").arg(i + 1)));
             // Title at the left, owner at the right, the foot at the bottom.

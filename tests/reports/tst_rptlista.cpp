@@ -192,7 +192,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(5) == "%PDF-");
         for (const QString& s : {QStringLiteral("Kazetor"), QStringLiteral("2024.03.05 23:59:00"), riportCim,
-                                 QStringLiteral("oldal: 1"), QStringLiteral("www.kazetor.hu"), azonosito})
+                                 QStringLiteral("oldal: 1"), QStringLiteral("www.kelmor.hu"), azonosito})
             QVERIFY2(labban(o, s), qPrintable(s));
     }
 

@@ -71,6 +71,8 @@ void TstSeged::szovegValos_data()
     QTest::newRow("letters") << "abc" << 0.0;
     QTest::newRow("control chars trimmed") << "\t7\r\n" << 7.0;
     QTest::newRow("negative") << "-3,25" << -3.25;
+    QTest::newRow("not a number") << "nan" << 0.0;
+    QTest::newRow("infinity") << "inf" << 0.0;
 }
 
 void TstSeged::szovegValos()
