@@ -4,7 +4,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Jelszo.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 #include "tools/SQL.h"
 #include "tools/TetelImport.h"
 

@@ -6,9 +6,9 @@
 #include "data/Adatbazis.h"
 #include "data/Jelszo.h"
 #include "shell/Main.h"
-#include "shell/Seged.h"
-#include "shell/Uzenet.h"
-#include "shell/VideoTabla.h"
+#include "seged/Seged.h"
+#include "seged/Uzenet.h"
+#include "items/VideoTabla.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +24,10 @@
 #include <cstdio>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::items;
+using namespace kz::shell;
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include <vector>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::rental;
 
 namespace {
 

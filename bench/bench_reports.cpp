@@ -5,8 +5,8 @@
 #include "data/Adatbazis.h"
 #include "reports/Nyomtato.h"
 #include "reports/rptLista.h"
-#include "shell/Seged.h"
-#include "tools/Hatarolt.h"
+#include "seged/Seged.h"
+#include "csv/Hatarolt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kazetor - adatbázis karbantartás"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-    kz::Tfrm_Upd_Main frm_Upd_Main;
+    kz::maint::Tfrm_Upd_Main frm_Upd_Main;
     frm_Upd_Main.show();
     return app.exec();
 }

@@ -26,7 +26,7 @@ extern "C" {
 #include <optional>
 #include <vector>
 
-namespace kz {
+namespace kz::maint {
 
 using data::Field;
 using data::FieldType;
@@ -636,4 +636,4 @@ QString AtvetelJelentes(const AtvetelEredmeny& e)
     return sorok.join(QStringLiteral("\r\n"));
 }
 
-} // namespace kz
+} // namespace kz::maint

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace kz {
+namespace kz::maint {
 
 struct AtvettTabla {
     QString tabla;     // "video"
@@ -38,4 +38,4 @@ AtvetelEredmeny ParadoxAtvesz(const QString& paradoxMappa, const QString& celMap
 // The result as lines for the user: one per table, read and written.
 QString AtvetelJelentes(const AtvetelEredmeny& e);
 
-} // namespace kz
+} // namespace kz::maint

@@ -5,9 +5,9 @@
 #include "data/Ini.h"
 #include "data/Schema.h"
 #include "maint/ParadoxAtvetel.h"
-#include "shell/Fokusz.h"
-#include "shell/Parbeszed.h"
-#include "shell/Seged.h"
+#include "seged/Fokusz.h"
+#include "seged/Parbeszed.h"
+#include "seged/Seged.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +27,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::maint {
+
+using namespace kz::seged;
 
 namespace {
 
@@ -507,4 +509,4 @@ void Tfrm_Upd_Main::btnParadoxClick()
                    this);
 }
 
-} // namespace kz
+} // namespace kz::maint

@@ -12,7 +12,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-namespace kz {
+namespace kz::maint {
 
 // Deletes `fajl` when it exists. True when it is gone; when it cannot be
 // deleted the error box names it and the result is false.
@@ -63,4 +63,4 @@ private:
     bool m_kozepre = true;
 };
 
-} // namespace kz
+} // namespace kz::maint

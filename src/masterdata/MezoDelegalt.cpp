@@ -1,7 +1,7 @@
 #include "masterdata/MezoDelegalt.h"
 
 #include "data/Ertek.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,7 +11,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::masterdata {
+
+using namespace kz::seged;
 
 IranyCsoport::IranyCsoport(const QString& cim, QWidget* parent) : QGroupBox(cim, parent)
 {
@@ -92,4 +94,4 @@ void MezoDelegalt::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         QStyledItemDelegate::setModelData(editor, model, index);
 }
 
-} // namespace kz
+} // namespace kz::masterdata

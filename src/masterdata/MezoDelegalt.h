@@ -11,7 +11,7 @@
 class QButtonGroup;
 class QRadioButton;
 
-namespace kz {
+namespace kz::masterdata {
 
 // Radio group "irány": "Bevétel" is 1, "Kiadás" -1, neither is empty.
 class IranyCsoport : public QGroupBox {
@@ -45,4 +45,4 @@ protected:
     bool eventFilter(QObject*, QEvent*) override { return false; }
 };
 
-} // namespace kz
+} // namespace kz::masterdata

@@ -3,8 +3,8 @@
 #include "data/Beall.h"
 #include "masterdata/TorzsModell.h"
 #include "masterdata/Torzs_Szerkeszt.h"
-#include "shell/Fokusz.h"
-#include "shell/Seged.h"
+#include "seged/Fokusz.h"
+#include "seged/Seged.h"
 
 #include <QAction>
 #include <QEvent>
@@ -18,7 +18,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::masterdata {
+
+using namespace kz::seged;
 
 namespace {
 
@@ -314,4 +316,4 @@ int TorzsKulcs(const TorzsValasz& v, const QString& mezo)
     return v.sor.isEmpty() ? 0 : VarEgesz(v.sor.value(mezo));
 }
 
-} // namespace kz
+} // namespace kz::masterdata

@@ -18,7 +18,7 @@ class QMenu;
 class QTableView;
 class QToolBar;
 
-namespace kz {
+namespace kz::masterdata {
 
 class TorzsModell;
 
@@ -89,4 +89,4 @@ TorzsValasz TorzsFuttat(const TorzsLeiras& leiras, const QVariant& kezdo, bool v
 // the list was empty, -1 when the window was closed any other way.
 int TorzsKulcs(const TorzsValasz& v, const QString& mezo);
 
-} // namespace kz
+} // namespace kz::masterdata

@@ -2,7 +2,7 @@
 
 #include "masterdata/Torzs.h"
 
-namespace kz {
+namespace kz::masterdata {
 
 const TorzsLeiras& TorzsArkatLeiras()
 {
@@ -17,4 +17,4 @@ int ShowTorzsArkat(int kezdo, bool valaszt, QWidget* owner)
     return TorzsKulcs(TorzsFuttat(TorzsArkatLeiras(), kezdo, valaszt, owner), QStringLiteral("arkat"));
 }
 
-} // namespace kz
+} // namespace kz::masterdata

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace kz {
+namespace kz::masterdata {
 
 struct TorzsLeiras;
 const TorzsLeiras& TorzsArkatLeiras();
@@ -13,4 +13,4 @@ const TorzsLeiras& TorzsArkatLeiras();
 // Results as ShowTorzsTipus.
 int ShowTorzsArkat(int kezdo, bool valaszt, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::masterdata

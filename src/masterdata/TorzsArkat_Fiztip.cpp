@@ -2,7 +2,7 @@
 
 #include "masterdata/Torzs.h"
 
-namespace kz {
+namespace kz::masterdata {
 
 const TorzsLeiras& TorzsArkat_FiztipLeiras()
 {
@@ -34,4 +34,4 @@ void ShowTorzsArkat_Fiztip(QWidget* owner)
     TorzsFuttat(TorzsArkat_FiztipLeiras(), QVariant(), false, owner);
 }
 
-} // namespace kz
+} // namespace kz::masterdata

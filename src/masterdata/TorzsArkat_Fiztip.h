@@ -6,11 +6,11 @@
 
 class QWidget;
 
-namespace kz {
+namespace kz::masterdata {
 
 struct TorzsLeiras;
 const TorzsLeiras& TorzsArkat_FiztipLeiras();
 
 void ShowTorzsArkat_Fiztip(QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::masterdata

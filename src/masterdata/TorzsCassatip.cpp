@@ -1,9 +1,11 @@
 #include "masterdata/TorzsCassatip.h"
 
 #include "masterdata/Torzs.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 
-namespace kz {
+namespace kz::masterdata {
+
+using namespace kz::seged;
 
 const TorzsLeiras& TorzsCassatipLeiras()
 {
@@ -52,4 +54,4 @@ void ShowTorzsCassatipSzorzo(const QString& kezdo, bool valaszt, int& szorzo, QS
         szorzo = VarEgesz(v.sor.value(QStringLiteral("szorzo")));
 }
 
-} // namespace kz
+} // namespace kz::masterdata

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace kz {
+namespace kz::masterdata {
 
 struct TorzsLeiras;
 const TorzsLeiras& TorzsCassatipLeiras();
@@ -20,4 +20,4 @@ void ShowTorzsCassatip(const QString& kezdo, bool valaszt, QString& jel, QWidget
 void ShowTorzsCassatipSzorzo(const QString& kezdo, bool valaszt, int& szorzo, QString& jel,
                              QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::masterdata

@@ -1,9 +1,11 @@
 #include "masterdata/TorzsFizTip.h"
 
 #include "masterdata/Torzs.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 
-namespace kz {
+namespace kz::masterdata {
+
+using namespace kz::seged;
 
 const TorzsLeiras& TorzsFizTipLeiras()
 {
@@ -36,4 +38,4 @@ int ShowTorzsFizTipOra(int kezdo, bool valaszt, QString& nev, int& ora, QWidget*
     return eredmeny;
 }
 
-} // namespace kz
+} // namespace kz::masterdata

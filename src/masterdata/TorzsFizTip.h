@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace kz {
+namespace kz::masterdata {
 
 struct TorzsLeiras;
 const TorzsLeiras& TorzsFizTipLeiras();
@@ -17,4 +17,4 @@ int ShowTorzsFizTip(int kezdo, bool valaszt, QWidget* owner = nullptr);
 // when none). When the result is -1, `nev` and `ora` are left as they were.
 int ShowTorzsFizTipOra(int kezdo, bool valaszt, QString& nev, int& ora, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::masterdata

@@ -13,7 +13,7 @@
 
 #include <Qt>
 
-namespace kz {
+namespace kz::masterdata {
 
 // How a field is edited and checked.
 enum class MezoFajta {
@@ -96,4 +96,4 @@ struct TorzsLeiras {
     }
 };
 
-} // namespace kz
+} // namespace kz::masterdata

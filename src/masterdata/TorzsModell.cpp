@@ -3,7 +3,7 @@
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
 #include "data/HunRend.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 
 #include <QLocale>
 #include <QSqlError>
@@ -14,7 +14,9 @@
 #include <climits>
 #include <cmath>
 
-namespace kz {
+namespace kz::masterdata {
+
+using namespace kz::seged;
 
 namespace {
 
@@ -350,4 +352,4 @@ QVariant TorzsModell::headerData(int section, Qt::Orientation o, int role) const
     return QSqlTableModel::headerData(section, o, role);
 }
 
-} // namespace kz
+} // namespace kz::masterdata

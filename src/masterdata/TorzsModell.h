@@ -11,7 +11,7 @@
 #include <QSqlTableModel>
 #include <QVariant>
 
-namespace kz {
+namespace kz::masterdata {
 
 class TorzsModell : public QSqlTableModel {
     Q_OBJECT
@@ -63,4 +63,4 @@ private:
     QVariant m_ujKulcs;
 };
 
-} // namespace kz
+} // namespace kz::masterdata

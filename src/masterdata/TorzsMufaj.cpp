@@ -2,7 +2,7 @@
 
 #include "masterdata/Torzs.h"
 
-namespace kz {
+namespace kz::masterdata {
 
 const TorzsLeiras& TorzsMufajLeiras()
 {
@@ -17,4 +17,4 @@ int ShowTorzsMufaj(int kezdo, bool valaszt, QWidget* owner)
     return TorzsKulcs(TorzsFuttat(TorzsMufajLeiras(), kezdo, valaszt, owner), QStringLiteral("mufaj"));
 }
 
-} // namespace kz
+} // namespace kz::masterdata

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace kz {
+namespace kz::masterdata {
 
 struct TorzsLeiras;
 const TorzsLeiras& TorzsMufajLeiras();
@@ -13,4 +13,4 @@ const TorzsLeiras& TorzsMufajLeiras();
 // Results as ShowTorzsTipus.
 int ShowTorzsMufaj(int kezdo, bool valaszt, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::masterdata

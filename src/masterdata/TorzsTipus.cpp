@@ -2,7 +2,7 @@
 
 #include "masterdata/Torzs.h"
 
-namespace kz {
+namespace kz::masterdata {
 
 const TorzsLeiras& TorzsTipusLeiras()
 {
@@ -17,4 +17,4 @@ int ShowTorzsTipus(int kezdo, bool valaszt, QWidget* owner)
     return TorzsKulcs(TorzsFuttat(TorzsTipusLeiras(), kezdo, valaszt, owner), QStringLiteral("tipus"));
 }
 
-} // namespace kz
+} // namespace kz::masterdata

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace kz {
+namespace kz::masterdata {
 
 struct TorzsLeiras;
 const TorzsLeiras& TorzsTipusLeiras();
@@ -15,4 +15,4 @@ const TorzsLeiras& TorzsTipusLeiras();
 // to start on (-1: the first).
 int ShowTorzsTipus(int kezdo, bool valaszt, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::masterdata

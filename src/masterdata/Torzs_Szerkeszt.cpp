@@ -2,8 +2,8 @@
 
 #include "masterdata/MezoDelegalt.h"
 #include "masterdata/TorzsModell.h"
-#include "shell/Fokusz.h"
-#include "shell/Seged.h"
+#include "seged/Fokusz.h"
+#include "seged/Seged.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::masterdata {
+
+using namespace kz::seged;
 
 QHBoxLayout* OkMegsemGombok(QDialog* d, QPushButton*& btnOK, QPushButton*& btnMegsem, const QString& megsemNev)
 {
@@ -127,4 +129,4 @@ void Tfrm_Torzs_Szerkeszt::btnOKClick()
         HibaUzenet(QStringLiteral("Hiányos, vagy hibás adatmegadás\n") + hiba, this);
 }
 
-} // namespace kz
+} // namespace kz::masterdata

@@ -10,7 +10,7 @@ class QDataWidgetMapper;
 class QHBoxLayout;
 class QPushButton;
 
-namespace kz {
+namespace kz::masterdata {
 
 class TorzsModell;
 
@@ -43,4 +43,4 @@ private:
 QHBoxLayout* OkMegsemGombok(QDialog* d, QPushButton*& btnOK, QPushButton*& btnMegsem,
                             const QString& megsemNev = QStringLiteral("btnMegsem"));
 
-} // namespace kz
+} // namespace kz::masterdata

@@ -5,11 +5,11 @@
 #include "masterdata/TorzsCassatip.h"
 #include "rental/Datumbe.h"
 #include "rental/Penztar.h"
-#include "rental/RacsSeged.h"
+#include "seged/RacsSeged.h"
 #include "rental/rptCassa.h"
-#include "shell/Inp.h"
-#include "shell/Ora.h"
-#include "shell/Seged.h"
+#include "seged/Inp.h"
+#include "seged/Ora.h"
+#include "seged/Seged.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,7 +20,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::rental {
+
+using namespace kz::masterdata;
+using namespace kz::seged;
 
 namespace {
 
@@ -34,7 +37,7 @@ public:
         if (role == Qt::DisplayRole) {
             const QVariant v = QSqlQueryModel::data(i, Qt::EditRole);
             if (i.column() == kDatum)
-                return rental::datumSzoveg(v);
+                return seged::datumSzoveg(v);
             if (i.column() == kOsszeg || i.column() == kZaro)
                 return v.isNull() ? QString() : PenzSzoveg(v.toDouble());
         }
@@ -48,13 +51,13 @@ public:
 
 Tfrm_Cassa::Tfrm_Cassa(QWidget* parent) : QDialog(parent)
 {
-    QVBoxLayout* l = rental::ablakKeret(this, "frm_Cassa", QStringLiteral("Cassa"), ToolBar1);
-    aUj = rental::akcio(this, "aUj", QStringLiteral("Új sor"), QKeySequence(Qt::Key_Insert));
-    aSzur = rental::akcio(this, "aSzur", QStringLiteral("Dátum szűrés"), QKeySequence(Qt::Key_F9));
+    QVBoxLayout* l = seged::ablakKeret(this, "frm_Cassa", QStringLiteral("Cassa"), ToolBar1);
+    aUj = seged::akcio(this, "aUj", QStringLiteral("Új sor"), QKeySequence(Qt::Key_Insert));
+    aSzur = seged::akcio(this, "aSzur", QStringLiteral("Dátum szűrés"), QKeySequence(Qt::Key_F9));
     aSzur->setCheckable(true);
-    aNyomtat = rental::akcio(this, "aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    aNyomtatKep = rental::akcio(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K));
-    aBezar = rental::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    aNyomtat = seged::akcio(this, "aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    aNyomtatKep = seged::akcio(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    aBezar = seged::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
     ToolBar1->addAction(aUj);
     ToolBar1->addSeparator();
     ToolBar1->addAction(aSzur);
@@ -72,8 +75,8 @@ Tfrm_Cassa::Tfrm_Cassa(QWidget* parent) : QDialog(parent)
 
     Qry = new CassaModell(this);
     Qry->setObjectName(QStringLiteral("Qry"));
-    DBGrid1 = rental::racs(l, Qry);
-    DBGrid1->setItemDelegate(new rental::PirosSorDelegalt([this](int sor) { return negativ(sor); }, DBGrid1));
+    DBGrid1 = seged::racs(l, Qry);
+    DBGrid1->setItemDelegate(new seged::PirosSorDelegalt([this](int sor) { return negativ(sor); }, DBGrid1));
 
     connect(aUj, &QAction::triggered, this, &Tfrm_Cassa::aUjExecute);
     connect(aSzur, &QAction::triggered, this, &Tfrm_Cassa::aSzurExecute);
@@ -93,7 +96,7 @@ bool Tfrm_Cassa::nyit(QString* hiba)
         return false;
     }
     Qry->setQuery(std::move(q));
-    rental::mindBetolt(Qry);
+    seged::mindBetolt(Qry);
     const char* cimek[] = {"", "dátum", "típus", "összeg", "záró", "ügyfél"};
     const int szel[] = {0, 84, 131, 72, 72, 162};
     for (int c = 1; c < 6; ++c) {
@@ -132,7 +135,7 @@ void Tfrm_Cassa::aUjExecute()
         HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
         return;
     }
-    rental::sorraAll(DBGrid1, Qry->rowCount() - 1);
+    seged::sorraAll(DBGrid1, Qry->rowCount() - 1);
 }
 
 void Tfrm_Cassa::aSzurExecute()
@@ -151,7 +154,7 @@ void Tfrm_Cassa::aSzurExecute()
     QString hiba;
     if (!nyit(&hiba))
         HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
-    rental::sorraAll(DBGrid1, 0);
+    seged::sorraAll(DBGrid1, 0);
 }
 
 void ShowCassa(QWidget* owner)
@@ -162,8 +165,8 @@ void ShowCassa(QWidget* owner)
         HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, owner);
         return;
     }
-    rental::sorraAll(f.DBGrid1, 0);
+    seged::sorraAll(f.DBGrid1, 0);
     f.exec();
 }
 
-} // namespace kz
+} // namespace kz::rental

@@ -10,7 +10,7 @@ class QSqlQueryModel;
 class QTableView;
 class QToolBar;
 
-namespace kz {
+namespace kz::rental {
 
 class Tfrm_Cassa : public QDialog {
     Q_OBJECT
@@ -42,4 +42,4 @@ private:
 
 void ShowCassa(QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::rental

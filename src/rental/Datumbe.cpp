@@ -1,14 +1,16 @@
 #include "rental/Datumbe.h"
 
-#include "rental/RacsSeged.h"
-#include "shell/Fokusz.h"
+#include "seged/RacsSeged.h"
+#include "seged/Fokusz.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::rental {
+
+using namespace kz::seged;
 
 Tfrm_Datumbe::Tfrm_Datumbe(QWidget* parent) : QDialog(parent)
 {
@@ -20,7 +22,7 @@ Tfrm_Datumbe::Tfrm_Datumbe(QWidget* parent) : QDialog(parent)
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     l->addWidget(DateTimePicker1);
-    rental::okMegsemGombok(this, l, btnOK, btnMegsem);
+    seged::okMegsemGombok(this, l, btnOK, btnMegsem);
     setTabOrder(btnOK, btnMegsem);
     setTabOrder(btnMegsem, DateTimePicker1);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -40,4 +42,4 @@ bool DatumBeker(QDate& datum, QWidget* owner)
     return true;
 }
 
-} // namespace kz
+} // namespace kz::rental

@@ -7,7 +7,7 @@
 class QDateEdit;
 class QPushButton;
 
-namespace kz {
+namespace kz::rental {
 
 class Tfrm_Datumbe : public QDialog {
     Q_OBJECT
@@ -21,4 +21,4 @@ public:
 // Offers `datum`; on OK writes the picked date back and returns true.
 bool DatumBeker(QDate& datum, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::rental

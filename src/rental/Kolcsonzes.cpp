@@ -1,10 +1,10 @@
 #include "rental/Kolcsonzes.h"
 
 #include "data/Beall.h"
-#include "rental/RacsSeged.h"
+#include "seged/RacsSeged.h"
 #include "rental/VideoValaszt.h"
 #include "rental/rptKolcsonzes.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 
 #include <QAction>
 #include <QLabel>
@@ -13,7 +13,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::rental {
+
+using namespace kz::seged;
 
 namespace {
 const QColor kNincsAr(255, 221, 170);
@@ -23,22 +25,22 @@ Tfrm_Kolcsonzes::Tfrm_Kolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, c
                                  QWidget* parent)
     : QDialog(parent), muvelet(ugyfel, kolcsid, fiztip, ora)
 {
-    QVBoxLayout* l = rental::ablakKeret(this, "frm_Kolcsonzes", QStringLiteral("Kölcsönzés"), ToolBar1);
-    aUj = rental::akcio(this, "aUj", QStringLiteral("Új tétel"), QKeySequence(Qt::Key_Insert));
-    aTorol = rental::akcio(this, "aTorol", QStringLiteral("Tétel törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    rental::elfogadMegsem(this, aElfogad, aMegsem);
+    QVBoxLayout* l = seged::ablakKeret(this, "frm_Kolcsonzes", QStringLiteral("Kölcsönzés"), ToolBar1);
+    aUj = seged::akcio(this, "aUj", QStringLiteral("Új tétel"), QKeySequence(Qt::Key_Insert));
+    aTorol = seged::akcio(this, "aTorol", QStringLiteral("Tétel törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    seged::elfogadMegsem(this, aElfogad, aMegsem);
     ToolBar1->addAction(aUj);
     ToolBar1->addAction(aTorol);
     ToolBar1->addSeparator();
     ToolBar1->addAction(aElfogad);
     ToolBar1->addAction(aMegsem);
 
-    rental::ugyfelFizetendoPanel(l, ugyfelNev, Label1, lblNev, Label2, lblFizetendo);
+    seged::ugyfelFizetendoPanel(l, ugyfelNev, Label1, lblNev, Label2, lblFizetendo);
 
     Tbl = new QStandardItemModel(0, 3, this);
     Tbl->setObjectName(QStringLiteral("Tbl"));
     Tbl->setHorizontalHeaderLabels({QStringLiteral("kód"), QStringLiteral("név"), QStringLiteral("ár")});
-    DBGrid1 = rental::racs(l, Tbl);
+    DBGrid1 = seged::racs(l, Tbl);
     DBGrid1->setColumnWidth(0, 82);
     DBGrid1->setColumnWidth(1, 301);
     DBGrid1->setColumnWidth(2, 90);
@@ -57,7 +59,7 @@ void Tfrm_Kolcsonzes::frissit()
     Tbl->removeRows(0, Tbl->rowCount());
     m_fizetendo = 0;
     for (const rental::KolcsonzesTetel& t : muvelet.tetelek()) {
-        auto* kod = new QStandardItem(rental::kodSzoveg(t.azon));
+        auto* kod = new QStandardItem(seged::kodSzoveg(t.azon));
         kod->setData(t.video, Qt::UserRole);
         auto* nev = new QStandardItem(t.nev);
         auto* ar = new QStandardItem(t.vanAr ? PenzSzoveg(t.ar) : QStringLiteral("0 (nincs ár)"));
@@ -72,7 +74,7 @@ void Tfrm_Kolcsonzes::frissit()
         m_fizetendo += t.ar;
     }
     lblFizetendo->setText(PenzSzoveg(m_fizetendo));
-    rental::sorraAll(DBGrid1, qMin(elozo, Tbl->rowCount() - 1));
+    seged::sorraAll(DBGrid1, qMin(elozo, Tbl->rowCount() - 1));
 }
 
 void Tfrm_Kolcsonzes::aUjExecute()
@@ -84,7 +86,7 @@ void Tfrm_Kolcsonzes::aUjExecute()
     if (!muvelet.hozzaad(v, &hiba))
         HibaUzenet(hiba, this);
     frissit();
-    rental::sorraAll(DBGrid1, [&] {
+    seged::sorraAll(DBGrid1, [&] {
         for (int r = 0; r < Tbl->rowCount(); ++r)
             if (Tbl->item(r, 0)->data(Qt::UserRole).toInt() == v)
                 return r;
@@ -135,4 +137,4 @@ bool ShowKolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, const QString&
     return true;
 }
 
-} // namespace kz
+} // namespace kz::rental

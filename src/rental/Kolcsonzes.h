@@ -12,7 +12,7 @@ class QStandardItemModel;
 class QTableView;
 class QToolBar;
 
-namespace kz {
+namespace kz::rental {
 
 class Tfrm_Kolcsonzes : public QDialog {
     Q_OBJECT
@@ -52,4 +52,4 @@ private:
 bool ShowKolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, const QString& ugyfelNev,
                     QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::rental

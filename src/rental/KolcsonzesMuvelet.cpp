@@ -3,8 +3,8 @@
 #include "data/Beall.h"
 #include "data/Ertek.h"
 #include "rental/Penztar.h"
-#include "rental/RacsSeged.h"
-#include "shell/Ora.h"
+#include "seged/RacsSeged.h"
+#include "seged/Ora.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +13,8 @@
 #include <algorithm>
 
 namespace kz::rental {
+
+using namespace kz::seged;
 
 namespace {
 

@@ -1,13 +1,15 @@
 #include "rental/Penztar.h"
 
 #include "data/Ertek.h"
-#include "shell/Ora.h"
+#include "seged/Ora.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace kz::rental {
+
+using namespace kz::seged;
 
 bool hibaval(QString* hiba, const QString& szoveg)
 {

@@ -2,13 +2,15 @@
 
 #include "data/Ertek.h"
 #include "rental/Penztar.h"
-#include "shell/Ora.h"
+#include "seged/Ora.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace kz::rental {
+
+using namespace kz::seged;
 
 int kovetkezoUgyfelAzon(const QSqlDatabase& d)
 {

@@ -1,10 +1,10 @@
 #include "rental/Tortenet.h"
 
 #include "data/Ertek.h"
-#include "rental/RacsSeged.h"
+#include "seged/RacsSeged.h"
 #include "rental/rptTortenet.h"
-#include "shell/Seged.h"
-#include "tools/Hatarolt.h"
+#include "seged/Seged.h"
+#include "csv/Hatarolt.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -15,7 +15,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::rental {
+
+using namespace kz::csv;
+using namespace kz::seged;
 
 namespace {
 
@@ -27,7 +30,7 @@ public:
     QVariant data(const QModelIndex& i, int role) const override
     {
         if (role == Qt::DisplayRole && i.column() == kDatum) {
-            return rental::datumSzoveg(QSqlQueryModel::data(i, Qt::EditRole));
+            return seged::datumSzoveg(QSqlQueryModel::data(i, Qt::EditRole));
         }
         return QSqlQueryModel::data(i, role);
     }
@@ -38,25 +41,25 @@ public:
 Tfrm_Tortenet::Tfrm_Tortenet(bool ugyfelre, int id, QWidget* parent)
     : QDialog(parent), m_ugyfelre(ugyfelre), m_id(id)
 {
-    QVBoxLayout* l = rental::ablakKeret(this, "frm_Tortenet", QStringLiteral("Történet"), ToolBar1);
-    aNyomtat = rental::akcio(this, "aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    aNyomtatKep = rental::akcio(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K));
-    aExcelbe = rental::akcio(this, "aExcelbe", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
-    aBezar = rental::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    QVBoxLayout* l = seged::ablakKeret(this, "frm_Tortenet", QStringLiteral("Történet"), ToolBar1);
+    aNyomtat = seged::akcio(this, "aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    aNyomtatKep = seged::akcio(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    aExcelbe = seged::akcio(this, "aExcelbe", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
+    aBezar = seged::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
     ToolBar1->addAction(aNyomtat);
     ToolBar1->addAction(aNyomtatKep);
     ToolBar1->addAction(aExcelbe);
     ToolBar1->addSeparator();
     ToolBar1->addAction(aBezar);
 
-    const rental::FejPanel fej = rental::fejPanel(
+    const seged::FejPanel fej = seged::fejPanel(
         l, ugyfelre ? QStringLiteral("  ügyfél   ") : QStringLiteral("   Tétel:   "), QString(), false);
     Label1 = fej.Label1;
     lblNev = fej.lblNev;
 
     Qry = new TortenetModell(this);
     Qry->setObjectName(QStringLiteral("Qry"));
-    DBGrid1 = rental::racs(l, Qry);
+    DBGrid1 = seged::racs(l, Qry);
 
     connect(aNyomtat, &QAction::triggered, this, [this] { PrintRptTortenet(true, m_ugyfelre, m_id, this); });
     connect(aNyomtatKep, &QAction::triggered, this, [this] { PrintRptTortenet(false, m_ugyfelre, m_id, this); });
@@ -75,7 +78,7 @@ bool Tfrm_Tortenet::nyit(QString* hiba)
         return false;
     }
     Qry->setQuery(std::move(q));
-    rental::mindBetolt(Qry);
+    seged::mindBetolt(Qry);
     Qry->setHeaderData(kDatum, Qt::Horizontal, QStringLiteral("dátum"));
     Qry->setHeaderData(kVideoNev, Qt::Horizontal, QStringLiteral("tétel"));
     Qry->setHeaderData(kUgyfelNev, Qt::Horizontal, QStringLiteral("ügyfél"));
@@ -87,7 +90,7 @@ bool Tfrm_Tortenet::nyit(QString* hiba)
     DBGrid1->setColumnWidth(nevOszlop, 249);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_Tortenet::nevFrissit,
             Qt::UniqueConnection);
-    rental::sorraAll(DBGrid1, 0);
+    seged::sorraAll(DBGrid1, 0);
     nevFrissit();
     return true;
 }
@@ -112,4 +115,4 @@ void ShowTortenet(bool ugyfelre, int id, QWidget* owner)
     f.exec();
 }
 
-} // namespace kz
+} // namespace kz::rental

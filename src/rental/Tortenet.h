@@ -9,7 +9,7 @@ class QSqlQueryModel;
 class QTableView;
 class QToolBar;
 
-namespace kz {
+namespace kz::rental {
 
 class Tfrm_Tortenet : public QDialog {
     Q_OBJECT
@@ -39,4 +39,4 @@ private:
 // ugyfelre: the history of customer `id`; otherwise of item `id`.
 void ShowTortenet(bool ugyfelre, int id, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::rental

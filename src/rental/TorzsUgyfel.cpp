@@ -3,14 +3,14 @@
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
 #include "reports/rptGridPrint.h"
-#include "rental/RacsSeged.h"
+#include "seged/RacsSeged.h"
 #include "rental/Tagdij.h"
 #include "rental/Tortenet.h"
 #include "rental/TorzsUgyfel_Szerkeszt.h"
-#include "shell/Ora.h"
-#include "shell/Seged.h"
-#include "shell/TagdijFizet.h"
-#include "tools/Hatarolt.h"
+#include "seged/Ora.h"
+#include "seged/Seged.h"
+#include "seged/TagdijFizet.h"
+#include "csv/Hatarolt.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -25,7 +25,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::rental {
+
+using namespace kz::reports;
+using namespace kz::csv;
+using namespace kz::seged;
 
 namespace {
 
@@ -49,14 +53,14 @@ public:
             if (role == Qt::DisplayRole)
                 return QString();
             if (role == Qt::DecorationRole)
-                return rental::tagsagJel(ervenyes(i.row()));
+                return seged::tagsagJel(ervenyes(i.row()));
         }
         if (role == Qt::DisplayRole) {
             const QVariant v = QSqlTableModel::data(i, Qt::EditRole);
             if (mezo == QLatin1String("azon"))
-                return v.isNull() || v.toString().isEmpty() ? QString() : rental::kodSzoveg(v.toInt());
+                return v.isNull() || v.toString().isEmpty() ? QString() : seged::kodSzoveg(v.toInt());
             if (mezo == QLatin1String("dijfizetve"))
-                return rental::datumSzoveg(v);
+                return seged::datumSzoveg(v);
         }
         return QSqlTableModel::data(i, role);
     }
@@ -68,22 +72,22 @@ const QString kAlapSzuro = QStringLiteral("(torolve = 'N')");
 
 Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(parent), m_valaszt(valaszt)
 {
-    QVBoxLayout* l = rental::ablakKeret(this, "frm_TorzsUgyfel", QStringLiteral("Ügyfelek"), ToolBar1);
+    QVBoxLayout* l = seged::ablakKeret(this, "frm_TorzsUgyfel", QStringLiteral("Ügyfelek"), ToolBar1);
 
-    kereso = new rental::Kereso(this, ToolBar1);
-    aSzur = rental::akcio(this, "aSzur", QStringLiteral("Lejárt tagsági szűrés"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    kereso = new seged::Kereso(this, ToolBar1);
+    aSzur = seged::akcio(this, "aSzur", QStringLiteral("Lejárt tagsági szűrés"), QKeySequence(Qt::CTRL | Qt::Key_N));
     aSzur->setCheckable(true);
-    aUj = rental::akcio(this, "aUj", QStringLiteral("Új sor"), QKeySequence(Qt::Key_Insert));
-    aSzerkeszt = rental::akcio(this, "aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2));
-    aTorol = rental::akcio(this, "aTorol", QStringLiteral("Sor törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    aTortenet = rental::akcio(this, "aTortenet", QStringLiteral("Történet"), QKeySequence(Qt::Key_F8));
-    aTagdij = rental::akcio(this, "aTagdij", QStringLiteral("Tagdíj fizetés"), QKeySequence(Qt::Key_F7));
-    aNyomtat = rental::akcio(this, "aNyomtat", QStringLiteral("Nyomtatás"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    aNyomtatKep = rental::akcio(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K));
-    aExcelbe = rental::akcio(this, "aExcelbe", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
-    aElfogad = rental::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return));
+    aUj = seged::akcio(this, "aUj", QStringLiteral("Új sor"), QKeySequence(Qt::Key_Insert));
+    aSzerkeszt = seged::akcio(this, "aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2));
+    aTorol = seged::akcio(this, "aTorol", QStringLiteral("Sor törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    aTortenet = seged::akcio(this, "aTortenet", QStringLiteral("Történet"), QKeySequence(Qt::Key_F8));
+    aTagdij = seged::akcio(this, "aTagdij", QStringLiteral("Tagdíj fizetés"), QKeySequence(Qt::Key_F7));
+    aNyomtat = seged::akcio(this, "aNyomtat", QStringLiteral("Nyomtatás"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    aNyomtatKep = seged::akcio(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    aExcelbe = seged::akcio(this, "aExcelbe", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
+    aElfogad = seged::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return));
     aElfogad->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    aBezar = rental::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    aBezar = seged::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
     aElfogad->setEnabled(valaszt);
     aElfogad->setVisible(valaszt);
 
@@ -115,9 +119,9 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
     Tbl->setFilter(kAlapSzuro);
     Tbl->setSort(Tbl->fieldIndex(QStringLiteral("ugyfel_nev")), Qt::AscendingOrder);
 
-    DBGrid1 = rental::racs(l, Tbl);
-    DBGrid1->addActions({aUj, aSzerkeszt, aTorol, rental::elvalaszto(this), aTagdij, rental::elvalaszto(this),
-                         kereso->aKeres, rental::elvalaszto(this), aElfogad, aBezar});
+    DBGrid1 = seged::racs(l, Tbl);
+    DBGrid1->addActions({aUj, aSzerkeszt, aTorol, seged::elvalaszto(this), aTagdij, seged::elvalaszto(this),
+                         kereso->aKeres, seged::elvalaszto(this), aElfogad, aBezar});
 
     connect(aUj, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aUjExecute);
     connect(aSzerkeszt, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aSzerkesztExecute);
@@ -141,9 +145,9 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
         else
             aSzerkesztExecute();
     });
-    connect(kereso, &rental::Kereso::keres, this, &Tfrm_TorzsUgyfel::keres);
-    connect(kereso, &rental::Kereso::modValtozott, this, &Tfrm_TorzsUgyfel::rendez);
-    connect(kereso, &rental::Kereso::enter, this, [this] {
+    connect(kereso, &seged::Kereso::keres, this, &Tfrm_TorzsUgyfel::keres);
+    connect(kereso, &seged::Kereso::modValtozott, this, &Tfrm_TorzsUgyfel::rendez);
+    connect(kereso, &seged::Kereso::enter, this, [this] {
         if (m_valaszt)
             accept();
     });
@@ -157,7 +161,7 @@ bool Tfrm_TorzsUgyfel::nyit(QString* hiba)
             *hiba = Tbl->lastError().text();
         return false;
     }
-    rental::mindBetolt(Tbl);
+    seged::mindBetolt(Tbl);
     struct Oszlop {
         const char* mezo;
         const char* cim;
@@ -179,7 +183,7 @@ bool Tfrm_TorzsUgyfel::nyit(QString* hiba)
     }
     Tbl->setHeaderData(Tbl->fieldIndex(QStringLiteral("ugyfel")), Qt::Horizontal, int(Qt::AlignCenter),
                        Qt::TextAlignmentRole);
-    rental::sorraAll(DBGrid1, 0);
+    seged::sorraAll(DBGrid1, 0);
     return true;
 }
 
@@ -199,8 +203,8 @@ int Tfrm_TorzsUgyfel::aktualis() const
 
 bool Tfrm_TorzsUgyfel::lokal(int ugyfel)
 {
-    const int s = rental::sorErtekkel(Tbl, Tbl->fieldIndex(QStringLiteral("ugyfel")), ugyfel);
-    rental::sorraAll(DBGrid1, s);
+    const int s = seged::sorErtekkel(Tbl, Tbl->fieldIndex(QStringLiteral("ugyfel")), ugyfel);
+    seged::sorraAll(DBGrid1, s);
     return s >= 0;
 }
 
@@ -217,17 +221,17 @@ void Tfrm_TorzsUgyfel::rendez(bool kodra)
     const int u = aktualis();
     Tbl->setSort(Tbl->fieldIndex(kodra ? QStringLiteral("azon") : QStringLiteral("ugyfel_nev")), Qt::AscendingOrder);
     Tbl->select();
-    rental::mindBetolt(Tbl);
+    seged::mindBetolt(Tbl);
     if (!lokal(u))
-        rental::sorraAll(DBGrid1, 0);
+        seged::sorraAll(DBGrid1, 0);
 }
 
 void Tfrm_TorzsUgyfel::keres(const QString& szoveg, bool kodra)
 {
     if (kodra)
-        rental::sorraAll(DBGrid1, rental::sorErtekkel(Tbl, Tbl->fieldIndex(QStringLiteral("azon")), szoveg.toInt()));
+        seged::sorraAll(DBGrid1, seged::sorErtekkel(Tbl, Tbl->fieldIndex(QStringLiteral("azon")), szoveg.toInt()));
     else
-        rental::sorraAll(DBGrid1, rental::sorKezdettel(Tbl, Tbl->fieldIndex(QStringLiteral("ugyfel_nev")), szoveg));
+        seged::sorraAll(DBGrid1, seged::sorKezdettel(Tbl, Tbl->fieldIndex(QStringLiteral("ugyfel_nev")), szoveg));
 }
 
 void Tfrm_TorzsUgyfel::aUjExecute()
@@ -239,14 +243,14 @@ void Tfrm_TorzsUgyfel::aUjExecute()
     Tbl->setData(Tbl->index(s, Tbl->fieldIndex(QStringLiteral("torolve"))), QStringLiteral("N"));
     Tbl->setData(Tbl->index(s, Tbl->fieldIndex(QStringLiteral("azon"))), azon);
     Tbl->setData(Tbl->index(s, Tbl->fieldIndex(QStringLiteral("dijfizetve"))), data::dbDate(ora::ma()));
-    rental::sorraAll(DBGrid1, s);
+    seged::sorraAll(DBGrid1, s);
     if (ShowTorzsUgyfel_Szerkeszt(Tbl, s, true, this)) {
-        rental::mindBetolt(Tbl);
+        seged::mindBetolt(Tbl);
         QSqlQuery q(data::db());
         if (q.exec(QStringLiteral("SELECT MAX(ugyfel) FROM ugyfel")) && q.next())
             lokal(q.value(0).toInt());
     } else {
-        rental::sorraAll(DBGrid1, qMin(s, Tbl->rowCount() - 1));
+        seged::sorraAll(DBGrid1, qMin(s, Tbl->rowCount() - 1));
     }
 }
 
@@ -257,7 +261,7 @@ void Tfrm_TorzsUgyfel::aSzerkesztExecute()
         return;
     const int u = aktualis();
     ShowTorzsUgyfel_Szerkeszt(Tbl, s, false, this);
-    rental::mindBetolt(Tbl);
+    seged::mindBetolt(Tbl);
     lokal(u);
 }
 
@@ -274,8 +278,8 @@ void Tfrm_TorzsUgyfel::aTorolExecute()
         Tbl->revertAll();
         HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
     }
-    rental::mindBetolt(Tbl);
-    rental::sorraAll(DBGrid1, qMin(s, Tbl->rowCount() - 1));
+    seged::mindBetolt(Tbl);
+    seged::sorraAll(DBGrid1, qMin(s, Tbl->rowCount() - 1));
 }
 
 void Tfrm_TorzsUgyfel::aTagdijExecute()
@@ -291,7 +295,7 @@ void Tfrm_TorzsUgyfel::aTagdijExecute()
     if (!rental::tagdijFizet(u, valasztas, dij, &hiba))
         HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
     Tbl->select();
-    rental::mindBetolt(Tbl);
+    seged::mindBetolt(Tbl);
     lokal(u);
 }
 
@@ -304,9 +308,9 @@ void Tfrm_TorzsUgyfel::aSzurExecute()
     else
         Tbl->setFilter(kAlapSzuro);
     Tbl->select();
-    rental::mindBetolt(Tbl);
+    seged::mindBetolt(Tbl);
     if (!lokal(u))
-        rental::sorraAll(DBGrid1, 0);
+        seged::sorraAll(DBGrid1, 0);
 }
 
 void Tfrm_TorzsUgyfel::aTortenetExecute()
@@ -351,4 +355,4 @@ QString UgyfelNev(int ugyfel)
     return q.exec() && q.next() ? VarSzoveg(q.value(0)) : QString();
 }
 
-} // namespace kz
+} // namespace kz::rental

@@ -10,11 +10,12 @@ class QSqlTableModel;
 class QTableView;
 class QToolBar;
 
-namespace kz {
-
-namespace rental {
+namespace kz::seged {
 class Kereso;
 }
+
+namespace kz::rental {
+
 
 class Tfrm_TorzsUgyfel : public QDialog {
     Q_OBJECT
@@ -31,7 +32,7 @@ public:
     QSqlTableModel* Tbl;
     QTableView* DBGrid1;
     QToolBar* ToolBar1;
-    rental::Kereso* kereso;
+    seged::Kereso* kereso;
     QAction* aUj;
     QAction* aSzerkeszt;
     QAction* aTorol;
@@ -69,4 +70,4 @@ int ShowTorzsUgyfel(int ugyfel, bool valaszt, QWidget* owner = nullptr);
 // The name of a customer (empty when there is none).
 QString UgyfelNev(int ugyfel);
 
-} // namespace kz
+} // namespace kz::rental

@@ -2,9 +2,9 @@
 
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
-#include "rental/RacsSeged.h"
-#include "shell/Fokusz.h"
-#include "shell/Seged.h"
+#include "seged/RacsSeged.h"
+#include "seged/Fokusz.h"
+#include "seged/Seged.h"
 
 #include <QDataWidgetMapper>
 #include <QDateEdit>
@@ -19,7 +19,9 @@
 #include <QSqlTableModel>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::rental {
+
+using namespace kz::seged;
 
 namespace {
 const QDate kUres(1900, 1, 1); // shown (as a blank) for a missing expiry date
@@ -66,7 +68,7 @@ Tfrm_TorzsUgyfel_Szerkeszt::Tfrm_TorzsUgyfel_Szerkeszt(QSqlTableModel* tbl, int 
     form->addRow(QStringLiteral("fax"), DBEdit8);
     form->addRow(QStringLiteral("szig.szám"), DBEdit9);
     form->addRow(QStringLiteral("tagdíj fizetve (lejárat)"), DateTimePicker1);
-    rental::okMegsemGombok(this, l, btnOK, btnMegsem);
+    seged::okMegsemGombok(this, l, btnOK, btnMegsem);
     QWidget* sorrend[] = {DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit6,
                           DBEdit7, DBEdit8, DBEdit9, DateTimePicker1, btnOK, btnMegsem};
     for (size_t i = 1; i < std::size(sorrend); ++i)
@@ -144,4 +146,4 @@ bool ShowTorzsUgyfel_Szerkeszt(QSqlTableModel* tbl, int sor, bool uj, QWidget* o
     return true;
 }
 
-} // namespace kz
+} // namespace kz::rental

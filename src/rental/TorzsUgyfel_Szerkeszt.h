@@ -11,7 +11,7 @@ class QPushButton;
 class QSpinBox;
 class QSqlTableModel;
 
-namespace kz {
+namespace kz::rental {
 
 class Tfrm_TorzsUgyfel_Szerkeszt : public QDialog {
     Q_OBJECT
@@ -51,4 +51,4 @@ private:
 // disappears). True when the row was written.
 bool ShowTorzsUgyfel_Szerkeszt(QSqlTableModel* tbl, int sor, bool uj, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::rental

@@ -1,8 +1,8 @@
 #include "rental/VideoValaszt.h"
 
 #include "data/Adatbazis.h"
-#include "rental/RacsSeged.h"
-#include "shell/Seged.h"
+#include "seged/RacsSeged.h"
+#include "seged/Seged.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -14,7 +14,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::rental {
+
+using namespace kz::seged;
 
 namespace {
 
@@ -25,7 +27,7 @@ public:
     {
         if (role == Qt::DisplayRole && i.column() == 1) {
             const QVariant v = QSqlQueryModel::data(i, Qt::EditRole);
-            return v.isNull() ? QVariant() : QVariant(rental::kodSzoveg(v.toInt()));
+            return v.isNull() ? QVariant() : QVariant(seged::kodSzoveg(v.toInt()));
         }
         return QSqlQueryModel::data(i, role);
     }
@@ -35,24 +37,24 @@ public:
 
 Tfrm_VideoValaszt::Tfrm_VideoValaszt(QWidget* parent) : QDialog(parent)
 {
-    QVBoxLayout* l = rental::ablakKeret(this, "frm_VideoValaszt", QStringLiteral("Kölcsönözhető tételek"), ToolBar1);
-    kereso = new rental::Kereso(this, ToolBar1);
-    aElfogad = rental::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return));
+    QVBoxLayout* l = seged::ablakKeret(this, "frm_VideoValaszt", QStringLiteral("Kölcsönözhető tételek"), ToolBar1);
+    kereso = new seged::Kereso(this, ToolBar1);
+    aElfogad = seged::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return));
     aElfogad->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    aBezar = rental::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    aBezar = seged::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
     ToolBar1->addAction(aElfogad);
     ToolBar1->addAction(aBezar);
 
     Qry = new KodModell(this);
     Qry->setObjectName(QStringLiteral("Qry"));
-    DBGrid1 = rental::racs(l, Qry);
-    DBGrid1->addActions({kereso->aKeres, rental::elvalaszto(this), aElfogad, aBezar});
+    DBGrid1 = seged::racs(l, Qry);
+    DBGrid1->addActions({kereso->aKeres, seged::elvalaszto(this), aElfogad, aBezar});
 
     connect(aElfogad, &QAction::triggered, this, &QDialog::accept);
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
     connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
-    connect(kereso, &rental::Kereso::keres, this, &Tfrm_VideoValaszt::keres);
-    connect(kereso, &rental::Kereso::enter, this, &QDialog::accept);
+    connect(kereso, &seged::Kereso::keres, this, &Tfrm_VideoValaszt::keres);
+    connect(kereso, &seged::Kereso::enter, this, &QDialog::accept);
     setFixedSize(560, 440);
 }
 
@@ -71,7 +73,7 @@ bool Tfrm_VideoValaszt::nyit(QString* hiba)
             *hiba = Qry->lastError().text();
         return false;
     }
-    rental::mindBetolt(Qry);
+    seged::mindBetolt(Qry);
     Qry->setHeaderData(1, Qt::Horizontal, QStringLiteral("kód"));
     Qry->setHeaderData(2, Qt::Horizontal, QStringLiteral("név"));
     Qry->setHeaderData(3, Qt::Horizontal, QStringLiteral("típus"));
@@ -79,11 +81,11 @@ bool Tfrm_VideoValaszt::nyit(QString* hiba)
     DBGrid1->setColumnWidth(1, 60);
     DBGrid1->setColumnWidth(2, 300);
     DBGrid1->setColumnWidth(3, 120);
-    rental::sorraAll(DBGrid1, 0);
+    seged::sorraAll(DBGrid1, 0);
     return true;
 }
 
-void Tfrm_VideoValaszt::lokal(int video) { rental::sorraAll(DBGrid1, rental::sorErtekkel(Qry, 0, video)); }
+void Tfrm_VideoValaszt::lokal(int video) { seged::sorraAll(DBGrid1, seged::sorErtekkel(Qry, 0, video)); }
 
 int Tfrm_VideoValaszt::aktualis() const
 {
@@ -102,9 +104,9 @@ void Tfrm_VideoValaszt::showEvent(QShowEvent* e)
 void Tfrm_VideoValaszt::keres(const QString& szoveg, bool kodra)
 {
     if (kodra)
-        rental::sorraAll(DBGrid1, rental::sorErtekkel(Qry, 1, szoveg.toInt()));
+        seged::sorraAll(DBGrid1, seged::sorErtekkel(Qry, 1, szoveg.toInt()));
     else
-        rental::sorraAll(DBGrid1, rental::sorKezdettel(Qry, 2, szoveg));
+        seged::sorraAll(DBGrid1, seged::sorKezdettel(Qry, 2, szoveg));
 }
 
 int ShowVideoValaszt(int video, QWidget* owner)
@@ -121,4 +123,4 @@ int ShowVideoValaszt(int video, QWidget* owner)
     return f.aktualis();
 }
 
-} // namespace kz
+} // namespace kz::rental

@@ -8,11 +8,12 @@ class QSqlQueryModel;
 class QTableView;
 class QToolBar;
 
-namespace kz {
-
-namespace rental {
+namespace kz::seged {
 class Kereso;
 }
+
+namespace kz::rental {
+
 
 class Tfrm_VideoValaszt : public QDialog {
     Q_OBJECT
@@ -28,7 +29,7 @@ public:
     QSqlQueryModel* Qry;
     QTableView* DBGrid1;
     QToolBar* ToolBar1;
-    rental::Kereso* kereso;
+    seged::Kereso* kereso;
     QAction* aElfogad;
     QAction* aBezar;
 
@@ -42,4 +43,4 @@ private:
 // Returns the chosen item's `video`, or -1 when closed otherwise.
 int ShowVideoValaszt(int video, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::rental

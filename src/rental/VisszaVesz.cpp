@@ -1,9 +1,9 @@
 #include "rental/VisszaVesz.h"
 
-#include "rental/RacsSeged.h"
-#include "shell/Inp.h"
-#include "shell/Ora.h"
-#include "shell/Seged.h"
+#include "seged/RacsSeged.h"
+#include "seged/Inp.h"
+#include "seged/Ora.h"
+#include "seged/Seged.h"
 
 #include <QAction>
 #include <QLabel>
@@ -12,15 +12,17 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::rental {
+
+using namespace kz::seged;
 
 Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* parent)
     : QDialog(parent), muvelet(ugyfel)
 {
-    QVBoxLayout* l = rental::ablakKeret(this, "frm_VisszaVesz", QStringLiteral("Visszavétel"), ToolBar1);
-    aTorol = rental::akcio(this, "aTorol", QStringLiteral("Tétel törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    aPotdij = rental::akcio(this, "aPotdij", QStringLiteral("Pótdíj"), {});
-    rental::elfogadMegsem(this, aElfogad, aMegsem);
+    QVBoxLayout* l = seged::ablakKeret(this, "frm_VisszaVesz", QStringLiteral("Visszavétel"), ToolBar1);
+    aTorol = seged::akcio(this, "aTorol", QStringLiteral("Tétel törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    aPotdij = seged::akcio(this, "aPotdij", QStringLiteral("Pótdíj"), {});
+    seged::elfogadMegsem(this, aElfogad, aMegsem);
     ToolBar1->addAction(aTorol);
     ToolBar1->addSeparator();
     ToolBar1->addAction(aPotdij);
@@ -28,23 +30,23 @@ Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* 
     ToolBar1->addAction(aElfogad);
     ToolBar1->addAction(aMegsem);
 
-    rental::ugyfelFizetendoPanel(l, ugyfelNev, Label1, lblNev, Label2, lblFizetendo);
+    seged::ugyfelFizetendoPanel(l, ugyfelNev, Label1, lblNev, Label2, lblFizetendo);
 
     Tbl = new QStandardItemModel(0, 5, this);
     Tbl->setObjectName(QStringLiteral("Tbl"));
     Tbl->setHorizontalHeaderLabels({QStringLiteral("kód"), QStringLiteral("név"), QStringLiteral("dat.határidő"),
                                     QStringLiteral("óra.határidő"), QStringLiteral("ár")});
-    DBGrid1 = rental::racs(l, Tbl);
+    DBGrid1 = seged::racs(l, Tbl);
     const int szel[] = {65, 181, 84, 84, 69};
     for (int i = 0; i < 5; ++i)
         DBGrid1->setColumnWidth(i, szel[i]);
-    DBGrid1->setItemDelegate(new rental::PirosSorDelegalt(
+    DBGrid1->setItemDelegate(new seged::PirosSorDelegalt(
         [this](int sor) {
             const auto& t = muvelet.tetelek();
             return sor >= 0 && sor < t.size() && rental::kesik(t[sor].datVisszakell, t[sor].idoVisszakell, ora::most());
         },
         DBGrid1));
-    DBGrid1->addActions({aTorol, aPotdij, rental::elvalaszto(this), aElfogad, aMegsem});
+    DBGrid1->addActions({aTorol, aPotdij, seged::elvalaszto(this), aElfogad, aMegsem});
 
     connect(aTorol, &QAction::triggered, this, &Tfrm_VisszaVesz::aTorolExecute);
     connect(aPotdij, &QAction::triggered, this, &Tfrm_VisszaVesz::aPotdijExecute);
@@ -60,16 +62,16 @@ void Tfrm_VisszaVesz::frissit()
     for (const rental::VisszavetelTetel& t : muvelet.tetelek()) {
         auto* ar = new QStandardItem(PenzSzoveg(t.fizetendo()));
         ar->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Tbl->appendRow({new QStandardItem(rental::kodSzoveg(t.azon)),
+        Tbl->appendRow({new QStandardItem(seged::kodSzoveg(t.azon)),
                         new QStandardItem(t.nev),
-                        new QStandardItem(rental::datumSzoveg(t.datVisszakell)),
+                        new QStandardItem(seged::datumSzoveg(t.datVisszakell)),
                         new QStandardItem(t.idoVisszakell.isValid() ? t.idoVisszakell.toString(QStringLiteral("HH:mm"))
                                                                     : QString()),
                         ar});
     }
     m_fizetendo = muvelet.fizetendo();
     lblFizetendo->setText(PenzSzoveg(m_fizetendo));
-    rental::sorraAll(DBGrid1, qMin(elozo, Tbl->rowCount() - 1));
+    seged::sorraAll(DBGrid1, qMin(elozo, Tbl->rowCount() - 1));
 }
 
 void Tfrm_VisszaVesz::aTorolExecute()
@@ -91,7 +93,7 @@ void Tfrm_VisszaVesz::aPotdijExecute()
     if (SzamBeker(QStringLiteral("Pótdíj"), QStringLiteral("Add meg a pótdíj összegét"), osszeg, this))
         muvelet.potdij(sor, osszeg);
     frissit();
-    rental::sorraAll(DBGrid1, sor);
+    seged::sorraAll(DBGrid1, sor);
 }
 
 void Tfrm_VisszaVesz::aElfogadExecute()
@@ -116,4 +118,4 @@ bool ShowVisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* owner)
     return f.exec() == QDialog::Accepted;
 }
 
-} // namespace kz
+} // namespace kz::rental

@@ -12,7 +12,7 @@ class QStandardItemModel;
 class QTableView;
 class QToolBar;
 
-namespace kz {
+namespace kz::rental {
 
 class Tfrm_VisszaVesz : public QDialog {
     Q_OBJECT
@@ -47,4 +47,4 @@ private:
 // Runs the take-back of a customer; true when it was accepted and written.
 bool ShowVisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::rental

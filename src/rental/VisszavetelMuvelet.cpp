@@ -3,14 +3,16 @@
 #include "data/Beall.h"
 #include "data/Ertek.h"
 #include "rental/Penztar.h"
-#include "rental/RacsSeged.h"
-#include "shell/Ora.h"
+#include "seged/RacsSeged.h"
+#include "seged/Ora.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace kz::rental {
+
+using namespace kz::seged;
 
 bool kesik(const QDate& datVisszakell, const QTime& idoVisszakell, const QDateTime& most)
 {

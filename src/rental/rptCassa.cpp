@@ -4,13 +4,16 @@
 #include "data/Ertek.h"
 #include "reports/Keret.h"
 #include "reports/Nyomtato.h"
-#include "rental/RacsSeged.h"
+#include "seged/RacsSeged.h"
 #include "rental/rptSeged.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 
 #include <QSqlError>
 
-namespace kz {
+namespace kz::rental {
+
+using namespace kz::reports;
+using namespace kz::seged;
 
 using namespace reports;
 
@@ -72,7 +75,7 @@ Dokumentum TqrCassa::dokumentum() const
     Sav& r = j.reszlet;
     r.magassag = 6.6;
     r.kifejezes(QRectF(1.3, 0, 21.5, 6.6), [](const Kornyezet& k) {
-        return rental::datumSzoveg(k.ertek(QStringLiteral("datum")));
+        return seged::datumSzoveg(k.ertek(QStringLiteral("datum")));
     }, sima, bal);
     r.mezo(QRectF(23.8, 0, 37.4, 6.6), QStringLiteral("cassatip_nev"), sima, bal);
     r.kifejezes(QRectF(62.2, 0, 25.5, 6.6), penz("osszeg"), sima, jobb);
@@ -95,4 +98,4 @@ void PrintRptCassa(const QDate& nap, bool szurt, bool nyomtat, QWidget* owner)
     kiad(r.dokumentum(), nyomtat, owner);
 }
 
-} // namespace kz
+} // namespace kz::rental

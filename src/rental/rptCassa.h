@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace kz {
+namespace kz::rental {
 
 // The cash book rows with their type and customer names, in booking order;
 // filtered to the day `nap` when `szurt`.
@@ -30,4 +30,4 @@ private:
 // printer (nyomtat) or previewed.
 void PrintRptCassa(const QDate& nap, bool szurt, bool nyomtat, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::rental

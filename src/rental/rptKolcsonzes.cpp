@@ -3,13 +3,16 @@
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
 #include "reports/Nyomtato.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace kz {
+namespace kz::rental {
+
+using namespace kz::reports;
+using namespace kz::seged;
 
 using namespace reports;
 
@@ -159,4 +162,4 @@ void PrintRptKolcsonzes(int kolcsid, QWidget* owner)
     kiad(r.dokumentum(), true, owner);
 }
 
-} // namespace kz
+} // namespace kz::rental

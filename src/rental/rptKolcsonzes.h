@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace kz {
+namespace kz::rental {
 
 class TqrKolcsonzes {
 public:
@@ -32,4 +32,4 @@ private:
 // Prints the slip of a rental on the default printer, without preview.
 void PrintRptKolcsonzes(int kolcsid, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::rental

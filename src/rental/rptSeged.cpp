@@ -4,6 +4,8 @@
 
 namespace kz::rental {
 
+using namespace kz::reports;
+
 using namespace reports;
 
 Sav listaFej(const QString& cim, const QString& betuCsalad, double szelesseg)

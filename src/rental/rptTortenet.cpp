@@ -4,13 +4,16 @@
 #include "data/Ertek.h"
 #include "reports/Keret.h"
 #include "reports/Nyomtato.h"
-#include "rental/RacsSeged.h"
+#include "seged/RacsSeged.h"
 #include "rental/rptSeged.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 
 #include <QSqlError>
 
-namespace kz {
+namespace kz::rental {
+
+using namespace kz::reports;
+using namespace kz::seged;
 
 using namespace reports;
 
@@ -69,7 +72,7 @@ Dokumentum TqrTortenet::dokumentum() const
     Sav& r = j.reszlet;
     r.magassag = 6.6;
     r.kifejezes(QRectF(9.3, 0, 20.2, 6.6), [](const Kornyezet& k) {
-        return rental::datumSzoveg(k.ertek(QStringLiteral("datum")));
+        return seged::datumSzoveg(k.ertek(QStringLiteral("datum")));
     }, sima, bal);
     r.mezo(QRectF(30.4, 0, 51.9, 6.6), oszlopMezo, sima, bal);
     r.alsoVonal(0, w, 0.5, Ezust);
@@ -89,4 +92,4 @@ void PrintRptTortenet(bool nyomtat, bool ugyfelre, int id, QWidget* owner)
     kiad(r.dokumentum(), nyomtat, owner);
 }
 
-} // namespace kz
+} // namespace kz::rental

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace kz {
+namespace kz::rental {
 
 // The history rows of a customer (`ugyfelre`) or of an item, in the order
 // they were written, with the customer's and the item's names.
@@ -27,4 +27,4 @@ private:
 
 void PrintRptTortenet(bool nyomtat, bool ugyfelre, int id, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::rental

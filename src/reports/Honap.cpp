@@ -2,14 +2,16 @@
 
 #include "data/Adatbazis.h"
 #include "reports/Idoszak.h"
-#include "shell/Fokusz.h"
+#include "seged/Fokusz.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSqlQuery>
 
-namespace kz {
+namespace kz::reports {
+
+using namespace kz::seged;
 
 QStringList cassaHonapok()
 {
@@ -62,4 +64,4 @@ bool HonapBeker(QString& tol, QString& ig, QWidget* owner)
     return true;
 }
 
-} // namespace kz
+} // namespace kz::reports

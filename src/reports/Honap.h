@@ -7,7 +7,7 @@
 
 class QComboBox;
 
-namespace kz {
+namespace kz::reports {
 
 // Every month value of the cash book in ascending order (a blank entry
 // first when hand-booked rows without a month exist).
@@ -25,4 +25,4 @@ public:
 // True on OK; the two texts are then the boxes' texts.
 bool HonapBeker(QString& tol, QString& ig, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::reports

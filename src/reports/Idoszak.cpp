@@ -1,13 +1,15 @@
 #include "reports/Idoszak.h"
 
-#include "shell/Fokusz.h"
+#include "seged/Fokusz.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::reports {
+
+using namespace kz::seged;
 
 QDate haromHonappalKorabban(const QDate& nap) { return nap.addMonths(-3); }
 
@@ -59,4 +61,4 @@ bool IdoszakBeker(QDate& also, QDate& felso, QWidget* owner)
     return true;
 }
 
-} // namespace kz
+} // namespace kz::reports

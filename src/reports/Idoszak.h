@@ -7,7 +7,7 @@
 class QDateEdit;
 class QHBoxLayout;
 
-namespace kz {
+namespace kz::reports {
 
 // The default start of the period: the same day three calendar months
 // earlier, clipped to the length of that month (31 May gives the last day
@@ -29,4 +29,4 @@ public:
 // True on OK; the two dates are then the pickers' dates (else unchanged).
 bool IdoszakBeker(QDate& also, QDate& felso, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::reports

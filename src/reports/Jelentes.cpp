@@ -1,7 +1,8 @@
 #include "reports/Jelentes.h"
 
-#include "shell/Ora.h"
-#include "shell/Seged.h"
+#include "seged/ModellMezo.h"
+#include "seged/Ora.h"
+#include "seged/Seged.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractProxyModel>
@@ -15,6 +16,8 @@
 #include <cmath>
 
 namespace kz::reports {
+
+using namespace kz::seged;
 
 // ---------------------------------------------------------------- data
 
@@ -65,24 +68,6 @@ TablaAdat TablaAdat::lekerdezesbol(QSqlQuery& q)
         t.m_sorok.append(std::move(sor));
     }
     return t;
-}
-
-QString modellMezoNev(const QAbstractItemModel* m, int oszlop)
-{
-    const QVariant jelolt = m->headerData(oszlop, Qt::Horizontal, MezoNevSzerep);
-    if (jelolt.isValid() && !jelolt.toString().isEmpty())
-        return jelolt.toString();
-    if (auto* sql = qobject_cast<const QSqlQueryModel*>(m)) {
-        const QString n = sql->record().fieldName(oszlop);
-        if (!n.isEmpty())
-            return n;
-    }
-    if (auto* proxy = qobject_cast<const QAbstractProxyModel*>(m)) {
-        // Proxies that only filter or sort keep the columns of their source.
-        if (proxy->sourceModel() && proxy->sourceModel()->columnCount() == m->columnCount())
-            return modellMezoNev(proxy->sourceModel(), oszlop);
-    }
-    return m->headerData(oszlop, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
 TablaAdat TablaAdat::modellbol(QAbstractItemModel* m)
@@ -425,7 +410,7 @@ public:
     Tordelo(const Jelentes& j, const Adatforras& adat) : m_j(j)
     {
         m_k.adat = &adat;
-        m_k.nyomtatva = j.nyomtatva.isValid() ? j.nyomtatva : kz::ora::most();
+        m_k.nyomtatva = j.nyomtatva.isValid() ? j.nyomtatva : kz::seged::ora::most();
         m_d.cim = j.cim;
         m_d.meret = j.meret;
         m_d.irany = j.irany;

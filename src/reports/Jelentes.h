@@ -65,11 +65,6 @@ private:
     QVector<QVector<QVariant>> m_sorok;
 };
 
-// Header role carrying a column's field name (section data of a model).
-constexpr int MezoNevSzerep = Qt::UserRole + 701;
-// The field name of a model column (see TablaAdat::modellbol).
-QString modellMezoNev(const QAbstractItemModel* m, int oszlop);
-
 // ---------------------------------------------------------------- placed items
 
 struct Betu {

@@ -1,11 +1,13 @@
 #include "reports/Keret.h"
 
 #include "data/Adatbazis.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 
 #include <QSqlQuery>
 
 namespace kz::reports {
+
+using namespace kz::seged;
 
 Tulajdonos Tulajdonos::betolt()
 {

@@ -1,8 +1,8 @@
 #include "reports/Nyomtato.h"
 
-#include "shell/Ora.h"
-#include "shell/Parbeszed.h"
-#include "shell/Seged.h"
+#include "seged/Ora.h"
+#include "seged/Parbeszed.h"
+#include "seged/Seged.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,6 +15,8 @@
 #include <QToolBar>
 
 namespace kz::reports {
+
+using namespace kz::seged;
 
 namespace {
 
@@ -151,7 +153,7 @@ QString nyomtatasPdfFajl(const Dokumentum& d)
     if (nev.isEmpty())
         nev = QStringLiteral("nyomtatas");
     const QString alap = mappa + QLatin1Char('/') + nev + QLatin1Char('_')
-                         + kz::ora::most().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+                         + kz::seged::ora::most().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString fajl = alap + QStringLiteral(".pdf");
     for (int i = 2; QFile::exists(fajl); ++i)
         fajl = alap + QStringLiteral("_%1.pdf").arg(i);

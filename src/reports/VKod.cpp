@@ -3,8 +3,8 @@
 #include "data/Adatbazis.h"
 #include "data/Beall.h"
 #include "reports/rptVKod.h"
-#include "shell/Fokusz.h"
-#include "shell/Seged.h"
+#include "seged/Fokusz.h"
+#include "seged/Seged.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,7 +17,9 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::reports {
+
+using namespace kz::seged;
 
 bool vkodFeltolt(qint64 tol, qint64 ig, QString* hiba)
 {
@@ -100,13 +102,13 @@ bool Tfrm_VKod::vkodFeltolt()
     const qint64 tol = Edit1->text().trimmed().toLongLong(&okTol);
     const qint64 ig = Edit2->text().trimmed().toLongLong(&okIg);
     if (!okTol || !okIg) {
-        kz::vkodFeltolt(1, 0); // the table is emptied before the bounds are read
+        reports::vkodFeltolt(1, 0); // the table is emptied before the bounds are read
         const QString rossz = okTol ? Edit2->text() : Edit1->text();
         HibaUzenet(QStringLiteral("'%1' nem érvényes egész szám.").arg(rossz), this);
         return false;
     }
     QString hiba;
-    if (!kz::vkodFeltolt(tol, ig, &hiba)) {
+    if (!reports::vkodFeltolt(tol, ig, &hiba)) {
         HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);
         return false;
     }
@@ -127,4 +129,4 @@ void ShowVKod(QWidget* owner)
     Beallitasok.VK_Kazetor = f.CheckBox1->isChecked();
 }
 
-} // namespace kz
+} // namespace kz::reports

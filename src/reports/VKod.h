@@ -9,7 +9,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace kz {
+namespace kz::reports {
 
 class Tfrm_VKod : public QDialog {
     Q_OBJECT
@@ -40,4 +40,4 @@ bool vkodFeltolt(qint64 tol, qint64 ig, QString* hiba = nullptr);
 
 void ShowVKod(QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::reports

@@ -2,7 +2,7 @@
 
 #include <QtCharts>
 
-namespace kz {
+namespace kz::reports {
 
 QString bevKiadLekerdezes()
 {
@@ -85,4 +85,4 @@ void ShowChBevKiad(const QString& pido1, const QString& pido2, QWidget* owner)
     diagramMutat<Tfrm_chBevKiad>(bevKiadLekerdezes(), bevKiadParameterek(pido1, pido2), owner);
 }
 
-} // namespace kz
+} // namespace kz::reports

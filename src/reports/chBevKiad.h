@@ -3,7 +3,7 @@
 
 #include "reports/chMegoszlas.h"
 
-namespace kz {
+namespace kz::reports {
 
 QString bevKiadLekerdezes();
 // Months from `pido1` to `pido2` (text order, both ends included) with the
@@ -21,4 +21,4 @@ public:
 
 void ShowChBevKiad(const QString& pido1, const QString& pido2, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::reports

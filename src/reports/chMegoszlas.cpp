@@ -3,8 +3,8 @@
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
 #include "reports/Nyomtato.h"
-#include "shell/Parbeszed.h"
-#include "shell/Seged.h"
+#include "seged/Parbeszed.h"
+#include "seged/Seged.h"
 
 #include <QGraphicsScene>
 #include <QHBoxLayout>
@@ -15,7 +15,9 @@
 #include <QVBoxLayout>
 #include <QtCharts>
 
-namespace kz {
+namespace kz::reports {
+
+using namespace kz::seged;
 
 // ---------------------------------------------------------------- chart window
 
@@ -181,4 +183,4 @@ void ShowChMegoszlas(const QDate& d1, const QDate& d2, QWidget* owner)
     diagramMutat<Tfrm_chMegoszlas>(megoszlasLekerdezes(), megoszlasParameterek(d1, d2), owner);
 }
 
-} // namespace kz
+} // namespace kz::reports

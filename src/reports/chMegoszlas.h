@@ -3,7 +3,7 @@
 // holds what both chart windows share: the window with "Nyomtat", "Mentés"
 // and "Bezár", landscape printing and saving as a bitmap.
 
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 
 #include <QDate>
 #include <QDialog>
@@ -16,7 +16,7 @@ class QChart;
 class QChartView;
 class QPushButton;
 
-namespace kz {
+namespace kz::reports {
 
 // One value of a chart: a slice or a bar.
 struct DiagramErtek {
@@ -59,7 +59,7 @@ void diagramMutat(const QString& sql, const QVariantMap& parameterek, QWidget* o
     QList<DiagramErtek> adat;
     QString hiba;
     if (!diagramAdat(sql, parameterek, &adat, &hiba)) {
-        HibaUzenet(hiba, owner);
+        seged::HibaUzenet(hiba, owner);
         return;
     }
     Ablak f(adat, owner);
@@ -81,4 +81,4 @@ public:
 
 void ShowChMegoszlas(const QDate& d1, const QDate& d2, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::reports

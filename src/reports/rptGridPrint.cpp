@@ -1,14 +1,17 @@
 #include "reports/rptGridPrint.h"
 
 #include "reports/Nyomtato.h"
-#include "shell/Seged.h"
+#include "seged/ModellMezo.h"
+#include "seged/Seged.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
 #include <cmath>
 
-namespace kz {
+namespace kz::reports {
+
+using namespace kz::seged;
 
 using namespace kz::reports;
 
@@ -181,4 +184,4 @@ void PrintRptGridPrint(QTableView* grid, bool nyomtat, const QString& cim, int b
     PrintRptGridPrint(gridLeiras(grid, osszegMezo), nyomtat, cim, betumeret, alcim, owner);
 }
 
-} // namespace kz
+} // namespace kz::reports

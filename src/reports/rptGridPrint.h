@@ -12,7 +12,7 @@
 class QTableView;
 class QWidget;
 
-namespace kz {
+namespace kz::reports {
 
 // One grid column as the report sees it.
 struct GridOszlop {
@@ -62,4 +62,4 @@ void PrintRptGridPrint(QTableView* grid, bool nyomtat, const QString& cim, int b
 void PrintRptGridPrint(const GridLeiras& g, bool nyomtat, const QString& cim, int betumeret,
                        const QString& alcim = {}, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::reports

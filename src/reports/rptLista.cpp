@@ -1,16 +1,19 @@
 #include "reports/rptLista.h"
 
 #include "data/Adatbazis.h"
-#include "reports/CsvKimenet.h"
+#include "csv/Hatarolt.h"
 #include "reports/Nyomtato.h"
-#include "shell/Seged.h"
-#include "shell/TagdijFizet.h"
+#include "seged/Seged.h"
+#include "seged/TagdijFizet.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
-namespace kz {
+namespace kz::reports {
+
+using namespace kz::csv;
+using namespace kz::seged;
 
 using namespace kz::reports;
 
@@ -150,7 +153,7 @@ void TqrLista::futtat(QWidget* owner)
     case 2: {
         QSqlQueryModel model;
         model.setQuery(lekerdezes(sql, parameterek, false));
-        csvExport(&model, riportCim + QStringLiteral(".csv"), owner);
+        csv::ShowHatarolt(&model, riportCim + QStringLiteral(".csv"), owner);
         break;
     }
     default:
@@ -175,4 +178,4 @@ void PrintRptListaSQL(const QString& sql, const QVariantMap& parameterek, QWidge
     r.futtat(owner);
 }
 
-} // namespace kz
+} // namespace kz::reports

@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace kz {
+namespace kz::reports {
 
 // One printed column of an item list; widths in mm.
 struct ListaOszlop {
@@ -68,4 +68,4 @@ void PrintRptListaSQL(const QString& sql, QWidget* owner = nullptr);
 // (key "p" binds ":p"), the way any user text must reach it.
 void PrintRptListaSQL(const QString& sql, const QVariantMap& parameterek, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::reports

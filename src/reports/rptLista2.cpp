@@ -1,10 +1,12 @@
 #include "reports/rptLista2.h"
 
 #include "data/Ertek.h"
-#include "shell/Ora.h"
-#include "shell/Seged.h"
+#include "seged/Ora.h"
+#include "seged/Seged.h"
 
-namespace kz {
+namespace kz::reports {
+
+using namespace kz::seged;
 
 namespace {
 
@@ -34,7 +36,7 @@ TqrLista2::TqrLista2(bool lejart)
     sql = listaLekerdezes()
           + QStringLiteral("WHERE (video.kint = 'I') AND (video.torolve = 'N') AND (dat_visszakell < :d1) "
                            "ORDER BY video.tipus, video.azon;");
-    parameterek[QStringLiteral("d1")] = kz::data::dbDate(lejart ? kz::ora::ma() : QDate(2100, 1, 1));
+    parameterek[QStringLiteral("d1")] = kz::data::dbDate(lejart ? kz::seged::ora::ma() : QDate(2100, 1, 1));
     const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment jobb = Qt::AlignRight | Qt::AlignVCenter;
     oszlopok = {
@@ -55,4 +57,4 @@ void PrintRptLista2(bool lejart, QWidget* owner)
     r.futtat(owner);
 }
 
-} // namespace kz
+} // namespace kz::reports

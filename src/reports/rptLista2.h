@@ -3,7 +3,7 @@
 
 #include "reports/rptLista.h"
 
-namespace kz {
+namespace kz::reports {
 
 class TqrLista2 : public TqrLista {
 public:
@@ -13,4 +13,4 @@ public:
 
 void PrintRptLista2(bool lejart, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::reports

@@ -1,6 +1,6 @@
 #include "reports/rptLista3.h"
 
-namespace kz {
+namespace kz::reports {
 
 TqrLista3::TqrLista3()
 {
@@ -25,4 +25,4 @@ void PrintRptLista3(QWidget* owner)
     r.futtat(owner);
 }
 
-} // namespace kz
+} // namespace kz::reports

@@ -3,7 +3,7 @@
 
 #include "reports/rptLista.h"
 
-namespace kz {
+namespace kz::reports {
 
 class TqrLista3 : public TqrLista {
 public:
@@ -12,4 +12,4 @@ public:
 
 void PrintRptLista3(QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::reports

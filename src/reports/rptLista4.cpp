@@ -1,6 +1,6 @@
 #include "reports/rptLista4.h"
 
-namespace kz {
+namespace kz::reports {
 
 TqrLista4::TqrLista4()
 {
@@ -23,4 +23,4 @@ void PrintRptLista4(QWidget* owner)
     r.futtat(owner);
 }
 
-} // namespace kz
+} // namespace kz::reports

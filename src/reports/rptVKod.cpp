@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace kz {
+namespace kz::reports {
 
 using namespace kz::reports;
 
@@ -96,4 +96,4 @@ void PrintRptVKod(bool szammal, bool nyomtat, QWidget* owner)
     kiad(TqrVKod(szammal).jelentes().tordel(adat), nyomtat, owner);
 }
 
-} // namespace kz
+} // namespace kz::reports

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace kz {
+namespace kz::reports {
 
 // The eight EAN-8 digits of a code: the code padded on the left with zeros
 // to seven digits, then the check digit. Empty when the code has more than
@@ -35,4 +35,4 @@ private:
 // Labels for the rows of `vkod`: printed (nyomtat) or previewed.
 void PrintRptVKod(bool szammal, bool nyomtat, QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::reports

@@ -20,10 +20,12 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 
-namespace kz {
-
+namespace kz::items {
 class VideoTabla;
 class VideoRacs;
+} // namespace kz::items
+
+namespace kz::shell {
 
 // Where KulsoIndit hands its targets; the desk program opens them through the
 // desktop, tests record them.
@@ -34,10 +36,6 @@ void setKulsoIndito(KulsoInditoFv f); // an empty function restores the desktop
 // level, no ZIP64). A failed archive leaves no file behind.
 enum class ArchivEredmeny { Kesz, NemLetrehozhato, Hiba };
 ArchivEredmeny zipKeszit(const QString& mappa, const QString& cel, QString* hiba);
-
-// The shared pictures of the commands; 14 is "Kölcsönöz" (an item that is
-// out), 57 an item in the shop.
-QIcon ImageList1(int index);
 
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
@@ -104,7 +102,7 @@ public:
     QLabel* Panel1;
     QToolBar* ToolBar2;
     QLineEdit* Edit1;
-    VideoRacs* DBGrid1;
+    items::VideoRacs* DBGrid1;
     QScrollBar* Gorgeto;
     QStatusBar* StatusBar1;
     QLabel* StatusPanel[4];
@@ -113,7 +111,7 @@ public:
     QMenu* PopupMenu3;
 
     // The item register; its current row is the item the commands act on.
-    VideoTabla* Tbl;
+    items::VideoTabla* Tbl;
 
     // The `video` key of the current register row, 0 when there is none.
     int aktualisVideo() const;
@@ -188,4 +186,4 @@ private:
     bool m_elsoMutatas = true;
 };
 
-} // namespace kz
+} // namespace kz::shell

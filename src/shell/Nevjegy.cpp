@@ -1,6 +1,6 @@
 #include "shell/Nevjegy.h"
 
-#include "shell/Fokusz.h"
+#include "seged/Fokusz.h"
 #include "shell/logo.h"
 
 #include <QFrame>
@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::shell {
+
+using namespace kz::seged;
 
 Tfrm_Nevjegy::Tfrm_Nevjegy(QWidget* parent) : QDialog(parent)
 {
@@ -76,4 +78,4 @@ void ShowNevjegy(QWidget* owner)
     f.exec();
 }
 
-} // namespace kz
+} // namespace kz::shell

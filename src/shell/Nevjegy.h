@@ -6,7 +6,7 @@
 class QLabel;
 class QPushButton;
 
-namespace kz {
+namespace kz::shell {
 
 class Tfrm_Nevjegy : public QDialog {
     Q_OBJECT
@@ -18,4 +18,4 @@ public:
 
 void ShowNevjegy(QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::shell

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::shell {
 
 QString Tfrm_Readme::szoveg()
 {
@@ -76,4 +76,4 @@ void ShowReadme(QWidget* owner)
     f.exec();
 }
 
-} // namespace kz
+} // namespace kz::shell

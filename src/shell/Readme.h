@@ -5,7 +5,7 @@
 
 class QPlainTextEdit;
 
-namespace kz {
+namespace kz::shell {
 
 class Tfrm_Readme : public QDialog {
     Q_OBJECT
@@ -18,4 +18,4 @@ public:
 
 void ShowReadme(QWidget* owner = nullptr);
 
-} // namespace kz
+} // namespace kz::shell

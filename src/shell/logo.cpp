@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace kz {
+namespace kz::shell {
 
 QPixmap Tfrm_Logo::kep()
 {
@@ -94,4 +94,4 @@ void ShowLogo()
     (new Tfrm_Logo)->show();
 }
 
-} // namespace kz
+} // namespace kz::shell

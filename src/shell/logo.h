@@ -6,7 +6,7 @@
 class QLabel;
 class QTimer;
 
-namespace kz {
+namespace kz::shell {
 
 class Tfrm_Logo : public QWidget {
     Q_OBJECT
@@ -25,4 +25,4 @@ protected:
 // Shows the splash without waiting; it closes and frees itself after 4 seconds.
 void ShowLogo();
 
-} // namespace kz
+} // namespace kz::shell

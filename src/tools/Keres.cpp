@@ -2,8 +2,8 @@
 
 #include "data/Adatbazis.h"
 #include "reports/rptLista.h"
-#include "shell/Fokusz.h"
-#include "shell/Seged.h"
+#include "seged/Fokusz.h"
+#include "seged/Seged.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,7 +19,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace kz {
+namespace kz::tools {
+
+using namespace kz::reports;
+using namespace kz::seged;
 
 QString keresLekerdezes()
 {
@@ -200,4 +203,4 @@ void ShowKeres(QWidget* fo, const std::function<bool(int video)>& megvan)
         megvan(video);
 }
 
-} // namespace kz
+} // namespace kz::tools

@@ -15,7 +15,7 @@ class QSqlQueryModel;
 class QTabWidget;
 class QTableView;
 
-namespace kz {
+namespace kz::tools {
 
 // The search statement; its one parameter :p is keresoMinta(text).
 QString keresLekerdezes();
@@ -60,4 +60,4 @@ private:
 // register and tells whether the item could be shown).
 void ShowKeres(QWidget* fo, const std::function<bool(int video)>& megvan);
 
-} // namespace kz
+} // namespace kz::tools

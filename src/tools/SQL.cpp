@@ -2,9 +2,9 @@
 
 #include "data/Adatbazis.h"
 #include "data/Cp1250.h"
-#include "shell/Parbeszed.h"
-#include "shell/Seged.h"
-#include "tools/Hatarolt.h"
+#include "seged/Parbeszed.h"
+#include "seged/Seged.h"
+#include "csv/Hatarolt.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,7 +27,10 @@
 #include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
 
-namespace kz {
+namespace kz::tools {
+
+using namespace kz::csv;
+using namespace kz::seged;
 
 void kodSzerkeszto(QsciScintilla* e)
 {
@@ -380,4 +383,4 @@ void ShowSQL(QWidget* owner)
     f.exec();
 }
 
-} // namespace kz
+} // namespace kz::tools

@@ -14,7 +14,7 @@ class QTableView;
 class QWidget;
 class QsciScintilla;
 
-namespace kz {
+namespace kz::tools {
 
 // The common look of the program's text editors: fixed-pitch font, line
 // numbers in a three-digit gutter, highlighted active line.
@@ -85,4 +85,4 @@ private:
 // Opens the window modally.
 void ShowSQL(QWidget* owner);
 
-} // namespace kz
+} // namespace kz::tools

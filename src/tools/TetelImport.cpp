@@ -4,10 +4,10 @@
 #include "data/Ertek.h"
 #include "data/Schema.h"
 #include "data/TomegesBeszuras.h"
-#include "shell/Fokusz.h"
-#include "shell/Ora.h"
-#include "shell/Parbeszed.h"
-#include "shell/Seged.h"
+#include "seged/Fokusz.h"
+#include "seged/Ora.h"
+#include "seged/Parbeszed.h"
+#include "seged/Seged.h"
 #include "tools/SQL.h"
 
 #include <QAction>
@@ -30,7 +30,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
-namespace kz {
+namespace kz::tools {
+
+using namespace kz::seged;
 
 namespace {
 
@@ -427,4 +429,4 @@ void ShowTetelImport(QWidget* owner, std::function<void()> frissult)
     f.exec();
 }
 
-} // namespace kz
+} // namespace kz::tools

@@ -15,7 +15,7 @@ class QProgressBar;
 class QsciScintilla;
 class QAction;
 
-namespace kz {
+namespace kz::tools {
 
 struct ImportEredmeny {
     int beirt = 0;      // rows stored in the table
@@ -68,4 +68,4 @@ public:
 // Opens the import window modally; `frissult` runs after rows were stored.
 void ShowTetelImport(QWidget* owner, std::function<void()> frissult = {});
 
-} // namespace kz
+} // namespace kz::tools

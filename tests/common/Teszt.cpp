@@ -2,8 +2,8 @@
 
 #include "data/Adatbazis.h"
 #include "data/Jelszo.h"
-#include "shell/Ora.h"
-#include "shell/Seged.h"
+#include "seged/Ora.h"
+#include "seged/Seged.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,6 +17,8 @@
 #include <QWidget>
 
 namespace kz::teszt {
+
+using namespace kz::seged;
 
 UzenetFelvevo::UzenetFelvevo() { setUzenetkezelo(this); }
 UzenetFelvevo::~UzenetFelvevo() { setUzenetkezelo(nullptr); }

@@ -3,8 +3,8 @@
 // a fresh database in a temporary folder, and a way to act on the next modal
 // dialog.
 
-#include "shell/Parbeszed.h"
-#include "shell/Uzenet.h"
+#include "seged/Parbeszed.h"
+#include "seged/Uzenet.h"
 
 #include <QDateTime>
 #include <QList>
@@ -21,18 +21,18 @@ class QWidget;
 namespace kz::teszt {
 
 struct Uzenet {
-    UzenetTipus tipus;
+    seged::UzenetTipus tipus;
     QString szoveg;
     QString cim;
 };
 
 // Installed for its lifetime: records every message and answers questions
 // from `valaszok` (No when the list is empty).
-class UzenetFelvevo final : public Uzenetkezelo {
+class UzenetFelvevo final : public seged::Uzenetkezelo {
 public:
     UzenetFelvevo();
     ~UzenetFelvevo() override;
-    bool mutat(UzenetTipus tipus, const QString& szoveg, const QString& cim, QWidget* owner) override;
+    bool mutat(seged::UzenetTipus tipus, const QString& szoveg, const QString& cim, QWidget* owner) override;
 
     QList<Uzenet> uzenetek;
     QList<bool> valaszok;
@@ -41,16 +41,16 @@ public:
 };
 
 // Installed for its lifetime: each dialog takes the next answer ("" cancels).
-class ParbeszedValasz final : public Fajlparbeszed {
+class ParbeszedValasz final : public seged::Fajlparbeszed {
 public:
     ParbeszedValasz();
     ~ParbeszedValasz() override;
-    QString mentes(QWidget*, const FajlKerdes& k) override;
-    QString megnyitas(QWidget*, const FajlKerdes& k) override;
+    QString mentes(QWidget*, const seged::FajlKerdes& k) override;
+    QString megnyitas(QWidget*, const seged::FajlKerdes& k) override;
     QString mappa(QWidget*, const QString& cim, const QString& kezdo) override;
 
     QStringList valaszok;
-    QList<FajlKerdes> kerdesek;
+    QList<seged::FajlKerdes> kerdesek;
 };
 
 // A data folder with a new database, opened as the program's connection

@@ -11,6 +11,8 @@
 #include <QTest>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
 
 class TstAdatbazis : public QObject {
     Q_OBJECT

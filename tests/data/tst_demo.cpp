@@ -10,6 +10,7 @@
 #include <QTest>
 
 using namespace kz;
+using namespace kz::data;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <QTest>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
 
 namespace {
 

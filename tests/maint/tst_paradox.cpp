@@ -8,7 +8,7 @@
 #include "data/Schema.h"
 #include "maint/ParadoxAtvetel.h"
 #include "maint/Upd_Main.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +30,9 @@ extern "C" {
 #include <cstring>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::maint;
 
 namespace {
 

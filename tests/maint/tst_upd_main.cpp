@@ -7,7 +7,7 @@
 #include "data/Jelszo.h"
 #include "data/Schema.h"
 #include "maint/Upd_Main.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +23,9 @@
 #include <QTest>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::maint;
 
 namespace {
 

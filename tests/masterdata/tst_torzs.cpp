@@ -26,6 +26,9 @@
 #include <QTest>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::masterdata;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "rental/Kolcsonzes.h"
 #include "rental/Penztar.h"
 #include "rental/KolcsonzesMuvelet.h"
-#include "rental/RacsSeged.h"
+#include "seged/RacsSeged.h"
 #include "rental/Tortenet.h"
 #include "rental/TorzsUgyfel.h"
 #include "rental/TorzsUgyfel_Szerkeszt.h"
@@ -17,9 +17,9 @@
 #include "rental/rptCassa.h"
 #include "rental/rptKolcsonzes.h"
 #include "rental/rptTortenet.h"
-#include "shell/Inp.h"
-#include "shell/TagdijFizet.h"
-#include "tools/Hatarolt.h"
+#include "seged/Inp.h"
+#include "seged/TagdijFizet.h"
+#include "csv/Hatarolt.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -34,6 +34,11 @@
 #include <QTest>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::csv;
+using namespace kz::reports;
+using namespace kz::rental;
 
 namespace {
 
@@ -266,10 +271,10 @@ void TstAblakok::takeBackDialog()
 
     ablakban<Tfrm_VisszaVesz>([&](Tfrm_VisszaVesz* d) {
         // Brazil, due yesterday, is the overdue row.
-        auto* del = dynamic_cast<rental::PirosSorDelegalt*>(d->DBGrid1->itemDelegate());
+        auto* del = dynamic_cast<seged::PirosSorDelegalt*>(d->DBGrid1->itemDelegate());
         QVERIFY(del);
         QCOMPARE(QList<bool>({del->piros(0), del->piros(1), del->piros(2)}), (QList<bool>{false, true, false}));
-        rental::sorraAll(d->DBGrid1, 0);
+        seged::sorraAll(d->DBGrid1, 0);
         szamotIr("100");
         d->aPotdij->trigger();
         szamotIr("100");
@@ -278,7 +283,7 @@ void TstAblakok::takeBackDialog()
         QCOMPARE(d->lblFizetendo->text(), QString("1 700"));
         szamotIr(""); // a cancelled prompt changes nothing
         d->aPotdij->trigger();
-        rental::sorraAll(d->DBGrid1, 2);
+        seged::sorraAll(d->DBGrid1, 2);
         d->aTorol->trigger(); // the customer keeps Cobra
         QCOMPARE(d->lblFizetendo->text(), QString("1 200"));
         d->aElfogad->trigger();
@@ -321,7 +326,7 @@ void TstAblakok::customerSearchAndMarks()
         QStringList l;
         for (int r = 0; r < f.Tbl->rowCount(); ++r) {
             const QIcon i = f.Tbl->data(f.Tbl->index(r, 0), Qt::DecorationRole).value<QIcon>();
-            l << (i.pixmap(16).toImage() == rental::tagsagJel(true).pixmap(16).toImage() ? "+" : "x");
+            l << (i.pixmap(16).toImage() == seged::tagsagJel(true).pixmap(16).toImage() ? "+" : "x");
         }
         return l.join("");
     };

@@ -7,7 +7,7 @@
 #include "rental/Penztar.h"
 #include "rental/Tagdij.h"
 #include "rental/VisszavetelMuvelet.h"
-#include "shell/Ora.h"
+#include "seged/Ora.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -16,6 +16,9 @@
 #include <unistd.h>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::rental;
 using namespace kz::rental;
 
 namespace {

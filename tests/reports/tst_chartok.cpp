@@ -16,6 +16,8 @@
 #include <QtCharts>
 
 using namespace kz;
+using namespace kz::seged;
+using namespace kz::reports;
 
 using Ertekek = QList<DiagramErtek>;
 Q_DECLARE_METATYPE(Ertekek)

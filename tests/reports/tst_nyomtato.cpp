@@ -1,7 +1,7 @@
 // The outputs: a PDF file, the preview window (with its PDF save) and the
 // printer, which without a set-up printer writes a PDF beside the program.
 #include "reports/Nyomtato.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 #include "common/Teszt.h"
 
 #include <QPrintPreviewDialog>
@@ -10,6 +10,8 @@
 #include <QtTest>
 
 using namespace kz;
+using namespace kz::seged;
+using namespace kz::reports;
 using namespace kz::reports;
 
 namespace {

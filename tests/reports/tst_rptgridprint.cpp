@@ -1,5 +1,6 @@
 // Grid print: the 575-unit column arithmetic, captions, alignment, wrapping,
 // the total's place and the frame with an empty grid.
+#include "seged/ModellMezo.h"
 #include "reports/Nyomtato.h"
 #include "reports/rptGridPrint.h"
 #include "common/Teszt.h"
@@ -10,6 +11,8 @@
 #include <QtTest>
 
 using namespace kz;
+using namespace kz::seged;
+using namespace kz::reports;
 using namespace kz::reports;
 
 namespace {

@@ -1,20 +1,24 @@
 // The item lists: each variant's rows, groups, titles and identifiers, the
 // chooser's four answers and the frame on an empty table.
-#include "reports/CsvKimenet.h"
+#include "csv/Hatarolt.h"
 #include "reports/Nyomtato.h"
 #include "reports/rptLista.h"
 #include "reports/rptLista2.h"
 #include "reports/rptLista3.h"
 #include "reports/rptLista4.h"
-#include "shell/TagdijFizet.h"
+#include "seged/ModellMezo.h"
+#include "seged/TagdijFizet.h"
 #include "common/Teszt.h"
 
 #include <QAbstractItemModel>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <map>
 
 using namespace kz;
+using namespace kz::seged;
+using namespace kz::csv;
 using namespace kz::reports;
 
 namespace {
@@ -260,16 +264,25 @@ private slots:
         QString kapott;
         int kapottSorok = -1;
         QStringList mezok;
-        setCsvExportalo([&](QAbstractItemModel* m, const QString& f, QWidget*) {
-            kapott = f;
-            while (m->canFetchMore({}))
-                m->fetchMore({});
-            kapottSorok = m->rowCount();
-            for (int c = 0; c < m->columnCount(); ++c)
-                mezok << modellMezoNev(m, c);
-        });
         NyomtatoFelvevo felvevo;
-        valaszt(2);
+        teszt::modalisan([&](QWidget* w) {
+            auto* v = qobject_cast<Tfrm_TagdijFizet*>(w);
+            QVERIFY(v);
+            v->setItemIndex(2);
+            teszt::modalisan([&](QWidget* w) {
+                auto* d = qobject_cast<Tfrm_Hatarolt*>(w);
+                QVERIFY(d);
+                kapott = d->Edit1->text();
+                QAbstractItemModel* m = d->adat();
+                while (m->canFetchMore({}))
+                    m->fetchMore({});
+                kapottSorok = m->rowCount();
+                for (int c = 0; c < m->columnCount(); ++c)
+                    mezok << modellMezoNev(m, c);
+                static_cast<QDialog*>(d)->reject();
+            });
+            v->accept();
+        });
         if (valtozat == 0)
             PrintRptLista();
         else if (valtozat == 1)
@@ -281,7 +294,6 @@ private slots:
                                  + QStringLiteral("WHERE (UPPER(video_nev) LIKE :p) OR (UPPER(szoveg) LIKE :p) "
                                                   "ORDER BY video.video_nev"),
                              {{QStringLiteral("p"), QStringLiteral("%L%")}});
-        setCsvExportalo({});
         QCOMPARE(kapott, fajl);
         QCOMPARE(kapottSorok, sorok);
         QCOMPARE(mezok.mid(0, 4), (QStringList{"video", "azon", "tipus", "tipus_nev"}));

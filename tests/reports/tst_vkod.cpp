@@ -15,6 +15,9 @@
 #include <QtTest>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::reports;
 using namespace kz::reports;
 
 class TstVKod : public QObject {

@@ -2,9 +2,9 @@
 // and the small prompts.
 #include "common/Teszt.h"
 #include "data/Beall.h"
-#include "shell/Inp.h"
-#include "shell/Seged.h"
-#include "shell/TagdijFizet.h"
+#include "seged/Inp.h"
+#include "seged/Seged.h"
+#include "seged/TagdijFizet.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -16,6 +16,8 @@
 #include <QTest>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
 
 class TstSeged : public QObject {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include "data/Beall.h"
 #include "data/Ini.h"
 #include "shell/Main.h"
-#include "shell/VideoTabla.h"
+#include "items/VideoTabla.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,6 +18,10 @@
 #include <zip.h>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::items;
+using namespace kz::shell;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/Adatbazis.h"
 #include "data/Beall.h"
 #include "data/Jelszo.h"
-#include "shell/Login.h"
+#include "masterdata/Login.h"
 #include "shell/Main.h"
 
 #include <QLineEdit>
@@ -18,6 +18,10 @@
 #include <QTest>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::masterdata;
+using namespace kz::shell;
 
 class TstAtvetelBelepes : public QObject {
     Q_OBJECT

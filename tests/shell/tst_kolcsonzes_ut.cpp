@@ -9,13 +9,13 @@
 #include "masterdata/Torzs.h"
 #include "reports/Nyomtato.h"
 #include "rental/Kolcsonzes.h"
-#include "rental/RacsSeged.h"
+#include "seged/RacsSeged.h"
 #include "rental/TorzsUgyfel.h"
 #include "rental/VideoValaszt.h"
 #include "rental/VisszaVesz.h"
-#include "shell/Inp.h"
+#include "seged/Inp.h"
 #include "shell/Main.h"
-#include "shell/VideoTabla.h"
+#include "items/VideoTabla.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,6 +26,13 @@
 #include <QTest>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::reports;
+using namespace kz::masterdata;
+using namespace kz::items;
+using namespace kz::rental;
+using namespace kz::shell;
 
 namespace {
 
@@ -272,7 +279,7 @@ void TstKolcsonzesUt::rentAndTakeBack()
             QCOMPARE(d->lblNev->text(), QString("  Kiss Anna"));
             QCOMPARE(racsOszlop(d->Tbl, 1), (QStringList{"Alien", "Cápa"}));
             QCOMPARE(d->lblFizetendo->text(), QString("800"));
-            auto* festo = dynamic_cast<rental::PirosSorDelegalt*>(d->DBGrid1->itemDelegate());
+            auto* festo = dynamic_cast<seged::PirosSorDelegalt*>(d->DBGrid1->itemDelegate());
             QVERIFY(festo && festo->piros(0) && festo->piros(1));
             d->DBGrid1->setCurrentIndex(d->Tbl->index(0, 0));
             ablakban<Tfrm_Inp>([](Tfrm_Inp* i) {

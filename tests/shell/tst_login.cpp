@@ -7,7 +7,7 @@
 #include "data/Ini.h"
 #include "data/Jelszo.h"
 #include "masterdata/Torzs.h"
-#include "shell/Login.h"
+#include "masterdata/Login.h"
 #include "shell/Main.h"
 
 #include <QAction>
@@ -22,6 +22,10 @@
 #include <QTest>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::masterdata;
+using namespace kz::shell;
 
 namespace {
 

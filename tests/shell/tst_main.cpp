@@ -8,9 +8,9 @@
 #include "shell/Main.h"
 #include "shell/Nevjegy.h"
 #include "shell/Readme.h"
-#include "shell/Ora.h"
-#include "shell/Seged.h"
-#include "shell/VideoTabla.h"
+#include "seged/Ora.h"
+#include "seged/Seged.h"
+#include "items/VideoTabla.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +31,10 @@
 #include <QWheelEvent>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::items;
+using namespace kz::shell;
 
 namespace {
 

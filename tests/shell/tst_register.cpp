@@ -4,11 +4,12 @@
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
 #include "data/Beall.h"
-#include "shell/Inp.h"
+#include "seged/Kepek.h"
+#include "seged/Inp.h"
 #include "shell/Main.h"
-#include "shell/Ora.h"
-#include "shell/Szerkeszt.h"
-#include "shell/VideoTabla.h"
+#include "seged/Ora.h"
+#include "items/Szerkeszt.h"
+#include "items/VideoTabla.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,10 @@
 #include <QTest>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::items;
+using namespace kz::shell;
 
 namespace {
 

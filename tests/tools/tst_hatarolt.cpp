@@ -2,9 +2,10 @@
 // stopping a running export, and the error paths.
 #include "data/Adatbazis.h"
 #include "reports/Jelentes.h"
+#include "seged/ModellMezo.h"
 #include "reports/rptLista.h"
-#include "shell/TagdijFizet.h"
-#include "tools/Hatarolt.h"
+#include "seged/TagdijFizet.h"
+#include "csv/Hatarolt.h"
 #include "common/Teszt.h"
 
 #include <QButtonGroup>
@@ -24,6 +25,10 @@
 #endif
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::csv;
+using namespace kz::reports;
 
 namespace {
 
@@ -377,7 +382,7 @@ private slots:
     {
         std::unique_ptr<QSqlQueryModel> m(videoExportModell(false, true));
         QCOMPARE(m->rowCount(), 2);
-        QCOMPARE(reports::modellMezoNev(m.get(), 1), QStringLiteral("azon"));
+        QCOMPARE(seged::modellMezoNev(m.get(), 1), QStringLiteral("azon"));
         QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("kód"));
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("video"));
         QCOMPARE(m->columnCount(), 28);

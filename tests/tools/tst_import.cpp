@@ -3,7 +3,7 @@
 
 #include "common/Teszt.h"
 #include "data/Cp1250.h"
-#include "shell/Seged.h"
+#include "seged/Seged.h"
 #include "tools/SQL.h"
 #include "tools/TetelImport.h"
 
@@ -16,6 +16,9 @@
 #include <Qsci/qsciscintilla.h>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::tools;
 
 class TstImport : public QObject {
     Q_OBJECT

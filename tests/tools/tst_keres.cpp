@@ -17,6 +17,9 @@
 #include <QTest>
 
 using namespace kz;
+using namespace kz::seged;
+using namespace kz::reports;
+using namespace kz::tools;
 
 namespace {
 

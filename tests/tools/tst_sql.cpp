@@ -20,6 +20,9 @@
 #include <Qsci/qsciscintilla.h>
 
 using namespace kz;
+using namespace kz::data;
+using namespace kz::seged;
+using namespace kz::tools;
 
 class TstSql : public QObject {
     Q_OBJECT

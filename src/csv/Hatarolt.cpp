@@ -1,0 +1,668 @@
+#include "csv/Hatarolt.h"
+
+#include "data/Adatbazis.h"
+#include "data/Cp1250.h"
+#include "data/Ertek.h"
+#include "data/Schema.h"
+#include "seged/ModellMezo.h"
+#include "seged/Fokusz.h"
+#include "seged/Parbeszed.h"
+#include "seged/Seged.h"
+
+#include <QAbstractItemModel>
+#include <QButtonGroup>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlQueryModel>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <typeinfo>
+
+namespace kz::csv {
+
+using namespace kz::seged;
+
+namespace {
+
+// The kind a field name has in the schema (date, time or anything else).
+data::FieldType mezoTipus(const QString& mezo)
+{
+    static const QHash<QString, data::FieldType> tipusok = [] {
+        QHash<QString, data::FieldType> h;
+        for (const data::Table& t : data::schema())
+            for (const data::Field& f : t.fields)
+                if (f.type == data::FieldType::Date || f.type == data::FieldType::Time)
+                    h.insert(f.name.toLower(), f.type);
+        return h;
+    }();
+    return tipusok.value(mezo.toLower(), data::FieldType::Alpha);
+}
+
+QString rovidDatum(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); }
+
+QString hosszuIdo(const QTime& t)
+{
+    // The long time form without a time zone, as a desktop clock shows it.
+    QString f = QLocale().timeFormat(QLocale::LongFormat);
+    f.remove(QLatin1Char('t'));
+    return t.toString(f.trimmed());
+}
+
+QVariant mezoErtek(QAbstractItemModel* m, int sor, int oszlop)
+{
+    const QModelIndex ix = m->index(sor, oszlop);
+    QVariant v = m->data(ix, Qt::EditRole);
+    if (!v.isValid())
+        v = m->data(ix, Qt::DisplayRole);
+    return v;
+}
+
+void mindetBetolt(QAbstractItemModel* m)
+{
+    while (m->canFetchMore(QModelIndex()))
+        m->fetchMore(QModelIndex());
+}
+
+} // namespace
+
+namespace {
+
+QString ertekSzoveg(const QVariant& v, data::FieldType tipus)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return v.toString();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QLocale loc;
+        loc.setNumberOptions(QLocale::OmitGroupSeparator);
+        return loc.toString(v.toDouble(), 'g', 15);
+    }
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return rovidDatum(v.toDate());
+    case QMetaType::QTime:
+        return hosszuIdo(v.toTime());
+    case QMetaType::QDateTime:
+        return rovidDatum(v.toDateTime().date()) + QLatin1Char(' ') + hosszuIdo(v.toDateTime().time());
+    default:
+        break;
+    }
+    const QString s = v.toString();
+    switch (tipus) {
+    case data::FieldType::Date: {
+        const QDate d = data::toDate(s);
+        return d.isValid() ? rovidDatum(d) : s;
+    }
+    case data::FieldType::Time: {
+        const QTime t = data::toTime(s);
+        return t.isValid() ? hosszuIdo(t) : s;
+    }
+    default:
+        return s;
+    }
+}
+
+} // namespace
+
+QString exportErtek(const QVariant& v, const QString& mezo) { return ertekSzoveg(v, mezoTipus(mezo)); }
+
+namespace {
+
+// Windows-1250 byte of every UTF-16 unit from 0x80 up; 0 where the code
+// page has no such character.
+const std::array<unsigned char, 0x10000>& kodTabla()
+{
+    static const std::array<unsigned char, 0x10000> t = [] {
+        std::array<unsigned char, 0x10000> a{};
+        QByteArray b(128, '\0');
+        for (int i = 0; i < 128; ++i)
+            b[i] = char(0x80 + i);
+        const QString u = data::cp1250::decode(b);
+        for (int i = 0; i < 128; ++i)
+            if (u[i] != QChar(0xFFFD))
+                a[u[i].unicode()] = static_cast<unsigned char>(0x80 + i);
+        return a;
+    }();
+    return t;
+}
+
+QSqlQueryModel* egyszeruLekerdezes(QAbstractItemModel* m)
+{
+    // Only a model of exactly this class shows its query's values unchanged.
+    auto* q = qobject_cast<QSqlQueryModel*>(m);
+    return q && typeid(*q) == typeid(QSqlQueryModel) ? q : nullptr;
+}
+
+} // namespace
+
+struct HataroltIro::Oszlop {
+    int oszlop = 0;
+    data::FieldType tipus = data::FieldType::Alpha;
+    // The last stored date or time text and its written form: such values
+    // repeat from row to row.
+    QString utolsoBe;
+    QByteArray utolsoKi;
+};
+
+HataroltIro::HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QStringList& fejlec,
+                         const QString& elvalaszto, const QString& idezo, bool blobJeloles)
+    : m_adat(adat), m_blob(blobJeloles), m_tizedes(QLocale().decimalPoint()), m_minusz(QLocale().negativeSign())
+{
+    int n = 0;
+    m_elvalaszto = data::cp1250::encode(elvalaszto, &n);
+    m_idezo = data::cp1250::encode(idezo, &n);
+    for (int c : oszlopok) {
+        Oszlop o;
+        o.oszlop = c;
+        o.tipus = mezoTipus(modellMezoNev(adat, c));
+        m_oszlopok.push_back(std::move(o));
+    }
+    for (const QString& f : fejlec) {
+        m_tartalom += m_idezo;
+        szoveg(f);
+        m_tartalom += m_idezo;
+        m_tartalom += m_elvalaszto;
+    }
+    m_tartalom += "\r\n";
+    if (!lekerdezesbolOlvas()) {
+        mindetBetolt(adat);
+        m_sorok = adat->rowCount();
+    }
+    m_vege = m_sorok == 0 && !m_lekerdezes;
+}
+
+HataroltIro::~HataroltIro() = default;
+
+bool HataroltIro::lekerdezesbolOlvas()
+{
+    QSqlQueryModel* qm = egyszeruLekerdezes(m_adat);
+    if (!qm)
+        return false;
+    const QSqlQuery eredeti = qm->query();
+    QString sql = eredeti.lastQuery().trimmed();
+    // Only a plain SELECT may be run a second time.
+    if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || qm->columnCount() != eredeti.record().count())
+        return false;
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    const QVariantList ertekek = eredeti.boundValues();
+    // The program's models all read its one connection.
+    const QSqlDatabase kapcsolat = data::db();
+    if (!kapcsolat.isOpen() || eredeti.driver() != kapcsolat.driver())
+        return false;
+    // Values are bound again by position; where that fails (a placeholder
+    // name used twice) the statement does not run and the model is read.
+    auto futtat = [&](QSqlQuery& q, const QString& szoveg) {
+        q.setForwardOnly(true);
+        if (!q.prepare(szoveg))
+            return false;
+        for (int i = 0; i < ertekek.size(); ++i)
+            q.bindValue(i, ertekek[i]);
+        return q.exec();
+    };
+    QSqlQuery szamlalo(kapcsolat);
+    if (!futtat(szamlalo, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql)) || !szamlalo.next())
+        return false;
+    auto q = std::make_unique<QSqlQuery>(kapcsolat);
+    if (!futtat(*q, sql) || q->record().count() != qm->columnCount())
+        return false;
+    m_sorok = szamlalo.value(0).toInt();
+    m_lekerdezes = std::move(q);
+    return true;
+}
+
+void HataroltIro::szoveg(QStringView s)
+{
+    const auto& tabla = kodTabla();
+    const qsizetype kezdet = m_tartalom.size();
+    m_tartalom.resize(kezdet + s.size());
+    char* ki = m_tartalom.data() + kezdet;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80) {
+            *ki++ = char(c);
+            continue;
+        }
+        if (const unsigned char b = tabla[c]) {
+            *ki++ = char(b);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i; // one character, one question mark
+        *ki++ = '?';
+        ++m_csere;
+    }
+    m_tartalom.resize(ki - m_tartalom.constData());
+}
+
+void HataroltIro::ertek(const QVariant& v, Oszlop& o)
+{
+    if (v.isNull() || !v.isValid())
+        return;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        m_tartalom += QByteArray::number(v.toLongLong());
+        return;
+    case QMetaType::Double: {
+        // The locale's form, built quickly where it is known to be the same:
+        // whole numbers, and plain decimals of modest size.
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            break;
+        if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+            m_tartalom += QByteArray::number(qint64(d));
+            return;
+        }
+        if (std::fabs(d) < 1e9) {
+            char b[40];
+            const int n = std::snprintf(b, sizeof b, "%.15g", d);
+            if (n > 0 && n < int(sizeof b) && !std::memchr(b, 'e', size_t(n))) {
+                for (int i = 0; i < n; ++i) {
+                    if (b[i] == '.')
+                        szoveg(m_tizedes);
+                    else if (b[i] == '-')
+                        szoveg(m_minusz);
+                    else
+                        m_tartalom += b[i];
+                }
+                return;
+            }
+        }
+        break;
+    }
+    case QMetaType::QString:
+        if (o.tipus == data::FieldType::Date || o.tipus == data::FieldType::Time) {
+            const QString s = v.toString();
+            if (s != o.utolsoBe || o.utolsoKi.isNull()) {
+                const qsizetype kezdet = m_tartalom.size();
+                szoveg(ertekSzoveg(v, o.tipus));
+                o.utolsoBe = s;
+                o.utolsoKi = m_tartalom.mid(kezdet);
+                if (o.utolsoKi.isNull())
+                    o.utolsoKi = QByteArray("");
+            } else {
+                m_tartalom += o.utolsoKi;
+            }
+            return;
+        }
+        szoveg(v.toString());
+        return;
+    default:
+        break;
+    }
+    szoveg(ertekSzoveg(v, o.tipus));
+}
+
+int HataroltIro::folytat(int n)
+{
+    int db = 0;
+    for (; db < n && !m_vege; ++db) {
+        if (m_lekerdezes) {
+            if (!m_lekerdezes->next()) {
+                m_vege = true;
+                break;
+            }
+        } else if (m_kesz >= m_sorok) {
+            m_vege = true;
+            break;
+        }
+        for (Oszlop& o : m_oszlopok) {
+            const QVariant v = m_lekerdezes ? m_lekerdezes->value(o.oszlop) : mezoErtek(m_adat, m_kesz, o.oszlop);
+            m_tartalom += m_idezo;
+            if (m_blob && v.typeId() == QMetaType::QByteArray)
+                m_tartalom += "BLOB";
+            else
+                ertek(v, o);
+            m_tartalom += m_idezo;
+            m_tartalom += m_elvalaszto;
+        }
+        m_tartalom += "\r\n";
+        ++m_kesz;
+        if (!m_lekerdezes && m_kesz >= m_sorok)
+            m_vege = true;
+    }
+    return db;
+}
+
+bool exportFajlIr(const QString& fajl, const QByteArray& tartalom, QString* hiba)
+{
+    const QString nev = QDir::toNativeSeparators(fajl);
+    QFileInfo info(fajl);
+    const bool vedett = !(info.permissions() & QFile::WriteOwner) || !info.isWritable();
+    if (info.exists() && (!info.isFile() || vedett)) {
+        // Replacing the file through a rename would get round its protection.
+        if (hiba)
+            *hiba = QStringLiteral("%1: a fájl nem írható.").arg(nev);
+        return false;
+    }
+    QSaveFile f(fajl);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (hiba)
+            *hiba = QStringLiteral("%1: %2").arg(nev, f.errorString());
+        return false;
+    }
+    if (f.write(tartalom) != tartalom.size() || !f.commit()) {
+        if (hiba)
+            *hiba = QStringLiteral("%1: %2").arg(nev, f.errorString());
+        f.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- dialog
+
+namespace {
+
+QGroupBox* radioCsoport(QWidget* szulo, const QString& cim, const QStringList& elemek, QButtonGroup*& csoport)
+{
+    auto* box = new QGroupBox(cim, szulo);
+    auto* l = new QVBoxLayout(box);
+    csoport = new QButtonGroup(box);
+    for (int i = 0; i < elemek.size(); ++i) {
+        auto* rb = new QRadioButton(elemek[i], box);
+        csoport->addButton(rb, i);
+        l->addWidget(rb);
+    }
+    csoport->button(0)->setChecked(true);
+    return box;
+}
+
+} // namespace
+
+Tfrm_Hatarolt::Tfrm_Hatarolt(QAbstractItemModel* adat, QWidget* parent) : QDialog(parent), m_adat(adat)
+{
+    setObjectName(QStringLiteral("frm_Hatarolt"));
+    setWindowTitle(QStringLiteral("Határolt szöveg export"));
+    CheckListBox1 = new QListWidget(this);
+    CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("..."));
+    RadioGroup2 = radioCsoport(this, QStringLiteral("Határoló karakter"),
+                               {QStringLiteral("Pontosvessző (;)"), QStringLiteral("Tabulátor"),
+                                QStringLiteral("Vessző (,)")},
+                               Hatarolo);
+    RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+    RadioGroup1 = radioCsoport(this, QStringLiteral("Szövegjelölő"),
+                               {QStringLiteral("Idézőjel (\")"), QStringLiteral("Aposztróf (')"),
+                                QStringLiteral("Semmi")},
+                               Idezo);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    Button1 = new QPushButton(QStringLiteral("Export indítás"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button3 = new QPushButton(QStringLiteral("Megállít"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setEnabled(false);
+    Button3->setAutoDefault(false);
+    Button2 = new QPushButton(QStringLiteral("Bezár"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    m_idozito = new QTimer(this);
+    m_idozito->setSingleShot(true);
+    m_idozito->setInterval(0);
+
+    for (int c = 0; c < adat->columnCount(); ++c) {
+        auto* e = new QListWidgetItem(modellMezoNev(adat, c), CheckListBox1);
+        e->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        e->setCheckState(Qt::Checked);
+    }
+
+    auto* fajlSor = new QHBoxLayout;
+    fajlSor->addWidget(new QLabel(QStringLiteral("Filenév"), this));
+    fajlSor->addWidget(Edit1, 1);
+    fajlSor->addWidget(SpeedButton1);
+    auto* csoportok = new QHBoxLayout;
+    csoportok->addWidget(RadioGroup2);
+    csoportok->addWidget(RadioGroup1);
+    auto* gombok = new QHBoxLayout;
+    gombok->addStretch();
+    gombok->addWidget(Button1);
+    gombok->addWidget(Button3);
+    gombok->addWidget(Button2);
+    auto* jobb = new QVBoxLayout;
+    jobb->addLayout(fajlSor);
+    jobb->addLayout(csoportok);
+    jobb->addStretch();
+    jobb->addLayout(gombok);
+    auto* felso = new QHBoxLayout;
+    felso->addWidget(CheckListBox1);
+    felso->addLayout(jobb, 1);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(felso, 1);
+    l->addWidget(ProgressBar1);
+    resize(560, 320);
+    setFixedSize(sizeHint().expandedTo(QSize(560, 320)));
+
+    connect(Button1, &QPushButton::clicked, this, &Tfrm_Hatarolt::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, &Tfrm_Hatarolt::Button3Click);
+    connect(Button2, &QPushButton::clicked, this, &Tfrm_Hatarolt::reject);
+    connect(SpeedButton1, &QToolButton::clicked, this, &Tfrm_Hatarolt::SpeedButton1Click);
+    connect(m_idozito, &QTimer::timeout, this, &Tfrm_Hatarolt::darab);
+    dialogusKonvencio(this);
+}
+
+void Tfrm_Hatarolt::SpeedButton1Click()
+{
+    FajlKerdes k;
+    k.cim = QStringLiteral("Mentés");
+    k.javaslat = Edit1->text();
+    k.szuro = QStringLiteral("CSV állományok (*.csv);;Text állományok (*.txt);;Minden állomány (*.*)");
+    k.kiterjesztes = QStringLiteral("csv");
+    const QString fajl = fajlparbeszed().mentes(this, k);
+    if (!fajl.isEmpty())
+        Edit1->setText(QDir::toNativeSeparators(QFileInfo(fajl).absoluteFilePath()));
+}
+
+void Tfrm_Hatarolt::Button1Click()
+{
+    // One export at a time: a second start while one runs does nothing.
+    if (m_folyamatban)
+        return;
+    if (Edit1->text().isEmpty()) {
+        HibaUzenet(QStringLiteral("Nincs filenév megadva."), this);
+        Edit1->setFocus();
+        return;
+    }
+    static const QString hatarolok[3] = {QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral(",")};
+    static const QString idezok[3] = {QStringLiteral("\""), QStringLiteral("'"), QString()};
+    const QString elv = hatarolok[qBound(0, Hatarolo->checkedId(), 2)];
+    const QString idezo = idezok[qBound(0, Idezo->checkedId(), 2)];
+    QList<int> oszlopok;
+    QStringList fejlec;
+    for (int c = 0; c < m_adat->columnCount(); ++c) {
+        const QString nev = modellMezoNev(m_adat, c);
+        const auto talalat = CheckListBox1->findItems(nev, Qt::MatchExactly);
+        if (talalat.isEmpty() || talalat.first()->checkState() != Qt::Checked)
+            continue;
+        oszlopok << c;
+        fejlec << m_adat->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    Button3->setEnabled(true);
+    m_folyamatban = true;
+    m_fut = true;
+    m_iro = std::make_unique<HataroltIro>(m_adat, oszlopok, fejlec, elv, idezo, true);
+    ProgressBar1->setRange(0, std::max(1, m_iro->sorok()));
+    ProgressBar1->setValue(0);
+    m_idozito->start();
+}
+
+void Tfrm_Hatarolt::Button3Click() { m_fut = false; }
+
+void Tfrm_Hatarolt::darab()
+{
+    if (!m_iro)
+        return;
+    // Rows for a short while, then back to the event loop so "Megállít",
+    // the progress bar and the window stay responsive.
+    QElapsedTimer ido;
+    ido.start();
+    while (m_fut && !m_iro->vege() && ido.elapsed() < 30)
+        m_iro->folytat(64);
+    ProgressBar1->setValue(m_iro->kesz());
+    emit haladas(m_iro->kesz());
+    if (m_fut && !m_iro->vege())
+        m_idozito->start();
+    else
+        befejez(true);
+}
+
+void Tfrm_Hatarolt::befejez(bool ir)
+{
+    m_idozito->stop();
+    std::unique_ptr<HataroltIro> iro = std::move(m_iro);
+    m_fut = false;
+    if (ir && iro) {
+        QString hiba;
+        if (exportFajlIr(Edit1->text(), iro->tartalom(), &hiba)) {
+            ProgressBar1->setValue(0);
+            QString uzenet = Edit1->text() + QStringLiteral(" file export kész.");
+            if (iro->csere() > 0)
+                uzenet += QStringLiteral("\n%1 karaktert a Windows-1250 kódlap nem tud tárolni, helyettük \"?\" "
+                                         "került a fájlba.")
+                              .arg(iro->csere());
+            InfoUzenet(uzenet, this);
+        } else {
+            HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);
+        }
+    }
+    Button3->setEnabled(false);
+    m_folyamatban = false;
+    emit exportVege();
+}
+
+void Tfrm_Hatarolt::reject()
+{
+    // Closing during an export abandons it: nothing is written.
+    if (m_folyamatban)
+        befejez(false);
+    QDialog::reject();
+}
+
+void ShowHatarolt(QAbstractItemModel* adat, const QString& fajlNev, QWidget* owner)
+{
+    Tfrm_Hatarolt f(adat, owner);
+    f.Edit1->setText(fajlNev);
+    if (const QScreen* kepernyo = QGuiApplication::primaryScreen()) // centred on the desktop
+        f.move(kepernyo->availableGeometry().center() - f.rect().center());
+    f.exec();
+}
+
+bool LekerdezesExport(QAbstractItemModel* Qry, const QString& fajlNev, const QString& elvalaszto, QWidget* owner)
+{
+    QList<int> oszlopok;
+    QStringList nevek;
+    for (int c = 0; c < Qry->columnCount(); ++c) {
+        oszlopok << c;
+        nevek << modellMezoNev(Qry, c);
+    }
+    HataroltIro iro(Qry, oszlopok, nevek, elvalaszto, QString(), false);
+    while (!iro.vege())
+        iro.folytat(4096);
+    QString hiba;
+    if (!exportFajlIr(fajlNev, iro.tartalom(), &hiba)) {
+        HibaUzenet(QStringLiteral("File megnyitási hiba\r\n") + hiba, owner);
+        return false;
+    }
+    return true;
+}
+
+QSqlQueryModel* videoExportModell(bool csakKint, bool cimSzerint)
+{
+    struct Mezo {
+        const char* nev;
+        const char* oszlop;
+        const char* felirat;
+    };
+    static const Mezo mezok[] = {
+        {"video", "v.video", nullptr},
+        {"azon", "v.azon", "kód"},
+        {"tipus", "v.tipus", nullptr},
+        {"tipus_nev", "t.tipus_nev", "típus"},
+        {"arkat", "v.arkat", nullptr},
+        {"arkat_nev", "a.arkat_nev", "árkat."},
+        {"video_nev", "v.video_nev", "cím"},
+        {"szoveg", "v.szoveg", "szöveg"},
+        {"ugyfel", "v.ugyfel", nullptr},
+        {"ugyfel_nev", "u.ugyfel_nev", "ügyfél"},
+        {"fiztip", "v.fiztip", nullptr},
+        {"fiztip_nev", "f.fiztip_nev", "fizkat."},
+        {"dat_kiadva", "v.dat_kiadva", "kiadva"},
+        {"ido_kiadva", "v.ido_kiadva", "idő.k"},
+        {"dat_visszakell", "v.dat_visszakell", "vissza kell"},
+        {"ido_visszakell", "v.ido_visszakell", "idő.vk"},
+        {"dat_vissza", "v.dat_vissza", "visszaérk"},
+        {"ido_vissza", "v.ido_vissza", "idő.v"},
+        {"ar", "v.ar", "ár"},
+        {"kint", "v.kint", nullptr},
+        {"torolve", "v.torolve", nullptr},
+        {"dat_besz", "v.dat_besz", "besz.dátum"},
+        {"dat_selejt", "v.dat_selejt", "selejt dátum"},
+        {"kolcsid", "v.kolcsid", nullptr},
+        {"kolcsonozve", "v.kolcsonozve", "kölcs."},
+        {"mufaj", "v.mufaj", nullptr},
+        {"mufaj_nev", "m.mufaj_nev", nullptr},
+        {"beszar", "v.beszar", nullptr},
+    };
+    QStringList oszlopok;
+    for (const Mezo& m : mezok)
+        oszlopok << QStringLiteral("%1 AS %2").arg(QLatin1String(m.oszlop), QLatin1String(m.nev));
+    QString sql = QStringLiteral("SELECT ") + oszlopok.join(QStringLiteral(", "))
+                  + QStringLiteral(" FROM video v LEFT JOIN tipus t ON t.tipus = v.tipus "
+                                   "LEFT JOIN arkat a ON a.arkat = v.arkat "
+                                   "LEFT JOIN ugyfel u ON u.ugyfel = v.ugyfel "
+                                   "LEFT JOIN fiztip f ON f.fiztip = v.fiztip "
+                                   "LEFT JOIN mufaj m ON m.mufaj = v.mufaj");
+    if (csakKint)
+        sql += QStringLiteral(" WHERE v.kint = 'I'");
+    sql += cimSzerint ? QStringLiteral(" ORDER BY v.video_nev, v.video") : QStringLiteral(" ORDER BY v.azon, v.video");
+    auto* model = new QSqlQueryModel;
+    model->setQuery(sql, data::db());
+    for (int c = 0; c < int(std::size(mezok)); ++c)
+        if (mezok[c].felirat)
+            model->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(mezok[c].felirat));
+    return model;
+}
+
+} // namespace kz::csv

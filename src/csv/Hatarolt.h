@@ -1,0 +1,138 @@
+#pragma once
+// Delimited text export: the export dialog (every "Excelbe" command and the
+// CSV choice of the item lists) and the dialog-less writer of the free SQL
+// window. Files are Windows-1250 text with CR LF after every line.
+
+#include <QByteArray>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class QAbstractItemModel;
+class QButtonGroup;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSqlQuery;
+class QSqlQueryModel;
+class QTimer;
+class QToolButton;
+
+namespace kz::csv {
+
+// A field's value as the export writes it: numbers without thousands
+// separator and with the locale's decimal separator (at most 15 significant
+// digits), dates and times in the locale's short date and long time form,
+// text as stored, null as empty text. `mezo` names the field, which tells a
+// stored date or time text apart from other text.
+QString exportErtek(const QVariant& v, const QString& mezo);
+
+// Builds the file's bytes row by row, so a long export can yield to the
+// event loop between pieces. A plain query model is read again through a
+// forward-only query of its own statement (much cheaper than cell by cell
+// through the model); any other model is read through its data().
+class HataroltIro {
+public:
+    // `oszlopok`: the model columns to write, in order. `fejlec`: the
+    // header texts of those columns.
+    HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QStringList& fejlec,
+                const QString& elvalaszto, const QString& idezo, bool blobJeloles);
+    ~HataroltIro();
+    int sorok() const { return m_sorok; }
+    int kesz() const { return m_kesz; }
+    bool vege() const { return m_vege; }
+    // Adds up to `n` rows; the number added.
+    int folytat(int n);
+    const QByteArray& tartalom() const { return m_tartalom; }
+    // Characters Windows-1250 cannot hold, written as '?'.
+    int csere() const { return m_csere; }
+
+private:
+    struct Oszlop;
+    bool lekerdezesbolOlvas();
+    void ertek(const QVariant& v, Oszlop& o);
+    void szoveg(QStringView s);
+
+    QAbstractItemModel* m_adat;
+    std::vector<Oszlop> m_oszlopok;
+    std::unique_ptr<QSqlQuery> m_lekerdezes; // forward-only reading, when possible
+    QByteArray m_elvalaszto;
+    QByteArray m_idezo;
+    bool m_blob;
+    QString m_tizedes; // the locale's decimal separator and minus sign
+    QString m_minusz;
+    int m_sorok = 0;
+    int m_kesz = 0;
+    bool m_vege = false;
+    int m_csere = 0;
+    QByteArray m_tartalom;
+};
+
+// Writes the whole file or nothing: a temporary file renamed over the target
+// on success. A read-only target is refused. False and the reason on failure.
+bool exportFajlIr(const QString& fajl, const QByteArray& tartalom, QString* hiba);
+
+class Tfrm_Hatarolt : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Hatarolt(QAbstractItemModel* adat, QWidget* parent = nullptr);
+
+    QListWidget* CheckListBox1;
+    QLineEdit* Edit1;
+    QToolButton* SpeedButton1;
+    QGroupBox* RadioGroup1; // text quote
+    QGroupBox* RadioGroup2; // separator
+    QButtonGroup* Idezo;
+    QButtonGroup* Hatarolo;
+    QPushButton* Button1;   // "Export indítás"
+    QPushButton* Button2;   // "Bezár"
+    QPushButton* Button3;   // "Megállít"
+    QProgressBar* ProgressBar1;
+
+    bool fut() const { return m_fut; }
+    QAbstractItemModel* adat() const { return m_adat; }
+
+signals:
+    // After every piece of rows, and once when the export has ended.
+    void haladas(int kesz);
+    void exportVege();
+
+protected:
+    void reject() override;
+
+private:
+    void Button1Click();
+    void Button3Click();
+    void SpeedButton1Click();
+    void darab();
+    void befejez(bool ir);
+
+    QAbstractItemModel* m_adat;
+    bool m_fut = false;
+    bool m_folyamatban = false;
+    QTimer* m_idozito;
+    std::unique_ptr<HataroltIro> m_iro;
+};
+
+// The export dialog over `adat` (a model the caller keeps), offering
+// `fajlNev`. Column headers are the display labels; MezoNevSzerep or the SQL
+// record gives the field names listed for ticking.
+void ShowHatarolt(QAbstractItemModel* adat, const QString& fajlNev, QWidget* owner = nullptr);
+
+// The free SQL window's export: every field of `Qry` under its field name,
+// no quotes, `elvalaszto` after every value. True when the file was written.
+bool LekerdezesExport(QAbstractItemModel* Qry, const QString& fajlNev, const QString& elvalaszto,
+                      QWidget* owner = nullptr);
+
+// The item register as the export sees it: every field of `video` with its
+// look-up names and labels, only the items out when `csakKint`, in title
+// order when `cimSzerint` (else by code). Caller owns the model.
+QSqlQueryModel* videoExportModell(bool csakKint, bool cimSzerint);
+
+} // namespace kz::csv

@@ -1,0 +1,762 @@
+#include "items/VideoTabla.h"
+
+#include "data/Adatbazis.h"
+#include "data/Ertek.h"
+#include "data/HunRend.h"
+#include "seged/Kepek.h"
+#include "seged/Ora.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace kz::items {
+
+using namespace kz::seged;
+
+namespace {
+
+// The grid's columns; the look-up names come through LEFT JOINs so a row
+// whose code has no partner still shows.
+const char* const kSelect =
+    "SELECT v.video, v.kint, v.azon, v.video_nev, t.tipus_nev, a.arkat_nev, v.dat_kiadva, "
+    "v.ido_kiadva, v.dat_visszakell, v.ido_visszakell, u.ugyfel_nev, v.kolcsonozve "
+    "FROM video v LEFT JOIN tipus t ON t.tipus = v.tipus LEFT JOIN arkat a ON a.arkat = v.arkat "
+    "LEFT JOIN ugyfel u ON u.ugyfel = v.ugyfel";
+
+const char* const kCimek[VideoTabla::OszlopSzam] = {"!",      "kód",   "cím",        "típus",
+                                                   "árkat.", "kiadva", "idő.k",      "vissza kell",
+                                                   "idő.vk", "ügyfél", "kölcs."};
+
+// The least text of the class of `s` in the name order: the same letters
+// without case and without the accents that share a letter, so a seek for it
+// lands before every title that begins with those letters.
+QString legkisebb(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        QChar l = c.toLower();
+        const char16_t u = l.unicode();
+        if (u == 0x151)
+            l = QChar(0xF6); // ő sorts with ö
+        else if (u == 0x171)
+            l = QChar(0xFC); // ű sorts with ü
+        else if (u >= 0x80 && u != 0xF6 && u != 0xFC && l.decompositionTag() == QChar::Canonical)
+            l = l.decomposition().at(0);
+        out += l;
+    }
+    return out;
+}
+
+} // namespace
+
+VideoTabla::VideoTabla(QObject* parent) : QAbstractTableModel(parent) {}
+
+int VideoTabla::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_sorok.size());
+}
+
+int VideoTabla::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : OszlopSzam;
+}
+
+bool VideoTabla::lejart(const QVariant& kint, const QVariant& datVk, const QVariant& idoVk)
+{
+    if (!data::igen(kint))
+        return false;
+    const QDate d = data::toDate(datVk);
+    if (!d.isValid())
+        return false;
+    const QDate ma = ora::ma();
+    if (d < ma)
+        return true;
+    if (d > ma)
+        return false;
+    const QTime t = data::toTime(idoVk);
+    return t.isValid() && t < ora::ido();
+}
+
+QVariant VideoTabla::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_sorok.size())
+        return {};
+    const Sor& s = m_sorok.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QVariant& v = s.mezo[index.column()];
+        if (v.isNull())
+            return {};
+        switch (index.column()) {
+        case OKint:
+            return {};
+        case ODatKi:
+        case ODatVk:
+            return QLocale().toString(data::toDate(v), QLocale::ShortFormat);
+        case OIdoKi:
+        case OIdoVk:
+            return data::toTime(v).toString(QStringLiteral("HH:mm"));
+        default:
+            return v;
+        }
+    }
+    case Qt::DecorationRole:
+        if (index.column() == OKint)
+            return ImageList1(s.mezo[OKint].toString() == QLatin1String("N") ? 57 : 14);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (index.column() == OAzon || index.column() == OKolcs)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case LejartSzerep:
+        return lejart(s.mezo[OKint], s.mezo[ODatVk], s.mezo[OIdoVk]);
+    case VideoSzerep:
+        return s.video;
+    case KintSzerep:
+        return s.mezo[OKint];
+    default:
+        return {};
+    }
+}
+
+QVariant VideoTabla::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || section < 0 || section >= OszlopSzam)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(kCimek[section]);
+    if (role == Qt::TextAlignmentRole && section == OKint)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+QString VideoTabla::kulcsOszlop() const
+{
+    return m_sorrend == Kod ? QStringLiteral("v.azon") : QStringLiteral("v.video_nev");
+}
+
+QString VideoTabla::szuroFeltetel() const
+{
+    return m_szuro ? QStringLiteral("v.kint = 'I'") : QString();
+}
+
+QVector<VideoTabla::Sor> VideoTabla::futtat(const QString& feltetel, const QVariantList& ertekek, bool novekvo,
+                                            int n, qint64 offset) const
+{
+    QStringList felt;
+    if (!feltetel.isEmpty())
+        felt << feltetel;
+    if (m_szuro)
+        felt << szuroFeltetel();
+    const QString irany = novekvo ? QString() : QStringLiteral(" DESC");
+    QString sql = QString::fromLatin1(kSelect);
+    if (!felt.isEmpty())
+        sql += QStringLiteral(" WHERE ") + felt.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY %1%2, v.video%2 LIMIT %3").arg(kulcsOszlop(), irany).arg(n);
+    if (offset >= 0)
+        sql += QStringLiteral(" OFFSET %1").arg(offset);
+    QVector<Sor> out;
+    QSqlQuery* qp = lekerdezes(sql);
+    if (!qp)
+        return out;
+    QSqlQuery& q = *qp;
+    for (int i = 0; i < ertekek.size(); ++i)
+        q.bindValue(i, ertekek.at(i));
+    if (!q.exec()) {
+        m_hiba = q.lastError().text();
+        return out;
+    }
+    const int kulcsMezo = m_sorrend == Kod ? OAzon : OCim;
+    while (q.next()) {
+        Sor s;
+        s.video = q.value(0).toInt();
+        for (int c = 0; c < OszlopSzam; ++c)
+            s.mezo[c] = q.value(c + 1);
+        s.kulcs = s.mezo[kulcsMezo];
+        out.append(s);
+    }
+    q.finish();
+    return out;
+}
+
+QSqlQuery* VideoTabla::lekerdezes(const QString& sql) const
+{
+    // Statements are parsed once and reused; every search and slide runs one.
+    auto it = m_kesz.find(sql);
+    if (it != m_kesz.end())
+        return &*it;
+    if (m_kesz.size() > 40)
+        m_kesz.clear();
+    QSqlQuery q(data::db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        m_hiba = q.lastError().text();
+        return nullptr;
+    }
+    return &*m_kesz.insert(sql, q);
+}
+
+QVector<VideoTabla::Sor> VideoTabla::lekeres(bool elore, bool kezdet, const QVariant& kulcs, int video, bool zart,
+                                             int n) const
+{
+    // NULL keys come first in the order (by `video`), then the keys in
+    // (key, video) order; row-value comparisons skip NULLs, so the two parts
+    // are read apart.
+    const QString k = kulcsOszlop();
+    const QString nullResz = k + QStringLiteral(" IS NULL");
+    const QString ertekResz = k + QStringLiteral(" IS NOT NULL");
+    QVector<Sor> out;
+    if (elore) {
+        if (kezdet) {
+            out = futtat(nullResz, {}, true, n);
+        } else if (kulcs.isNull()) {
+            out = futtat(nullResz + (zart ? QStringLiteral(" AND v.video >= ?") : QStringLiteral(" AND v.video > ?")),
+                         {video}, true, n);
+        } else {
+            return futtat(QStringLiteral("(%1, v.video) %2 (?, ?)").arg(k, zart ? QStringLiteral(">=") : QStringLiteral(">")),
+                          {kulcs, video}, true, n);
+        }
+        if (out.size() < n)
+            out += futtat(ertekResz, {}, true, n - int(out.size()));
+        return out;
+    }
+    if (kezdet) {
+        out = futtat(ertekResz, {}, false, n);
+    } else if (kulcs.isNull()) {
+        return futtat(nullResz + (zart ? QStringLiteral(" AND v.video <= ?") : QStringLiteral(" AND v.video < ?")),
+                      {video}, false, n);
+    } else {
+        out = futtat(QStringLiteral("(%1, v.video) %2 (?, ?)").arg(k, zart ? QStringLiteral("<=") : QStringLiteral("<")),
+                     {kulcs, video}, false, n);
+    }
+    if (out.size() < n)
+        out += futtat(nullResz, {}, false, n - int(out.size()));
+    return out;
+}
+
+void VideoTabla::csere(QVector<Sor> sorok, bool elejen, bool vegen, qint64 kezdo)
+{
+    beginResetModel();
+    m_sorok = std::move(sorok);
+    m_elejen = elejen;
+    m_vegen = vegen;
+    m_kezdo = elejen ? 0 : kezdo;
+    endResetModel();
+}
+
+bool VideoTabla::nyit()
+{
+    m_hiba.clear();
+    m_kesz.clear();
+    if (!data::db().isOpen()) {
+        m_hiba = QStringLiteral("Az adatbázis nincs megnyitva.");
+        m_nyitva = false;
+        csere({}, true, true, 0);
+        return false;
+    }
+    m_nyitva = true;
+    m_osszes = -1;
+    elso();
+    return m_hiba.isEmpty();
+}
+
+void VideoTabla::bezar()
+{
+    // The statements belong to the connection, which may be closed next.
+    m_kesz.clear();
+    m_nyitva = false;
+    m_osszes = -1;
+    csere({}, true, true, 0);
+}
+
+void VideoTabla::setSorrend(Sorrend s)
+{
+    m_sorrend = s;
+    if (m_nyitva)
+        elso();
+}
+
+void VideoTabla::setSzuro(bool csakKint)
+{
+    m_szuro = csakKint;
+    m_osszes = -1;
+    if (m_nyitva)
+        elso();
+}
+
+void VideoTabla::elso()
+{
+    if (!m_nyitva)
+        return;
+    // A screen; the rows beyond are read as the cursor moves on.
+    const int n = m_kepernyo + 1;
+    QVector<Sor> s = lekeres(true, true, {}, 0, false, n);
+    const bool vege = s.size() < n;
+    csere(std::move(s), true, vege, 0);
+}
+
+void VideoTabla::utolso()
+{
+    if (!m_nyitva)
+        return;
+    const int n = m_kepernyo + 1;
+    QVector<Sor> s = lekeres(false, true, {}, 0, false, n);
+    std::reverse(s.begin(), s.end());
+    const bool eleje = s.size() < n;
+    csere(std::move(s), eleje, true, -1);
+}
+
+int VideoTabla::video(int sor) const
+{
+    return sor >= 0 && sor < m_sorok.size() ? m_sorok.at(sor).video : 0;
+}
+
+int VideoTabla::sorOf(int video) const
+{
+    for (int i = 0; i < m_sorok.size(); ++i)
+        if (m_sorok.at(i).video == video)
+            return i;
+    return -1;
+}
+
+int VideoTabla::keresKod(qint64 azon, QVariant* kulcs) const
+{
+    if (!m_nyitva)
+        return 0;
+    QSqlQuery* q = lekerdezes(
+        QStringLiteral("SELECT v.video, %1 FROM video v WHERE v.azon = ?%2 ORDER BY v.azon, v.video LIMIT 1")
+            .arg(kulcsOszlop(), m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
+    if (!q)
+        return 0;
+    q->bindValue(0, azon);
+    int video = 0;
+    if (q->exec() && q->next()) {
+        video = q->value(0).toInt();
+        if (kulcs)
+            *kulcs = q->value(1);
+    }
+    q->finish();
+    return video;
+}
+
+int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
+{
+    if (!m_nyitva)
+        return 0;
+    if (eleje.isEmpty()) {
+        // The first title in title order, empty titles included.
+        const QVector<Sor> s = lekeres(true, true, {}, 0, false, 1);
+        if (s.isEmpty())
+            return 0;
+        if (kulcs)
+            *kulcs = s.first().kulcs;
+        return s.first().video;
+    }
+    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT v.video, v.video_nev, %1 FROM video v WHERE v.video_nev >= ?%2 "
+                                             "ORDER BY v.video_nev, v.video LIMIT 1")
+                                  .arg(kulcsOszlop(), m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
+    if (!q)
+        return 0;
+    q->bindValue(0, legkisebb(eleje));
+    int video = 0;
+    if (q->exec() && q->next() && data::hun::startsWith(q->value(1).toString(), eleje)) {
+        video = q->value(0).toInt();
+        if (kulcs)
+            *kulcs = q->value(2);
+    }
+    q->finish();
+    return video;
+}
+
+bool VideoTabla::horgony(int video)
+{
+    if (!m_nyitva)
+        return false;
+    QSqlQuery q(data::db());
+    q.prepare(QStringLiteral("SELECT %1 FROM video v WHERE v.video = ?%2")
+                  .arg(kulcsOszlop(), m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
+    q.addBindValue(video);
+    if (!q.exec() || !q.next())
+        return false;
+    return horgony(video, q.value(0));
+}
+
+bool VideoTabla::horgony(int video, const QVariant& kulcs)
+{
+    if (!m_nyitva)
+        return false;
+    // Half a screen above the row and the rest of the screen from it; near
+    // either end of the order the screen is filled from the other side.
+    const int fel = m_kepernyo / 2;
+    const int lent = m_kepernyo - fel + 1;
+    QVector<Sor> utana = lekeres(true, false, kulcs, video, true, lent);
+    if (utana.isEmpty() || utana.first().video != video)
+        return false;
+    bool vege = utana.size() < lent;
+    const int kell = qMax(fel, m_kepernyo + 1 - int(utana.size()));
+    QVector<Sor> elotte = lekeres(false, false, kulcs, video, false, kell);
+    const bool eleje = elotte.size() < kell;
+    if (!vege && elotte.size() < fel) {
+        const int tobb = fel - int(elotte.size());
+        const Sor& utolsoSor = utana.last();
+        const QVector<Sor> meg = lekeres(true, false, utolsoSor.kulcs, utolsoSor.video, false, tobb);
+        vege = meg.size() < tobb;
+        utana += meg;
+    }
+    std::reverse(elotte.begin(), elotte.end());
+    elotte += utana;
+    csere(std::move(elotte), eleje, vege, -1);
+    return true;
+}
+
+void VideoTabla::ugrik(qint64 n)
+{
+    if (!m_nyitva)
+        return;
+    n = qMax<qint64>(0, n);
+    QVector<Sor> s = futtat({}, {}, true, m_darab, n);
+    if (s.isEmpty() && n > 0) {
+        utolso();
+        return;
+    }
+    const bool vege = s.size() < m_darab;
+    csere(std::move(s), n == 0, vege, n);
+}
+
+int VideoTabla::elore()
+{
+    if (!m_nyitva || m_vegen || m_sorok.isEmpty())
+        return 0;
+    const Sor& utolsoSor = m_sorok.last();
+    QVector<Sor> uj = lekeres(true, false, utolsoSor.kulcs, utolsoSor.video, false, m_darab);
+    if (uj.size() < m_darab)
+        m_vegen = true;
+    if (uj.isEmpty())
+        return 0;
+    const int n = int(uj.size());
+    beginInsertRows({}, int(m_sorok.size()), int(m_sorok.size()) + n - 1);
+    m_sorok += uj;
+    endInsertRows();
+    const int tobblet = int(m_sorok.size()) - 3 * m_darab;
+    if (tobblet > 0) {
+        beginRemoveRows({}, 0, tobblet - 1);
+        m_sorok.remove(0, tobblet);
+        endRemoveRows();
+        m_elejen = false;
+        if (m_kezdo >= 0)
+            m_kezdo += tobblet;
+    }
+    return n;
+}
+
+int VideoTabla::hatra()
+{
+    if (!m_nyitva || m_elejen || m_sorok.isEmpty())
+        return 0;
+    const Sor& elsoSor = m_sorok.first();
+    QVector<Sor> uj = lekeres(false, false, elsoSor.kulcs, elsoSor.video, false, m_darab);
+    if (uj.size() < m_darab) {
+        m_elejen = true;
+        if (m_kezdo < 0)
+            m_kezdo = uj.size();
+    }
+    if (uj.isEmpty())
+        return 0;
+    std::reverse(uj.begin(), uj.end());
+    const int n = int(uj.size());
+    beginInsertRows({}, 0, n - 1);
+    m_sorok = uj + m_sorok;
+    endInsertRows();
+    if (m_kezdo >= 0)
+        m_kezdo = qMax<qint64>(0, m_kezdo - n);
+    if (m_elejen)
+        m_kezdo = 0;
+    const int tobblet = int(m_sorok.size()) - 3 * m_darab;
+    if (tobblet > 0) {
+        beginRemoveRows({}, int(m_sorok.size()) - tobblet, int(m_sorok.size()) - 1);
+        m_sorok.resize(m_sorok.size() - tobblet);
+        endRemoveRows();
+        m_vegen = false;
+    }
+    return n;
+}
+
+qint64 VideoTabla::osszes()
+{
+    if (!m_nyitva)
+        return 0;
+    if (m_osszes < 0) {
+        QSqlQuery q(data::db());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM video v%1")
+                   .arg(m_szuro ? QStringLiteral(" WHERE ") + szuroFeltetel() : QString()));
+        m_osszes = q.next() ? q.value(0).toLongLong() : 0;
+    }
+    return m_osszes;
+}
+
+qint64 VideoTabla::kezdoPozicio()
+{
+    if (m_kezdo >= 0 || !m_nyitva)
+        return qMax<qint64>(0, m_kezdo);
+    if (m_sorok.isEmpty())
+        return m_kezdo = 0;
+    const Sor& s = m_sorok.first();
+    const QString k = kulcsOszlop();
+    const QString szuro = m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString();
+    QSqlQuery q(data::db());
+    qint64 n = 0;
+    if (s.kulcs.isNull()) {
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM video v WHERE %1 IS NULL AND v.video < ?%2").arg(k, szuro));
+        q.addBindValue(s.video);
+        if (q.exec() && q.next())
+            n = q.value(0).toLongLong();
+    } else {
+        q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM video v WHERE %1 IS NULL%2) + "
+                                 "(SELECT COUNT(*) FROM video v WHERE (%1, v.video) < (?, ?)%2)")
+                      .arg(k, szuro));
+        q.addBindValue(s.kulcs);
+        q.addBindValue(s.video);
+        if (q.exec() && q.next())
+            n = q.value(0).toLongLong();
+    }
+    return m_kezdo = n;
+}
+
+// ---------------------------------------------------------------------------
+
+void VideoRajzolo::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const bool kivalasztott = opt.state & QStyle::State_Selected;
+    if (index.column() == VideoTabla::OKint) {
+        // Background as the grid chose it, then the picture at the left edge.
+        opt.icon = QIcon();
+        opt.text.clear();
+        opt.features &= ~QStyleOptionViewItem::HasDecoration;
+        QStyle* st = opt.widget ? opt.widget->style() : QApplication::style();
+        st->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
+        const QIcon ikon = index.data(Qt::DecorationRole).value<QIcon>();
+        const int meret = qMin(16, opt.rect.height());
+        ikon.paint(p, QRect(opt.rect.left() + 1, opt.rect.top(), meret, meret));
+        return;
+    }
+    if (index.data(VideoTabla::LejartSzerep).toBool()) {
+        const QColor szin = kivalasztott ? QColor(255, 255, 0) : QColor(255, 0, 0);
+        opt.palette.setColor(QPalette::Text, szin);
+        opt.palette.setColor(QPalette::HighlightedText, szin);
+    }
+    QStyle* st = opt.widget ? opt.widget->style() : QApplication::style();
+    st->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
+}
+
+VideoRacs::VideoRacs(QWidget* parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setAlternatingRowColors(false);
+    setWordWrap(false);
+    setItemDelegate(new VideoRajzolo(this));
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(1);
+    m_igazito = new QTimer(this);
+    m_igazito->setSingleShot(true);
+    connect(m_igazito, &QTimer::timeout, this, &VideoRacs::gorgetoSzamol);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gorgetoIgazit(); });
+}
+
+void VideoRacs::setTabla(VideoTabla* t)
+{
+    m_tabla = t;
+    setModel(t);
+    horizontalHeader()->setSectionResizeMode(VideoTabla::OKint, QHeaderView::Fixed);
+    setColumnWidth(VideoTabla::OKint, 18);
+    connect(t, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_tabla->rowCount() > 0 && !currentIndex().isValid())
+            setCurrentIndex(m_tabla->index(0, VideoTabla::OAzon));
+        gorgetoIgazit();
+        emit aktualisValtozott();
+    });
+}
+
+void VideoRacs::setGorgeto(QScrollBar* s)
+{
+    m_gorgeto = s;
+    s->setTracking(false);
+    connect(s, &QScrollBar::actionTriggered, this, &VideoRacs::gorgetoMuvelet);
+    connect(s, &QScrollBar::sliderReleased, this, &VideoRacs::gorgetoElengedve);
+}
+
+int VideoRacs::lathatoSorok() const
+{
+    const int h = qMax(1, rowHeight(0) > 0 ? rowHeight(0) : verticalHeader()->defaultSectionSize());
+    return qMax(1, viewport()->height() / h);
+}
+
+void VideoRacs::aktival(int sor)
+{
+    if (!m_tabla || sor < 0 || sor >= m_tabla->rowCount())
+        return;
+    const QModelIndex i = m_tabla->index(sor, qMax(1, currentIndex().column()));
+    setCurrentIndex(i);
+    scrollTo(i, QAbstractItemView::EnsureVisible);
+}
+
+void VideoRacs::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // More rows are read only when the screen shows fewer than it could, or
+    // when the cursor moves on (keyPressEvent).
+    toltesKer();
+    gorgetoIgazit();
+    emit aktualisValtozott();
+}
+
+void VideoRacs::toltesKer()
+{
+    // The model must not change while the view is still moving its cursor.
+    if (m_szelKert)
+        return;
+    m_szelKert = true;
+    QTimer::singleShot(0, this, [this] {
+        m_szelKert = false;
+        kepernyoToltes();
+    });
+}
+
+void VideoRacs::kepernyoToltes()
+{
+    if (!m_tabla || !m_tabla->nyitva())
+        return;
+    const int lathato = lathatoSorok();
+    while (!m_tabla->vegen() && verticalScrollBar()->value() + lathato >= m_tabla->rowCount())
+        if (m_tabla->elore() == 0)
+            break;
+}
+
+void VideoRacs::helyBiztosit(int elotte, int utana)
+{
+    if (!m_tabla || !m_tabla->nyitva())
+        return;
+    auto sor = [this] { return currentIndex().isValid() ? currentIndex().row() : 0; };
+    while (sor() + utana >= m_tabla->rowCount() && !m_tabla->vegen())
+        if (m_tabla->elore() == 0)
+            break;
+    while (sor() - elotte < 0 && !m_tabla->elejen()) {
+        // Rows inserted above would push the screen down; keep it where it was.
+        const int elozo = verticalScrollBar()->value();
+        const int n = m_tabla->hatra();
+        if (n == 0)
+            break;
+        verticalScrollBar()->setValue(elozo + n);
+    }
+    gorgetoIgazit();
+}
+
+void VideoRacs::keyPressEvent(QKeyEvent* e)
+{
+    if (m_tabla && (e->modifiers() & Qt::ControlModifier) && (e->key() == Qt::Key_Home || e->key() == Qt::Key_End)) {
+        if (e->key() == Qt::Key_Home) {
+            m_tabla->elso();
+            aktival(0);
+        } else {
+            m_tabla->utolso();
+            aktival(m_tabla->rowCount() - 1);
+        }
+        e->accept();
+        return;
+    }
+    // Rows beyond the window's edge are fetched before the cursor moves there.
+    const int lap = lathatoSorok();
+    switch (e->key()) {
+    case Qt::Key_Down: helyBiztosit(0, 2); break;
+    case Qt::Key_Up: helyBiztosit(2, 0); break;
+    case Qt::Key_PageDown: helyBiztosit(0, lap + 2); break;
+    case Qt::Key_PageUp: helyBiztosit(lap + 2, 0); break;
+    default: break;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void VideoRacs::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    // A seek reads about a screen; moving past the rows held reads a page
+    // above or below the screen at a time.
+    if (m_tabla) {
+        m_tabla->setKepernyo(lathatoSorok());
+        m_tabla->setDarab(2 * lathatoSorok());
+        toltesKer();
+    }
+    gorgetoIgazit();
+}
+
+void VideoRacs::gorgetoIgazit()
+{
+    if (!m_gorgeto)
+        return;
+    // Counting waits until the screen is drawn, so a seek shows its row
+    // first; a position that must be counted waits until typing pauses.
+    m_igazito->start(m_tabla && m_tabla->pozicioIsmert() ? 0 : 150);
+}
+
+void VideoRacs::gorgetoSzamol()
+{
+    if (!m_gorgeto || !m_tabla || m_csuszik || m_gorgeto->isSliderDown())
+        return;
+    const int lathato = lathatoSorok();
+    const qint64 ossz = m_tabla->osszes();
+    const qint64 pos = m_tabla->kezdoPozicio() + verticalScrollBar()->value();
+    const qint64 max = qMax<qint64>(0, ossz - lathato);
+    const QSignalBlocker b(m_gorgeto);
+    m_gorgeto->setRange(0, int(qMin<qint64>(max, INT_MAX)));
+    m_gorgeto->setPageStep(lathato);
+    m_gorgeto->setSingleStep(1);
+    m_gorgeto->setValue(int(qMin<qint64>(pos, INT_MAX)));
+}
+
+void VideoRacs::gorgetoMuvelet(int muvelet)
+{
+    auto billentyu = [this](int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        keyPressEvent(&e);
+    };
+    switch (muvelet) {
+    case QAbstractSlider::SliderSingleStepAdd: billentyu(Qt::Key_Down); break;
+    case QAbstractSlider::SliderSingleStepSub: billentyu(Qt::Key_Up); break;
+    case QAbstractSlider::SliderPageStepAdd: billentyu(Qt::Key_PageDown); break;
+    case QAbstractSlider::SliderPageStepSub: billentyu(Qt::Key_PageUp); break;
+    default: return; // a drag is taken when the slider is let go
+    }
+    gorgetoIgazit();
+}
+
+void VideoRacs::gorgetoElengedve()
+{
+    if (!m_tabla || !m_gorgeto)
+        return;
+    // A drag goes straight to that position of the whole order.
+    m_tabla->ugrik(m_gorgeto->sliderPosition());
+    verticalScrollBar()->setValue(0);
+    aktival(0);
+    gorgetoIgazit();
+}
+
+} // namespace kz::items

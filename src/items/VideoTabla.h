@@ -1,0 +1,171 @@
+#pragma once
+// The item register as a window over the `video` table: only a few screens
+// of rows around the current item are held, fetched with indexed keyset
+// queries, so opening, searching and moving cost the same on a hundred items
+// as on a million. The grid's scroll bar is the register's own and shows the
+// position in the whole (filtered) table.
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVariant>
+#include <QVector>
+
+class QScrollBar;
+class QTimer;
+
+namespace kz::items {
+
+class VideoTabla : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Sorrend { Kod, Cim };
+    enum Oszlop { OKint, OAzon, OCim, OTipus, OArkat, ODatKi, OIdoKi, ODatVk, OIdoVk, OUgyfel, OKolcs, OszlopSzam };
+    enum Szerep { LejartSzerep = Qt::UserRole + 1, VideoSzerep, KintSzerep };
+
+    explicit VideoTabla(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+
+    Sorrend sorrend() const { return m_sorrend; }
+    bool szuro() const { return m_szuro; }
+    // Both re-read the register from its first row.
+    void setSorrend(Sorrend s);
+    void setSzuro(bool csakKint);
+
+    // Opens the register at its first row; false with the error text.
+    bool nyit();
+    void bezar();
+    bool nyitva() const { return m_nyitva; }
+    const QString& hiba() const { return m_hiba; }
+
+    int video(int sor) const;
+    int sorOf(int video) const; // -1 when not in the window
+
+    // Seeks: the `video` key of the first matching row in the current order
+    // and filter, 0 when none; `kulcs` receives the row's value of the order.
+    int keresKod(qint64 azon, QVariant* kulcs = nullptr) const;
+    int keresCim(const QString& eleje, QVariant* kulcs = nullptr) const;
+
+    // Fills the window with about a screen around `video`, which gets half a
+    // screen above it; false when the filter hides it. With `kulcs` (the
+    // row's value of the order, as a seek gave it) the row is not read first.
+    bool horgony(int video);
+    bool horgony(int video, const QVariant& kulcs);
+    // Fills the window from the `n`-th row (from 0) of the whole order.
+    void ugrik(qint64 n);
+    // The window at the very start / end of the order.
+    void elso();
+    void utolso();
+    // Slides the window by one fetch; the number of rows added.
+    int elore();
+    int hatra();
+    bool elejen() const { return m_elejen; }
+    bool vegen() const { return m_vegen; }
+
+    // Rows of the whole filtered table, and the position of the window's
+    // first row in it; both counted on demand and kept until the next change.
+    qint64 osszes();
+    qint64 kezdoPozicio();
+    // True when both figures above are at hand without counting.
+    bool pozicioIsmert() const { return !m_nyitva || (m_osszes >= 0 && (m_kezdo >= 0 || m_sorok.isEmpty())); }
+    // The table changed behind the window: count again when asked.
+    void ervenytelenit() { m_osszes = -1; }
+
+    // Rows fetched at a time.
+    int darab() const { return m_darab; }
+    void setDarab(int n) { m_darab = n; }
+    // Rows the grid shows at once; a seek fetches about this many.
+    int kepernyo() const { return m_kepernyo; }
+    void setKepernyo(int n) { m_kepernyo = qMax(1, n); }
+
+    // True when the row is out and its due moment has passed (the clock is read now).
+    static bool lejart(const QVariant& kint, const QVariant& datVk, const QVariant& idoVk);
+
+private:
+    struct Sor {
+        QVariant mezo[OszlopSzam];
+        int video = 0;
+        QVariant kulcs; // the order's key value (azon or video_nev)
+    };
+    QString kulcsOszlop() const;
+    QString szuroFeltetel() const;
+    // Rows after (elore) or before the position (kulcs, video); `kezdet` means
+    // from the very start (elore) or end (hatra) of the order.
+    QVector<Sor> lekeres(bool elore, bool kezdet, const QVariant& kulcs, int video, bool zart, int n) const;
+    QVector<Sor> futtat(const QString& feltetel, const QVariantList& ertekek, bool novekvo, int n,
+                        qint64 offset = -1) const;
+    void csere(QVector<Sor> sorok, bool elejen, bool vegen, qint64 kezdo);
+    // The prepared statement of `sql`, kept for reuse; null with m_hiba set.
+    QSqlQuery* lekerdezes(const QString& sql) const;
+
+    QVector<Sor> m_sorok;
+    Sorrend m_sorrend = Kod;
+    bool m_szuro = false;
+    bool m_nyitva = false;
+    bool m_elejen = true;
+    bool m_vegen = true;
+    qint64 m_osszes = -1;
+    qint64 m_kezdo = -1;
+    int m_darab = 60;
+    int m_kepernyo = 30;
+    mutable QString m_hiba;
+    mutable QHash<QString, QSqlQuery> m_kesz;
+};
+
+// Paints the status pictures and the overdue colours.
+class VideoRajzolo : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The register grid: read only, whole-row selection, its scroll bar drawn
+// from the register's position instead of the rows held.
+class VideoRacs : public QTableView {
+    Q_OBJECT
+public:
+    explicit VideoRacs(QWidget* parent = nullptr);
+    void setTabla(VideoTabla* t);
+    VideoTabla* tabla() const { return m_tabla; }
+    void setGorgeto(QScrollBar* s);
+
+    // Makes the window row `sor` current and visible.
+    void aktival(int sor);
+    // Re-reads the scroll bar position (counting later, when the event loop is idle).
+    void gorgetoIgazit();
+
+signals:
+    void aktualisValtozott();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // Fetches rows so that `elotte` rows above and `utana` below the
+    // current one are held.
+    void helyBiztosit(int elotte, int utana);
+    // Reads rows until the screen from its top row down is filled.
+    void kepernyoToltes();
+    void toltesKer();
+    void gorgetoSzamol();
+    void gorgetoMuvelet(int muvelet);
+    void gorgetoElengedve();
+    int lathatoSorok() const;
+
+    VideoTabla* m_tabla = nullptr;
+    QScrollBar* m_gorgeto = nullptr;
+    QTimer* m_igazito = nullptr;
+    bool m_szelKert = false;
+    bool m_csuszik = false;
+};
+
+} // namespace kz::items

@@ -1,0 +1,40 @@
+#pragma once
+// The user edit dialog: login name, password (twice) and the two rights of
+// the user register's current row. The password boxes start empty; for an
+// existing user empty means "unchanged". A password is stored only as its
+// hash.
+
+#include <QDialog>
+
+class QCheckBox;
+class QDataWidgetMapper;
+class QLineEdit;
+class QPushButton;
+
+namespace kz::masterdata {
+
+class TorzsModell;
+
+class Tfrm_FelhasznaloSzerkeszt : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_FelhasznaloSzerkeszt(TorzsModell* Tbl, int sor, bool uj, QWidget* parent = nullptr);
+
+    QLineEdit* DBEdit1; // login name
+    QLineEdit* DBEdit2; // password
+    QLineEdit* Edit1;   // password again
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    QCheckBox* DBCheckBox1; // administrator
+    QCheckBox* DBCheckBox2; // master-data editing
+
+    void btnOKClick();
+
+private:
+    TorzsModell* m_tbl;
+    int m_sor;
+    bool m_uj;
+    QDataWidgetMapper* m_mapper;
+};
+
+} // namespace kz::masterdata

@@ -1,0 +1,282 @@
+#include "seged/RacsSeged.h"
+
+#include "data/Ertek.h"
+#include "data/HunRend.h"
+#include "seged/Fokusz.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QActionGroup>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kz::seged {
+
+QAction* akcio(QWidget* ablak, const char* nev, const QString& felirat, const QKeySequence& gyorsbill)
+{
+    auto* a = new QAction(felirat, ablak);
+    a->setObjectName(QString::fromLatin1(nev));
+    a->setToolTip(felirat);
+    a->setStatusTip(felirat);
+    a->setShortcut(gyorsbill);
+    a->setShortcutContext(Qt::WindowShortcut);
+    ablak->addAction(a);
+    return a;
+}
+
+QVBoxLayout* ablakKeret(QDialog* ablak, const char* nev, const QString& felirat, QToolBar*& ToolBar1)
+{
+    ablak->setObjectName(QString::fromLatin1(nev));
+    ablak->setWindowTitle(felirat);
+    auto* l = new QVBoxLayout(ablak);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    ToolBar1 = new QToolBar(ablak);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    l->addWidget(ToolBar1);
+    return l;
+}
+
+FejPanel fejPanel(QVBoxLayout* l, const QString& felirat, const QString& nev, bool fizetendovel)
+{
+    auto* panel = new QWidget(l->parentWidget());
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* pl = new QHBoxLayout(panel);
+    pl->setContentsMargins(4, 6, 4, 6);
+    FejPanel f;
+    f.Label1 = new QLabel(felirat, panel);
+    f.lblNev = new QLabel(nev, panel);
+    f.lblNev->setObjectName(QStringLiteral("lblNev"));
+    QFont kover = f.lblNev->font();
+    kover.setBold(true);
+    f.lblNev->setFont(kover);
+    pl->addWidget(f.Label1);
+    pl->addWidget(f.lblNev, 1);
+    if (fizetendovel) {
+        f.Label2 = new QLabel(QStringLiteral("  fizetendő"), panel);
+        f.lblFizetendo = new QLabel(panel);
+        f.lblFizetendo->setObjectName(QStringLiteral("lblFizetendo"));
+        f.lblFizetendo->setFont(kover);
+        pl->addWidget(f.Label2);
+        pl->addWidget(f.lblFizetendo);
+    }
+    l->addWidget(panel);
+    return f;
+}
+
+void ugyfelFizetendoPanel(QVBoxLayout* l, const QString& ugyfelNev, QLabel*& Label1, QLabel*& lblNev,
+                          QLabel*& Label2, QLabel*& lblFizetendo)
+{
+    const FejPanel f = fejPanel(l, QStringLiteral("  ügyfél"), QStringLiteral("  ") + ugyfelNev, true);
+    Label1 = f.Label1;
+    lblNev = f.lblNev;
+    Label2 = f.Label2;
+    lblFizetendo = f.lblFizetendo;
+}
+
+QTableView* racs(QVBoxLayout* l, QAbstractItemModel* modell)
+{
+    auto* r = new QTableView(l->parentWidget());
+    racsBeallit(r);
+    r->setModel(modell);
+    l->addWidget(r);
+    return r;
+}
+
+void elfogadMegsem(QWidget* ablak, QAction*& aElfogad, QAction*& aMegsem)
+{
+    aElfogad = akcio(ablak, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    aElfogad->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    aMegsem = akcio(ablak, "aMegsem", QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape));
+}
+
+void okMegsemGombok(QWidget* ablak, QBoxLayout* l, QPushButton*& btnOK, QPushButton*& btnMegsem)
+{
+    auto* gombok = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), ablak);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnMegsem = new QPushButton(QStringLiteral("Mégsem"), ablak);
+    btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
+    gombok->addStretch();
+    gombok->addWidget(btnOK);
+    gombok->addWidget(btnMegsem);
+    l->addLayout(gombok);
+}
+
+QAction* elvalaszto(QObject* szulo)
+{
+    auto* a = new QAction(szulo);
+    a->setSeparator(true);
+    return a;
+}
+
+QString kodSzoveg(int kod) { return QStringLiteral("%1").arg(kod, 5, 10, QLatin1Char('0')); }
+
+QString datumSzoveg(const QVariant& datum)
+{
+    const QDate d = data::toDate(datum);
+    return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+}
+
+void racsBeallit(QTableView* racs)
+{
+    racs->setObjectName(QStringLiteral("DBGrid1"));
+    racs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    racs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    racs->setSelectionMode(QAbstractItemView::SingleSelection);
+    racs->verticalHeader()->setDefaultSectionSize(20);
+    racs->verticalHeader()->setFixedWidth(12);
+    racs->setAlternatingRowColors(false);
+    racs->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void mindBetolt(QAbstractItemModel* m)
+{
+    while (m->canFetchMore(QModelIndex()))
+        m->fetchMore(QModelIndex());
+}
+
+int sorErtekkel(QAbstractItemModel* m, int oszlop, int ertek)
+{
+    mindBetolt(m);
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QVariant v = m->data(m->index(r, oszlop), Qt::EditRole);
+        if (!v.isNull() && v.toInt() == ertek)
+            return r;
+    }
+    return -1;
+}
+
+int sorKezdettel(QAbstractItemModel* m, int oszlop, const QString& eleje)
+{
+    mindBetolt(m);
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (data::hun::startsWith(m->data(m->index(r, oszlop), Qt::EditRole).toString(), eleje))
+            return r;
+    return -1;
+}
+
+void sorraAll(QTableView* racs, int sor)
+{
+    if (sor < 0 || !racs->model() || sor >= racs->model()->rowCount())
+        return;
+    int oszlop = 0;
+    while (oszlop < racs->model()->columnCount() - 1 && racs->isColumnHidden(oszlop))
+        ++oszlop;
+    const QModelIndex i = racs->model()->index(sor, oszlop);
+    racs->setCurrentIndex(i);
+    racs->scrollTo(i);
+}
+
+PirosSorDelegalt::PirosSorDelegalt(std::function<bool(int)> piros, QObject* parent)
+    : QStyledItemDelegate(parent), m_piros(std::move(piros))
+{
+}
+
+void PirosSorDelegalt::initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const
+{
+    QStyledItemDelegate::initStyleOption(o, i);
+    if (m_piros && m_piros(i.row())) {
+        const QColor c = (o->state & QStyle::State_Selected) ? QColor(Qt::yellow) : QColor(Qt::red);
+        o->palette.setColor(QPalette::Text, c);
+        o->palette.setColor(QPalette::HighlightedText, c);
+    }
+}
+
+Kereso::Kereso(QWidget* ablak, QToolBar* tb) : QObject(ablak)
+{
+    Edit1 = new QLineEdit(ablak);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setFixedWidth(130);
+    Edit1->installEventFilter(this);
+    fokuszSzin(Edit1);
+    tb->addWidget(Edit1);
+
+    aKeres = akcio(ablak, "aKeres", QStringLiteral("Kereső"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    aKeres->setToolTip(QStringLiteral("Ugrás a keresőbe"));
+    aKeres->setStatusTip(QStringLiteral("Ugrás a keresőbe"));
+    aKeresKod = akcio(ablak, "aKeresKod", QStringLiteral("Keresés kódra"), {});
+    aKeresNev = akcio(ablak, "aKeresNev", QStringLiteral("Keresés név szerint"), {});
+    csoport = new QActionGroup(this);
+    for (QAction* a : {aKeresKod, aKeresNev}) {
+        a->setCheckable(true);
+        csoport->addAction(a);
+    }
+    aKeresKod->setChecked(true);
+    auto* menu = new QMenu(ablak);
+    menu->addAction(aKeresKod);
+    menu->addAction(aKeresNev);
+    aKeres->setMenu(menu);
+    tb->addAction(aKeres);
+    gomb = qobject_cast<QToolButton*>(tb->widgetForAction(aKeres));
+    if (gomb)
+        gomb->setPopupMode(QToolButton::MenuButtonPopup);
+
+    connect(aKeres, &QAction::triggered, this, &Kereso::fokusz);
+    connect(csoport, &QActionGroup::triggered, this, [this](QAction*) {
+        Edit1->clear();
+        fokusz();
+        emit modValtozott(kodra());
+    });
+    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& s) {
+        if (!s.isEmpty())
+            emit keres(s, kodra());
+    });
+    connect(Edit1, &QLineEdit::returnPressed, this, &Kereso::enter);
+}
+
+bool Kereso::kodra() const { return aKeresKod->isChecked(); }
+
+void Kereso::fokusz()
+{
+    Edit1->setFocus(Qt::ShortcutFocusReason);
+    Edit1->selectAll();
+}
+
+bool Kereso::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Edit1 && e->type() == QEvent::KeyPress && kodra()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        const bool karakter = !t.isEmpty() && t.at(0).isPrint();
+        if (karakter && !(t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')))
+            return true;
+    }
+    if (o == Edit1 && e->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, Edit1, &QLineEdit::selectAll);
+    return QObject::eventFilter(o, e);
+}
+
+QIcon tagsagJel(bool ervenyes)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    if (ervenyes) {
+        g.setPen(QPen(QColor(0, 150, 0), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        g.drawPolyline(QPolygonF{QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)});
+    } else {
+        g.setPen(QPen(QColor(210, 0, 0), 2.6, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(4, 4), QPointF(12, 12));
+        g.drawLine(QPointF(12, 4), QPointF(4, 12));
+    }
+    g.end();
+    return QIcon(p);
+}
+
+} // namespace kz::seged

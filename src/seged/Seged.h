@@ -1,0 +1,60 @@
+#pragma once
+// Helpers every window shares: the program folder, the message boxes, field
+// value conversions, the forgiving text-to-number conversions and the
+// one-line input dialog.
+
+#include "seged/Uzenet.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <stdexcept>
+
+class QWidget;
+
+namespace kz::seged {
+
+// The folder of the running program (or the folder named by KAZETOR_HOME),
+// without a trailing separator. Computed once.
+QString ProgramMappa();
+void setProgramMappa(const QString& mappa); // tests and the installed copies
+
+// Message boxes with the program's captions.
+bool Kerdez(const QString& uzenet, const QString& cim, QWidget* owner = nullptr);
+void HibaUzenet(const QString& uzenet, QWidget* owner = nullptr);
+void FigyelmeztetUzenet(const QString& uzenet, QWidget* owner = nullptr);
+void InfoUzenet(const QString& uzenet, QWidget* owner = nullptr);
+
+// A value that should be a number and is not.
+class KonverziosHiba : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Field values: NULL gives empty text or 0; a value that is no number
+// throws KonverziosHiba.
+QString VarSzoveg(const QVariant& v);
+int VarEgesz(const QVariant& v);
+double VarValos(const QVariant& v);
+
+// The n-th (from 1) field of a delimited line; no quoting.
+QString Mezo(QChar elvalaszto, const QString& sor, int n);
+QString SzokozTorol(const QString& s);
+// Blanks and control characters off both ends, as the Windows Trim does.
+QStringView Vag(QStringView s);
+// Forgiving conversions: anything unreadable is 0.
+double SzovegValos(const QString& s);
+int SzovegEgesz(const QString& s);
+
+// A number in its shortest form with the locale's decimal separator and no
+// thousands separator (1500, 2750,5).
+QString SzamSzoveg(double v);
+// Money as "### ### ##0": whole units, groups of three separated by a blank.
+QString PenzSzoveg(double v);
+
+// One-line input dialog whose characters show as '*'. True and the new
+// value on OK.
+bool BeviteliAblak(const QString& cim, const QString& prompt, const QString& maszk, QString& ertek,
+                   QWidget* owner = nullptr);
+
+} // namespace kz::seged
