@@ -62,8 +62,6 @@ data::FieldType mezoTipus(const QString& mezo)
     return tipusok.value(mezo.toLower(), data::FieldType::Alpha);
 }
 
-QString rovidDatum(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); }
-
 QString hosszuIdo(const QTime& t)
 {
     // The long time form without a time zone, as a desktop clock shows it.
@@ -79,12 +77,6 @@ QVariant mezoErtek(QAbstractItemModel* m, int sor, int oszlop)
     if (!v.isValid())
         v = m->data(ix, Qt::DisplayRole);
     return v;
-}
-
-void mindetBetolt(QAbstractItemModel* m)
-{
-    while (m->canFetchMore(QModelIndex()))
-        m->fetchMore(QModelIndex());
 }
 
 } // namespace
@@ -112,7 +104,7 @@ QString ertekSzoveg(const QVariant& v, data::FieldType tipus)
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDate:
-        return rovidDatum(v.toDate());
+        return rovidDatum(v);
     case QMetaType::QTime:
         return hosszuIdo(v.toTime());
     case QMetaType::QDateTime:
@@ -198,7 +190,7 @@ HataroltIro::HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, c
     }
     m_tartalom += "\r\n";
     if (!lekerdezesbolOlvas()) {
-        mindetBetolt(adat);
+        mindBetolt(adat);
         m_sorok = adat->rowCount();
     }
     m_vege = m_sorok == 0 && !m_lekerdezes;

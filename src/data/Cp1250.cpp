@@ -84,6 +84,17 @@ bool isUtf8(const QByteArray& bytes)
 
 QString decodeAuto(const QByteArray& bytes)
 {
+    // Notepad's "Unicode" saves UTF-16 with a byte-order mark.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool le = bytes.at(0) == '\xFF';
+        QString s;
+        s.reserve((bytes.size() - 2) / 2);
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+            const auto a = uchar(bytes.at(i)), b = uchar(bytes.at(i + 1));
+            s.append(QChar(le ? ushort(a | (b << 8)) : ushort((a << 8) | b)));
+        }
+        return s;
+    }
     if (isUtf8(bytes)) {
         QString s = QString::fromUtf8(bytes);
         if (s.startsWith(QChar(0xFEFF)))

@@ -13,7 +13,8 @@ QByteArray encode(const QString& text, int* replaced = nullptr);
 
 // True when `bytes` is well-formed UTF-8 (a byte-order mark allowed).
 bool isUtf8(const QByteArray& bytes);
-// UTF-8 when the bytes are valid UTF-8, Windows-1250 otherwise.
+// UTF-16 when the bytes start with its byte-order mark, UTF-8 when they are
+// valid UTF-8, Windows-1250 otherwise.
 QString decodeAuto(const QByteArray& bytes);
 
 } // namespace kz::data::cp1250

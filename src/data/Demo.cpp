@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
+#include "data/Szamlalo.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -112,12 +113,13 @@ struct Kolcsonzo {
         q.prepare(sql);
         for (const QVariant& v : ertekek)
             q.addBindValue(v);
-        if (!q.exec()) {
+        QVariant kulcs;
+        if (!beszur(q, &kulcs)) {
             ok = false;
             hiba = q.lastError().text() + QStringLiteral("\n") + sql;
             return {};
         }
-        return q.lastInsertId();
+        return kulcs;
     }
 };
 

@@ -164,6 +164,16 @@ bool SqliteEngine::continueSequence(QSqlDatabase& db, const Table& t, qint64 las
     return false;
 }
 
+bool SqliteEngine::readCatalog(const QSqlDatabase& db, QString* error) const
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
 bool SqliteEngine::checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const
 {
     QStringList found;

@@ -38,6 +38,9 @@ public:
 
     // Run once on every new connection: registered functions, collation, pragmas.
     virtual bool prepareConnection(QSqlDatabase& db, QString* error) const = 0;
+    // A first read of the database's own catalogue. An engine may open any
+    // file; one that is no database of it fails here.
+    virtual bool readCatalog(const QSqlDatabase& db, QString* error) const = 0;
 
     // Maintenance. Rebuilds every index of `t`, the primary key's included.
     virtual QString rebuildIndexes(const Table& t) const;
@@ -68,6 +71,7 @@ public:
     bool continueSequence(QSqlDatabase& db, const Table& t, qint64 lastValue,
                           QString* error) const override;
     bool prepareConnection(QSqlDatabase& db, QString* error) const override;
+    bool readCatalog(const QSqlDatabase& db, QString* error) const override;
     bool checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const override;
     bool lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const override;
     bool forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const override;

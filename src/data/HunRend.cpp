@@ -57,6 +57,28 @@ inline Weight weight(char32_t cp)
     return {uint32_t(lower) * 4, 0, uint8_t(lower != cp ? 1 : 0)};
 }
 
+// For each code point of the table, the least one of equal first level.
+const std::array<char32_t, kTableSize>& leastTable()
+{
+    static const std::array<char32_t, kTableSize> t = [] {
+        std::array<char32_t, kTableSize> least{};
+        for (char32_t c = 0; c < kTableSize; ++c) {
+            least[c] = c;
+            const Weight w = weight(c);
+            for (char32_t d = 0; d < kTableSize; ++d) {
+                const Weight v = weight(d);
+                if (v.primary != w.primary)
+                    continue;
+                const Weight cur = weight(least[c]);
+                if (v.secondary < cur.secondary || (v.secondary == cur.secondary && v.tertiary < cur.tertiary))
+                    least[c] = d;
+            }
+        }
+        return least;
+    }();
+    return t;
+}
+
 // Decodes one UTF-8 code point; malformed bytes are taken one by one.
 inline char32_t nextUtf8(const unsigned char*& p, const unsigned char* end)
 {
@@ -171,6 +193,20 @@ bool startsWith(const QString& text, const QString& prefix)
             return false;
     }
     return true;
+}
+
+QString prefixLowerBound(const QString& prefix)
+{
+    QString out;
+    out.reserve(prefix.size());
+    Utf16Reader r{prefix.constData(), prefix.constData() + prefix.size()};
+    char32_t cp;
+    while (r(cp)) {
+        // Beyond the table a letter shares its first level only with its case.
+        const char32_t least = cp < kTableSize ? leastTable()[cp] : QChar::toLower(cp);
+        out += QString::fromUcs4(&least, 1);
+    }
+    return out;
 }
 
 bool like(const QString& value, const QString& pattern, QChar escape)

@@ -17,6 +17,12 @@ int compare(const QString& a, const QString& b);
 // sees them at first level (case and the accents that share a letter ignored).
 bool startsWith(const QString& text, const QString& prefix);
 
+// The least text in the order above that startsWith() `prefix`: every letter
+// replaced by the least one it shares its first level with (lower case, no
+// accent; ő and ű by ö and ü). A seek for it in a name-ordered index lands on
+// the first text that begins with `prefix`, if there is one.
+QString prefixLowerBound(const QString& prefix);
+
 // SQL LIKE with % and _ (and an optional escape character), case ignored for
 // every letter, accented ones included.
 bool like(const QString& value, const QString& pattern, QChar escape = QChar());

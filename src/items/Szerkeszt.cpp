@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
+#include "items/TetelMuvelet.h"
 #include "seged/Fokusz.h"
 #include "seged/Ora.h"
 #include "seged/Seged.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDataWidgetMapper>
 #include <QFormLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -17,7 +19,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlRelationalDelegate>
 #include <QSqlRelationalTableModel>
@@ -29,11 +30,67 @@ using namespace kz::seged;
 
 namespace {
 
-QString datumSzoveg(const QVariant& v)
-{
-    const QDate d = data::toDate(v);
-    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
-}
+// Carries the row between `Tbl` and the controls: the look-ups through their
+// relations, the code and the price as typed numbers, the dates and the
+// "kiadva" flag only shown.
+class TetelDelegalt final : public QSqlRelationalDelegate {
+public:
+    enum Fajta { Egesz, Szam, Datum, Jelzo };
+    using QSqlRelationalDelegate::QSqlRelationalDelegate;
+
+    void fajta(int oszlop, Fajta f) { m_fajtak.insert(oszlop, f); }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const auto f = m_fajtak.constFind(index.column());
+        if (f == m_fajtak.cend()) {
+            // A code that names no row of the look-up table shows as empty.
+            auto* c = qobject_cast<QComboBox*>(editor);
+            if (c && index.data(Qt::DisplayRole).toString().isEmpty())
+                c->setCurrentIndex(-1);
+            else
+                QSqlRelationalDelegate::setEditorData(editor, index);
+            return;
+        }
+        const QVariant v = index.data(Qt::EditRole);
+        if (*f == Jelzo) {
+            static_cast<QCheckBox*>(editor)->setChecked(data::igen(v));
+            return;
+        }
+        QString szoveg;
+        if (*f == Datum) {
+            const QDate d = data::toDate(v);
+            szoveg = d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
+        } else if (!v.isNull()) {
+            szoveg = *f == Egesz ? QString::number(v.toLongLong()) : SzamSzoveg(v.toDouble());
+        }
+        static_cast<QLineEdit*>(editor)->setText(szoveg);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const auto f = m_fajtak.constFind(index.column());
+        if (f == m_fajtak.cend()) {
+            QSqlRelationalDelegate::setModelData(editor, model, index);
+            return;
+        }
+        if (*f == Datum || *f == Jelzo)
+            return;
+        const QString szoveg = static_cast<QLineEdit*>(editor)->text().trimmed();
+        if (*f == Egesz)
+            model->setData(index, szoveg.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(szoveg.toLongLong()));
+        else
+            model->setData(index, szoveg.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(SzovegValos(szoveg)));
+    }
+
+protected:
+    // Enter, Tab and Esc stay with the dialog (next control, Mégsem); nothing
+    // reaches the row before OK.
+    bool eventFilter(QObject*, QEvent*) override { return false; }
+
+private:
+    QHash<int, Fajta> m_fajtak;
+};
 
 } // namespace
 
@@ -46,6 +103,9 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(QWidget* parent) : QDialog(parent)
     Tbl->setTable(QStringLiteral("video"));
     Tbl->setEditStrategy(QSqlTableModel::OnManualSubmit);
     Tbl->setJoinMode(QSqlRelationalTableModel::LeftJoin);
+    const QSqlRecord oszlopok = Tbl->record();
+    for (int i = 0; i < oszlopok.count(); ++i)
+        m_oszlopok << oszlopok.fieldName(i);
     const int cTipus = Tbl->fieldIndex(QStringLiteral("tipus"));
     const int cArkat = Tbl->fieldIndex(QStringLiteral("arkat"));
     const int cMufaj = Tbl->fieldIndex(QStringLiteral("mufaj"));
@@ -65,6 +125,8 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(QWidget* parent) : QDialog(parent)
         auto* c = new QComboBox(this);
         c->setObjectName(nev);
         QSqlTableModel* rel = Tbl->relationModel(oszlop);
+        if (!rel)
+            return c; // `video` cannot be read: opening the row reports it
         rel->setSort(rel->fieldIndex(nevMezo), Qt::AscendingOrder);
         rel->select();
         c->setModel(rel);
@@ -130,32 +192,29 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(QWidget* parent) : QDialog(parent)
     ds = new QDataWidgetMapper(this);
     ds->setModel(Tbl);
     ds->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
-    ds->setItemDelegate(new QSqlRelationalDelegate(ds));
+    auto* delegalt = new TetelDelegalt(ds);
+    const int cAzon = Tbl->fieldIndex(QStringLiteral("azon"));
+    const int cDatBesz = Tbl->fieldIndex(QStringLiteral("dat_besz"));
+    const int cBeszar = Tbl->fieldIndex(QStringLiteral("beszar"));
+    const int cKint = Tbl->fieldIndex(QStringLiteral("kint"));
+    const int cDatSelejt = Tbl->fieldIndex(QStringLiteral("dat_selejt"));
+    delegalt->fajta(cAzon, TetelDelegalt::Egesz);
+    delegalt->fajta(cDatBesz, TetelDelegalt::Datum);
+    delegalt->fajta(cBeszar, TetelDelegalt::Szam);
+    delegalt->fajta(cKint, TetelDelegalt::Jelzo);
+    delegalt->fajta(cDatSelejt, TetelDelegalt::Datum);
+    ds->setItemDelegate(delegalt);
+    ds->addMapping(DBEdit1, cAzon);
     ds->addMapping(DBEdit2, Tbl->fieldIndex(QStringLiteral("video_nev")));
     ds->addMapping(DBLookupComboBox1, cTipus);
     ds->addMapping(DBLookupComboBox2, cArkat);
     ds->addMapping(DBLookupComboBox3, cMufaj);
     ds->addMapping(DBEdit3, Tbl->fieldIndex(QStringLiteral("szoveg")));
+    ds->addMapping(DBEdit4, cDatBesz);
+    ds->addMapping(DBEdit5, cBeszar);
+    ds->addMapping(DBCheckBox1, cKint);
+    ds->addMapping(DBEdit6, cDatSelejt);
     dialogusKonvencio(this);
-}
-
-void Tfrm_Szerkeszt::mezokbol()
-{
-    ds->setCurrentIndex(0);
-    const QSqlRecord r = Tbl->record(0);
-    DBEdit1->setText(r.value(QStringLiteral("azon")).isNull() ? QString()
-                                                              : QString::number(r.value(QStringLiteral("azon")).toLongLong()));
-    DBEdit4->setText(datumSzoveg(r.value(QStringLiteral("dat_besz"))));
-    DBEdit5->setText(r.value(QStringLiteral("beszar")).isNull() ? QString()
-                                                                : SzamSzoveg(r.value(QStringLiteral("beszar")).toDouble()));
-    DBCheckBox1->setChecked(data::igen(r.value(QStringLiteral("kint"))));
-    DBEdit6->setText(datumSzoveg(r.value(QStringLiteral("dat_selejt"))));
-    // A code that names no row of the look-up table shows as empty.
-    for (QComboBox* c : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3}) {
-        const int oszlop = ds->mappedSection(c);
-        if (Tbl->data(Tbl->index(0, oszlop)).toString().isEmpty())
-            c->setCurrentIndex(-1);
-    }
 }
 
 bool Tfrm_Szerkeszt::szerkeszt(int video)
@@ -164,50 +223,52 @@ bool Tfrm_Szerkeszt::szerkeszt(int video)
     Tbl->setFilter(QStringLiteral("video.video = %1").arg(video));
     if (!Tbl->select() || Tbl->rowCount() != 1)
         return false;
-    mezokbol();
+    ds->setCurrentIndex(0);
     return true;
 }
 
-bool Tfrm_Szerkeszt::uj(bool alapertekek)
+bool Tfrm_Szerkeszt::uj(bool alapertekek, QString* hiba)
 {
     m_uj = true;
+    qint64 azon = 0;
+    if (alapertekek) {
+        // A code that cannot be read is no reason to propose 1.
+        azon = TetelMuvelet().kovetkezoAzon(hiba);
+        if (!azon)
+            return false;
+    }
     Tbl->setFilter(QStringLiteral("0 = 1"));
     Tbl->select();
-    if (!Tbl->insertRow(0))
+    if (!Tbl->insertRow(0)) {
+        if (hiba)
+            *hiba = Tbl->lastError().text();
         return false;
+    }
     if (alapertekek) {
-        QSqlQuery Qry(data::db());
-        int azon = 1;
-        if (Qry.exec(QStringLiteral("SELECT MAX(azon) AS maxazon FROM video;")) && Qry.next())
-            azon = VarEgesz(Qry.value(0)) + 1;
         Tbl->setData(Tbl->index(0, Tbl->fieldIndex(QStringLiteral("torolve"))), QStringLiteral("N"));
         Tbl->setData(Tbl->index(0, Tbl->fieldIndex(QStringLiteral("kint"))), QStringLiteral("N"));
         Tbl->setData(Tbl->index(0, Tbl->fieldIndex(QStringLiteral("dat_besz"))), data::dbDate(ora::ma()));
         Tbl->setData(Tbl->index(0, Tbl->fieldIndex(QStringLiteral("azon"))), azon);
     }
-    mezokbol();
+    ds->setCurrentIndex(0);
     return true;
 }
 
 int Tfrm_Szerkeszt::ment(QString* hiba)
 {
     ds->submit();
-    const QString azon = DBEdit1->text().trimmed();
-    Tbl->setData(Tbl->index(0, Tbl->fieldIndex(QStringLiteral("azon"))),
-                 azon.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(azon.toLongLong()));
-    const QString beszar = DBEdit5->text().trimmed();
-    Tbl->setData(Tbl->index(0, Tbl->fieldIndex(QStringLiteral("beszar"))),
-                 beszar.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(SzovegValos(beszar)));
-    const int regi = m_uj ? 0 : Tbl->record(0).value(QStringLiteral("video")).toInt();
-    if (!Tbl->submitAll()) {
-        if (hiba)
-            *hiba = Tbl->lastError().text();
-        return 0;
+    // Only what the row holds that the database does not: on an edited row
+    // the fields changed, on a new row the fields given a value (the record
+    // of a pending row flags those as generated).
+    const int cVideo = m_oszlopok.indexOf(QStringLiteral("video"));
+    const QSqlRecord r = Tbl->record(0);
+    QVariantMap mezok;
+    for (int i = 0; i < m_oszlopok.size(); ++i) {
+        const bool ir = m_uj ? r.isGenerated(i) : Tbl->isDirty(Tbl->index(0, i));
+        if (ir && i != cVideo)
+            mezok.insert(m_oszlopok.at(i), r.value(i));
     }
-    if (!m_uj)
-        return regi;
-    QSqlQuery q(data::db());
-    return q.exec(QStringLiteral("SELECT last_insert_rowid()")) && q.next() ? q.value(0).toInt() : 0;
+    return TetelMuvelet().ment(m_uj ? 0 : r.value(cVideo).toInt(), mezok, hiba);
 }
 
 void Tfrm_Szerkeszt::btnOKClick()
@@ -225,13 +286,13 @@ void Tfrm_Szerkeszt::btnOKClick()
 int ShowSzerkeszt(bool uj, int video, QWidget* owner)
 {
     Tfrm_Szerkeszt f(owner);
-    bool ok = false;
-    if (!uj && video > 0)
-        ok = f.szerkeszt(video);
-    else
-        ok = f.uj(uj);
-    if (!ok)
+    QString hiba;
+    const bool ok = !uj && video > 0 ? f.szerkeszt(video) : f.uj(uj, &hiba);
+    if (!ok) {
+        if (!hiba.isEmpty())
+            HibaUzenet(hiba, owner);
         return 0;
+    }
     f.DBEdit1->setFocus();
     if (f.exec() != QDialog::Accepted) {
         f.Tbl->revertAll();

@@ -1,7 +1,9 @@
 #pragma once
-// The item edit dialog, bound to one row of `video`.
+// The item edit dialog, bound to one row of `video`: every control is mapped
+// through `ds`, and OK hands the fields it changed to the item commands.
 
 #include <QDialog>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -35,8 +37,8 @@ public:
     // Binds the dialog to the item `video`; false when it is gone.
     bool szerkeszt(int video);
     // Starts a new row; with `alapertekek` it gets the new-item values and
-    // the next free code.
-    bool uj(bool alapertekek);
+    // the next free code. False with the error when the code cannot be read.
+    bool uj(bool alapertekek, QString* hiba = nullptr);
     // Stores the row; the `video` key of the stored row, 0 on failure (with
     // the error text).
     int ment(QString* hiba);
@@ -46,7 +48,9 @@ public:
     int mentett() const { return m_mentett; }
 
 private:
-    void mezokbol();
+    // The column names of `video` in model order (the look-up columns show
+    // their names in the model, but are stored under these).
+    QStringList m_oszlopok;
     bool m_uj = false;
     int m_mentett = 0;
 };

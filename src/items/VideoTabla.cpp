@@ -3,6 +3,7 @@
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
 #include "data/HunRend.h"
+#include "data/Kesedelem.h"
 #include "seged/Kepek.h"
 #include "seged/Ora.h"
 
@@ -36,27 +37,6 @@ const char* const kCimek[VideoTabla::OszlopSzam] = {"!",      "kód",   "cím", 
                                                    "árkat.", "kiadva", "idő.k",      "vissza kell",
                                                    "idő.vk", "ügyfél", "kölcs."};
 
-// The least text of the class of `s` in the name order: the same letters
-// without case and without the accents that share a letter, so a seek for it
-// lands before every title that begins with those letters.
-QString legkisebb(const QString& s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        QChar l = c.toLower();
-        const char16_t u = l.unicode();
-        if (u == 0x151)
-            l = QChar(0xF6); // ő sorts with ö
-        else if (u == 0x171)
-            l = QChar(0xFC); // ű sorts with ü
-        else if (u >= 0x80 && u != 0xF6 && u != 0xFC && l.decompositionTag() == QChar::Canonical)
-            l = l.decomposition().at(0);
-        out += l;
-    }
-    return out;
-}
-
 } // namespace
 
 VideoTabla::VideoTabla(QObject* parent) : QAbstractTableModel(parent) {}
@@ -69,22 +49,6 @@ int VideoTabla::rowCount(const QModelIndex& parent) const
 int VideoTabla::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : OszlopSzam;
-}
-
-bool VideoTabla::lejart(const QVariant& kint, const QVariant& datVk, const QVariant& idoVk)
-{
-    if (!data::igen(kint))
-        return false;
-    const QDate d = data::toDate(datVk);
-    if (!d.isValid())
-        return false;
-    const QDate ma = ora::ma();
-    if (d < ma)
-        return true;
-    if (d > ma)
-        return false;
-    const QTime t = data::toTime(idoVk);
-    return t.isValid() && t < ora::ido();
 }
 
 QVariant VideoTabla::data(const QModelIndex& index, int role) const
@@ -119,7 +83,9 @@ QVariant VideoTabla::data(const QModelIndex& index, int role) const
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case LejartSzerep:
-        return lejart(s.mezo[OKint], s.mezo[ODatVk], s.mezo[OIdoVk]);
+        // The clock is read at every paint, so a row turns red when its time comes.
+        return data::igen(s.mezo[OKint])
+               && data::kesik(data::toDate(s.mezo[ODatVk]), data::toTime(s.mezo[OIdoVk]), ora::most());
     case VideoSzerep:
         return s.video;
     case KintSzerep:
@@ -367,7 +333,7 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
                                   .arg(kulcsOszlop(), m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
     if (!q)
         return 0;
-    q->bindValue(0, legkisebb(eleje));
+    q->bindValue(0, data::hun::prefixLowerBound(eleje));
     int video = 0;
     if (q->exec() && q->next() && data::hun::startsWith(q->value(1).toString(), eleje)) {
         video = q->value(0).toInt();

@@ -84,9 +84,6 @@ public:
     int kepernyo() const { return m_kepernyo; }
     void setKepernyo(int n) { m_kepernyo = qMax(1, n); }
 
-    // True when the row is out and its due moment has passed (the clock is read now).
-    static bool lejart(const QVariant& kint, const QVariant& datVk, const QVariant& idoVk);
-
 private:
     struct Sor {
         QVariant mezo[OszlopSzam];

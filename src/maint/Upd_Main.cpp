@@ -1,10 +1,10 @@
 #include "maint/Upd_Main.h"
 
 #include "data/Adatbazis.h"
-#include "data/Engine.h"
 #include "data/Ini.h"
-#include "data/Schema.h"
+#include "maint/IndexUjraepites.h"
 #include "maint/ParadoxAtvetel.h"
+#include "maint/Verziovaltas.h"
 #include "seged/Fokusz.h"
 #include "seged/Parbeszed.h"
 #include "seged/Seged.h"
@@ -22,8 +22,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -34,51 +32,9 @@ using namespace kz::seged;
 namespace {
 
 const QString kVerzio = QStringLiteral("1.4.0.59");
-// The tool's own connection, kept apart from the desk program's name.
-const QString kKapcsolat = QStringLiteral("Kazetor_Upd");
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString natv(const QString& fajl) { return QDir::toNativeSeparators(fajl); }
-
-// The table's file name of the older installations, which the status line
-// and the messages keep using.
-QString tablaFajl(const data::Table& t) { return t.name + QStringLiteral(".DB"); }
-
-// Closes the tool's connection on every way out of a run.
-struct KapcsolatZaro {
-    ~KapcsolatZaro() { data::bezar(kKapcsolat); }
-};
-
-bool futtat(QSqlDatabase& d, const QString& sql, QString* hiba)
-{
-    QSqlQuery q(d);
-    if (q.exec(sql))
-        return true;
-    *hiba = q.lastError().text();
-    return false;
-}
-
-// One table's indexes made anew in one transaction: the named ones dropped
-// (unless already let go), the primary one rebuilt, then the named ones
-// created in their order. A failure leaves the table as it was.
-bool indexekUjra(QSqlDatabase& d, const data::Table& t, bool eldobva, QString* hiba)
-{
-    const data::Engine& e = data::Engine::of(d);
-    data::Tranzakcio tr(d);
-    bool ok = tr.ok();
-    if (!ok)
-        *hiba = tr.hiba();
-    for (const data::Index& i : t.indexes)
-        ok = ok && (eldobva || futtat(d, e.dropIndex(t, i), hiba));
-    ok = ok && futtat(d, e.rebuildIndexes(t), hiba);
-    for (const data::Index& i : t.indexes)
-        ok = ok && futtat(d, e.createIndex(t, i), hiba);
-    if (ok && !tr.commit()) {
-        ok = false;
-        *hiba = tr.hiba();
-    }
-    return ok;
-}
 
 } // namespace
 
@@ -251,183 +207,37 @@ void Tfrm_Upd_Main::alaphelyzet()
     ProgressBar1->setValue(ProgressBar1->minimum());
 }
 
-QSqlDatabase Tfrm_Upd_Main::kizarolagosMegnyit(bool rebuild)
+Visszajelzes Tfrm_Upd_Main::visszajelzes()
 {
-    const QString mappa = adatMappa();
-    if (mappa.isEmpty() || !QFileInfo(mappa).isDir()) {
-        HibaUzenet(QStringLiteral("Nem létező adatbázis mappa."), this);
-        return {};
-    }
-    const QString fajl = data::adatbazisFajl(mappa);
-    if (!QFileInfo::exists(fajl)) {
-        HibaUzenet(QStringLiteral("A mappában nincs Kazetor adatbázis:") + kCrLf + natv(fajl) + kCrLf
-                       + QStringLiteral("Régi (Paradox) adatokat a \"Paradox adatok átvétele\" gomb vesz át."),
-                   this);
-        return {};
-    }
-    const QString hasznalja = rebuild ? QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:") + kCrLf
-                                      : QStringLiteral("Az adatbázist egy másik program használja: ");
-    QString hiba;
-    if (!data::megnyit(mappa, &hiba, kKapcsolat, data::Zar::Kizarolagos)) {
-        HibaUzenet(data::hasznalatban(mappa) ? hasznalja + natv(fajl) : hiba, this);
-        return {};
-    }
-    QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
-    // A program reaching the file through SQLite alone holds no file lock;
-    // the engine's own lock keeps it out for the whole run.
-    bool foglalt = false;
-    bool ok = data::Engine::of(d).lockExclusively(d, 1000, &foglalt, &hiba);
-    if (ok) {
-        // A file that is no database at all fails on its first read.
-        QSqlQuery q(d);
-        ok = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (!ok)
-            hiba = q.lastError().text();
-    }
-    if (!ok) {
-        d = QSqlDatabase();
-        data::bezar(kKapcsolat);
-        HibaUzenet(foglalt ? hasznalja + natv(fajl)
-                           : QStringLiteral("Az adatbázis fájl sérült, vagy nem Kazetor adatbázis:") + kCrLf + natv(fajl)
-                                 + kCrLf + hiba,
-                   this);
-        return {};
-    }
-    return d;
+    Visszajelzes v;
+    v.lepes = [this] { lepes(); };
+    v.allapot = [this](const QString& szoveg) { allapot(szoveg); };
+    v.uzenet = [this](UzenetTipus tipus, const QString& szoveg) {
+        if (tipus == UzenetTipus::Hiba)
+            HibaUzenet(szoveg, this);
+        else if (tipus == UzenetTipus::Figyelmeztetes)
+            FigyelmeztetUzenet(szoveg, this);
+        else
+            InfoUzenet(szoveg, this);
+    };
+    return v;
 }
 
-// Index rebuild: every table's named indexes dropped and made again in the
-// order of the schema, its primary index rebuilt, then the whole file
-// checked and compacted.
 void Tfrm_Upd_Main::Button1Click()
 {
-    KapcsolatZaro zaro;
-    QSqlDatabase d = kizarolagosMegnyit(true);
-    if (!d.isValid())
-        return;
-    const data::Engine& e = data::Engine::of(d);
-
-    ProgressBar1->setMaximum(17);
-    bool hibas = false;
-    for (const data::Table& t : data::schema()) {
-        lepes();
-        allapot(QStringLiteral("Index készítés: ") + tablaFajl(t));
-        QString hiba;
-        bool ok = !e.columnNames(d, t.name).isEmpty();
-        if (!ok) {
-            hiba = QStringLiteral("A tábla hiányzik az adatbázisból.");
-        } else if (!indexekUjra(d, t, false, &hiba)) {
-            // An index whose own pages are damaged cannot even be dropped:
-            // it is let go unread, and the compaction below frees its pages.
-            ok = true;
-            for (const data::Index& i : t.indexes)
-                ok = ok && e.forgetIndex(d, t, i, &hiba);
-            ok = ok && indexekUjra(d, t, true, &hiba);
-        }
-        if (!ok) {
-            hibas = true;
-            HibaUzenet(QStringLiteral("Ismeretlen hiba: ") + tablaFajl(t) + kCrLf + hiba, this);
-        }
-    }
-
-    allapot(QStringLiteral("Tömörítés"));
-    QString tomoritesHiba;
-    const bool tomoritve = futtat(d, e.compact(), &tomoritesHiba);
-    allapot(QStringLiteral("Ellenőrzés"));
-    QStringList gondok;
-    QString hiba;
-    // A check that cannot even run has met damage of its own.
-    if (!e.checkIntegrity(d, &gondok, &hiba))
-        gondok = QStringList{hiba};
-    const bool ep = gondok.isEmpty();
-    if (!ep)
-        HibaUzenet(QStringLiteral("Az adatbázis sérült, az indexek újraépítése nem javította meg:") + kCrLf
-                       + gondok.mid(0, 10).join(kCrLf),
-                   this);
-    else if (!tomoritve)
-        HibaUzenet(QStringLiteral("Az adatbázis tömörítése nem sikerült:") + kCrLf + tomoritesHiba, this);
-    d = QSqlDatabase();
-    data::bezar(kKapcsolat);
-    if (!hibas && ep)
-        InfoUzenet(QStringLiteral("Indexek újraépítése kész."), this);
-    else if (hibas && ep)
-        FigyelmeztetUzenet(QStringLiteral("Az indexek újraépítése nem sikerült minden táblánál; "
-                                          "a hibák okának megszüntetése után futtassa újra."),
-                           this);
+    Visszajelzes v = visszajelzes();
+    // The bar starts at its minimum and is full after the last table.
+    v.lepesSzam = [this](int n) { ProgressBar1->setMaximum(ProgressBar1->minimum() + n); };
+    IndexUjraepites(adatMappa()).futtat(v);
     alaphelyzet();
 }
 
-// Version upgrade: the two fields the older structure lacks, each table on
-// its own.
 void Tfrm_Upd_Main::Button3Click()
 {
-    KapcsolatZaro zaro;
-    QSqlDatabase d = kizarolagosMegnyit(false);
-    if (!d.isValid())
-        return;
-    const data::Engine& e = data::Engine::of(d);
-
-    struct Frissites {
-        const char* tabla;
-        const char* mezo;
-        QList<QPair<QString, QVariantList>> utasitasok;
-    };
-    const QList<Frissites> frissitesek = {
-        {"fiztip", "ora",
-         {{QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {24, 1}},
-          {QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {4, 2}},
-          {QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {8, 3}}}},
-        {"beallit", "elorefizet", {{QStringLiteral("UPDATE beallit SET elorefizet = ?"), {QStringLiteral("N")}}}},
-    };
-
-    ProgressBar1->setMaximum(2);
-    allapot(QStringLiteral("Mezők ellenőrzése"));
-    bool hibas = false;
-    for (const Frissites& f : frissitesek) {
-        const data::Table& t = *data::table(QString::fromLatin1(f.tabla));
-        const QStringList mezok = e.columnNames(d, t.name);
-        lepes();
-        if (mezok.contains(QString::fromLatin1(f.mezo), Qt::CaseInsensitive))
-            continue;
-        QString hiba;
-        bool ok = !mezok.isEmpty();
-        if (!ok) {
-            hiba = QStringLiteral("A tábla hiányzik az adatbázisból.");
-        } else {
-            data::Tranzakcio tr(d);
-            ok = tr.ok();
-            if (!ok)
-                hiba = tr.hiba();
-            ok = ok && futtat(d, e.addColumn(t, *t.field(QString::fromLatin1(f.mezo))), &hiba);
-            for (const auto& u : f.utasitasok) {
-                if (!ok)
-                    break;
-                QSqlQuery q(d);
-                q.prepare(u.first);
-                for (const QVariant& v : u.second)
-                    q.addBindValue(v);
-                ok = q.exec();
-                if (!ok)
-                    hiba = q.lastError().text();
-            }
-            if (ok && !tr.commit()) {
-                ok = false;
-                hiba = tr.hiba();
-            }
-        }
-        if (!ok) {
-            hibas = true;
-            HibaUzenet(QStringLiteral("Ismeretlen hiba: ") + tablaFajl(t) + kCrLf + hiba, this);
-        }
-    }
-    d = QSqlDatabase();
-    data::bezar(kKapcsolat);
-    if (hibas)
-        FigyelmeztetUzenet(QStringLiteral("A verzióváltás nem fejeződött be, az adatbázis a régi szerkezetű maradt; "
-                                          "a hiba okának megszüntetése után futtassa újra."),
-                           this);
-    else
-        InfoUzenet(QStringLiteral("Verzióváltás kész"), this);
+    Visszajelzes v = visszajelzes();
+    // Two short checks: the bar is full after the first.
+    v.lepesSzam = [this](int n) { ProgressBar1->setMaximum(n); };
+    Verziovaltas(adatMappa()).futtat(v);
     alaphelyzet();
 }
 

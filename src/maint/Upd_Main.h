@@ -3,7 +3,8 @@
 // version upgrade, a new data folder and the take-over of Paradox data, all
 // on the data folder named in Edit1.
 
-#include <QSqlDatabase>
+#include "maint/Karbantartas.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -50,9 +51,9 @@ private:
     void FormCreate();
     // The data folder of Edit1, without a trailing separator.
     QString adatMappa() const;
-    // Opens the database in Edit1's folder for this tool alone; an invalid
-    // connection after telling why.
-    QSqlDatabase kizarolagosMegnyit(bool rebuild);
+    // The commands' progress and messages into the status line, the
+    // progress bar and the message boxes.
+    Visszajelzes visszajelzes();
     // The folder of Edit1 for a new database; empty after telling why it
     // cannot hold one.
     QString ujAdatbazisMappa();

@@ -3,10 +3,10 @@
 #include "data/Beall.h"
 #include "masterdata/MezoDelegalt.h"
 #include "masterdata/TorzsModell.h"
-#include "masterdata/Torzs_Szerkeszt.h"
 #include "seged/Kepek.h"
 #include "seged/Fokusz.h"
 #include "seged/Parbeszed.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
 #include <QCheckBox>
@@ -139,7 +139,9 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent) : QDialog(parent)
     kl->addWidget(DBMemo1);
     PageControl1->addTab(kolcsonzes, ImageList1(14), QStringLiteral("Kölcsönzés"));
 
-    QHBoxLayout* gombok = OkMegsemGombok(this, btnOK, btnMegsem);
+    OkMegsem m;
+    m.megsemElvet = true; // "OK" closes only after the settings are written
+    QHBoxLayout* gombok = okMegsemGombok(this, btnOK, btnMegsem, m);
     connect(btnOK, &QPushButton::clicked, this, &Tfrm_Beallit::btnOKClick);
     auto* fo = new QVBoxLayout(this);
     fo->addWidget(PageControl1);

@@ -3,8 +3,8 @@
 #include "data/Jelszo.h"
 #include "masterdata/MezoDelegalt.h"
 #include "masterdata/TorzsModell.h"
-#include "masterdata/Torzs_Szerkeszt.h"
 #include "seged/Fokusz.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
 #include <QCheckBox>
@@ -38,7 +38,10 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(TorzsModell* Tbl, int sor, 
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setEchoMode(QLineEdit::Password);
     Edit1->setMaxLength(255);
-    QHBoxLayout* gombok = OkMegsemGombok(this, btnOK, btnCancel, QStringLiteral("btnCancel"));
+    OkMegsem m;
+    m.megsemNev = QStringLiteral("btnCancel");
+    m.megsemElvet = true; // "OK" closes only after the user is written
+    QHBoxLayout* gombok = okMegsemGombok(this, btnOK, btnCancel, m);
     DBCheckBox1 = new QCheckBox(QStringLiteral("Rendszergazda"), this);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     DBCheckBox2 = new QCheckBox(QStringLiteral("Törzsadat szerkesztés"), this);

@@ -1,22 +1,19 @@
 #include "masterdata/Login.h"
 
-#include "data/Adatbazis.h"
 #include "data/Beall.h"
-#include "data/Ertek.h"
-#include "data/Jelszo.h"
+#include "masterdata/Belepes.h"
 #include "seged/Fokusz.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace kz::masterdata {
@@ -44,24 +41,6 @@ public:
     }
 };
 
-bool jelszoBeir(const QString& felhasznalo, const QString& jelszo, QString* hiba)
-{
-    const QString h = data::jelszo::hash(jelszo);
-    if (h.isEmpty()) {
-        *hiba = QStringLiteral("A jelszó titkosítása nem sikerült.");
-        return false;
-    }
-    QSqlQuery q(data::db());
-    q.prepare(QStringLiteral("UPDATE felhasznalo SET jelszo = ? WHERE felhasznalo = ?"));
-    q.addBindValue(h);
-    q.addBindValue(felhasznalo);
-    if (!q.exec()) {
-        *hiba = q.lastError().text();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent)
@@ -78,12 +57,23 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent)
     edtJelszo->setEchoMode(QLineEdit::Password);
     edtJelszo->setMaxLength(kJelszoHossz);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    auto* racs = new QGridLayout;
+    racs->addWidget(new QLabel(QStringLiteral("Felhasználó"), this), 0, 0);
+    racs->addWidget(edtFelhasznalo, 0, 1);
+    racs->addWidget(new QLabel(QStringLiteral("Jelszó"), this), 1, 0);
+    racs->addWidget(edtJelszo, 1, 1);
+    racs->setColumnMinimumWidth(1, 180);
+    OkMegsem m;
+    m.megsemElvet = true;
+    m.jobbra = false; // the three buttons share the row's width
+    QHBoxLayout* gombok = okMegsemGombok(this, btnOK, btnMegsem, m);
+    // "Új jelszó" stands between the two.
     btnUjJelszo = new QPushButton(QStringLiteral("Új jelszó"), this);
     btnUjJelszo->setObjectName(QStringLiteral("btnUjJelszo"));
-    btnMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
-    btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
+    gombok->insertWidget(gombok->indexOf(btnMegsem), btnUjJelszo);
+    auto* fo = new QVBoxLayout(this);
+    fo->addLayout(racs);
+    fo->addLayout(gombok);
     // No default button: Enter in the edits moves to the next control.
     auto* gombEnter = new GombEnter(this);
     for (QPushButton* b : {btnOK, btnUjJelszo, btnMegsem}) {
@@ -92,21 +82,6 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent)
     }
     connect(btnOK, &QPushButton::clicked, this, &Tfrm_Login::btnOKClick);
     connect(btnUjJelszo, &QPushButton::clicked, this, &Tfrm_Login::btnUjJelszoClick);
-    connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* racs = new QGridLayout;
-    racs->addWidget(new QLabel(QStringLiteral("Felhasználó"), this), 0, 0);
-    racs->addWidget(edtFelhasznalo, 0, 1);
-    racs->addWidget(new QLabel(QStringLiteral("Jelszó"), this), 1, 0);
-    racs->addWidget(edtJelszo, 1, 1);
-    racs->setColumnMinimumWidth(1, 180);
-    auto* gombok = new QHBoxLayout;
-    gombok->addWidget(btnOK);
-    gombok->addWidget(btnUjJelszo);
-    gombok->addWidget(btnMegsem);
-    auto* fo = new QVBoxLayout(this);
-    fo->addLayout(racs);
-    fo->addLayout(gombok);
 
     setTabOrder(edtFelhasznalo, edtJelszo);
     setTabOrder(edtJelszo, btnOK);
@@ -118,44 +93,14 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent)
 
 bool Tfrm_Login::BelepesEllenoriz()
 {
-    const QString nev = edtFelhasznalo->text();
-    const QString jelszo = edtJelszo->text();
-    QSqlQuery q(data::db());
-    q.prepare(QStringLiteral("SELECT jelszo, rendszergazda, torzsszerkeszt, felhasznalo_nev FROM felhasznalo "
-                             "WHERE felhasznalo = ?"));
-    q.addBindValue(nev);
-    if (!q.exec()) {
-        HibaUzenet(QStringLiteral("Hiba: ") + q.lastError().text(), this);
-        return false;
+    const BelepesEredmeny e = belepes(edtFelhasznalo->text(), edtJelszo->text());
+    if (e.ok) {
+        e.alkalmaz(Beallitasok);
+        m_felhasznalo = edtFelhasznalo->text();
     }
-    bool jo = false;
-    bool tisztaSzoveg = false;
-    if (q.next()) {
-        const QString tarolt = VarSzoveg(q.value(0));
-        if (data::jelszo::isHash(tarolt)) {
-            jo = data::jelszo::verify(tarolt, jelszo);
-        } else {
-            // An older database keeps the password as typed: accepted once
-            // when it matches exactly, then stored as a hash.
-            jo = tarolt == jelszo;
-            tisztaSzoveg = jo;
-        }
-    }
-    if (!jo) {
-        HibaUzenet(QStringLiteral("Érvénytelen felhasználó, vagy jelszó"), this);
-        return false;
-    }
-    Beallitasok.torzsszerkeszt = data::igen(q.value(2));
-    Beallitasok.rendszergazda = data::igen(q.value(1));
-    Beallitasok.felhasznalo_nev = VarSzoveg(q.value(3));
-    m_felhasznalo = nev;
-    q.finish();
-    if (tisztaSzoveg) {
-        QString hiba;
-        if (!jelszoBeir(nev, jelszo, &hiba))
-            HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);
-    }
-    return true;
+    if (!e.uzenet.isEmpty())
+        HibaUzenet(e.uzenet, this);
+    return e.ok;
 }
 
 void Tfrm_Login::btnOKClick()

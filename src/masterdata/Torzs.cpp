@@ -3,18 +3,18 @@
 #include "data/Beall.h"
 #include "masterdata/TorzsModell.h"
 #include "masterdata/Torzs_Szerkeszt.h"
-#include "seged/Fokusz.h"
+#include "seged/Jog.h"
+#include "seged/ModellMezo.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSqlError>
 #include <QStyle>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -22,45 +22,31 @@ namespace kz::masterdata {
 
 using namespace kz::seged;
 
-namespace {
-
-QAction* akcio(QWidget* ablak, const QString& nev, const QString& felirat, const QString& tipp,
-               QStyle::StandardPixmap kep, const QList<QKeySequence>& billentyu)
-{
-    auto* a = new QAction(ablak->style()->standardIcon(kep), felirat, ablak);
-    a->setObjectName(nev);
-    a->setToolTip(tipp);
-    a->setStatusTip(tipp);
-    a->setShortcuts(billentyu);
-    ablak->addAction(a);
-    return a;
-}
-
-} // namespace
-
 Tfrm_Torzs::Tfrm_Torzs(const TorzsLeiras& leiras, bool valaszt, QWidget* parent)
     : QDialog(parent), m_leiras(leiras), m_valaszt(valaszt && leiras.valaszthato)
 {
-    setObjectName(QStringLiteral("frm_") + leiras.nev);
-    setWindowTitle(leiras.cim);
+    // The list windows' frame, with icons over the captions.
+    QVBoxLayout* l = ablakKeret(this, QStringLiteral("frm_") + leiras.nev, leiras.cim, ToolBar1,
+                                Qt::ToolButtonTextUnderIcon);
 
     const bool kereso = !leiras.keresoMezo.isEmpty();
     // The list without a search box has no hints on its search and accept actions.
     const bool tippek = kereso || !leiras.valaszthato;
+    auto kep = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
     aKeres = akcio(this, QStringLiteral("aKeres"), QStringLiteral("Kereső"),
-                   tippek ? QStringLiteral("Ugrás a keresőbe") : QString(), QStyle::SP_FileDialogContentsView,
+                   tippek ? QStringLiteral("Ugrás a keresőbe") : QString(), kep(QStyle::SP_FileDialogContentsView),
                    {QKeySequence(Qt::CTRL | Qt::Key_F)});
-    aUj = akcio(this, QStringLiteral("aUj"), leiras.ujFelirat, leiras.ujFelirat,
-                QStyle::SP_FileIcon, {QKeySequence(Qt::Key_Insert)});
+    aUj = akcio(this, QStringLiteral("aUj"), leiras.ujFelirat, leiras.ujFelirat, kep(QStyle::SP_FileIcon),
+                {QKeySequence(Qt::Key_Insert)});
     aSzerkeszt = akcio(this, QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), QStringLiteral("Szerkeszt"),
-                       QStyle::SP_FileDialogDetailedView, {QKeySequence(Qt::Key_F2)});
-    aTorol = akcio(this, QStringLiteral("aTorol"), leiras.torolFelirat, leiras.torolFelirat,
-                   QStyle::SP_TrashIcon, {QKeySequence(Qt::CTRL | Qt::Key_Delete)});
+                       kep(QStyle::SP_FileDialogDetailedView), {QKeySequence(Qt::Key_F2)});
+    aTorol = akcio(this, QStringLiteral("aTorol"), leiras.torolFelirat, leiras.torolFelirat, kep(QStyle::SP_TrashIcon),
+                   {QKeySequence(Qt::CTRL | Qt::Key_Delete)});
     aElfogad = akcio(this, QStringLiteral("aElfogad"), QStringLiteral("Elfogad"),
-                     tippek ? QStringLiteral("Elfogad") : QString(), QStyle::SP_DialogApplyButton,
+                     tippek ? QStringLiteral("Elfogad") : QString(), kep(QStyle::SP_DialogApplyButton),
                      {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     aBezar = akcio(this, QStringLiteral("aBezar"), QStringLiteral("Bezár"), QStringLiteral("Bezár"),
-                   QStyle::SP_DialogCloseButton, {QKeySequence(Qt::Key_Escape)});
+                   kep(QStyle::SP_DialogCloseButton), {QKeySequence(Qt::Key_Escape)});
     aElfogad->setEnabled(m_valaszt);
     aElfogad->setVisible(m_valaszt);
     aKeres->setEnabled(kereso);
@@ -72,15 +58,9 @@ Tfrm_Torzs::Tfrm_Torzs(const TorzsLeiras& leiras, bool valaszt, QWidget* parent)
     connect(aElfogad, &QAction::triggered, this, &Tfrm_Torzs::aElfogadExecute);
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     if (kereso) {
-        Edit1 = new QLineEdit(this);
-        Edit1->setObjectName(QStringLiteral("Edit1"));
+        Edit1 = keresoMezo(this);
         Edit1->setMaximumWidth(160);
-        Edit1->installEventFilter(this);
-        fokuszSzin(Edit1);
         connect(Edit1, &QLineEdit::textChanged, this, &Tfrm_Torzs::Edit1Change);
         ToolBar1->addWidget(Edit1);
         ToolBar1->addSeparator();
@@ -105,28 +85,16 @@ Tfrm_Torzs::Tfrm_Torzs(const TorzsLeiras& leiras, bool valaszt, QWidget* parent)
     PopupMenu1->addAction(aBezar);
 
     Tbl = new TorzsModell(leiras, this);
+    // The model is set when the table is opened (nyit()).
     DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    racsAlap(DBGrid1);
     DBGrid1->setSortingEnabled(false);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->exec(DBGrid1->viewport()->mapToGlobal(p)); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (m_valaszt)
-            aElfogad->trigger();
-        else
-            aSzerkeszt->trigger();
-    });
-
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(ToolBar1);
+    duplaKattintas(DBGrid1, m_valaszt, aElfogad, aSzerkeszt);
     l->addWidget(DBGrid1);
 
     // Wide enough for the whole tool bar.
@@ -152,41 +120,22 @@ bool Tfrm_Torzs::nyit(QString* hiba)
     return true;
 }
 
-int Tfrm_Torzs::aktualisSor() const
-{
-    const QModelIndex i = DBGrid1->currentIndex();
-    if (i.isValid() && i.row() < Tbl->rowCount())
-        return i.row();
-    return Tbl->rowCount() > 0 ? 0 : -1;
-}
-
-void Tfrm_Torzs::sorraAll(int sor)
-{
-    if (sor < 0 || sor >= Tbl->rowCount())
-        return;
-    const int oszl = m_leiras.oszlopok.isEmpty() ? 0 : Tbl->fieldIndex(m_leiras.oszlopok.first().mezo);
-    DBGrid1->setCurrentIndex(Tbl->index(sor, oszl));
-    DBGrid1->selectRow(sor);
-    DBGrid1->scrollTo(Tbl->index(sor, oszl));
-}
+int Tfrm_Torzs::aktualisSor() const { return seged::aktualisSor(DBGrid1); }
 
 void Tfrm_Torzs::lokal(const QVariant& kulcs)
 {
     const int sor = kulcs.isNull() ? -1 : Tbl->sorKulccsal({kulcs});
-    sorraAll(sor >= 0 ? sor : 0);
+    sorraAll(DBGrid1, sor >= 0 ? sor : 0);
 }
 
 bool Tfrm_Torzs::jogosult()
 {
-    if (!m_leiras.jogKell || Beallitasok.torzsszerkeszt)
-        return true;
-    HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez."), this);
-    return false;
+    return seged::jogosult(!m_leiras.jogKell || Beallitasok.torzsszerkeszt, this);
 }
 
 void Tfrm_Torzs::szerkeszt(int sor, bool uj)
 {
-    sorraAll(sor);
+    sorraAll(DBGrid1, sor);
     bool rogzitve = false;
     {
         const std::unique_ptr<QDialog> d = szerkeszto(sor, uj);
@@ -195,12 +144,12 @@ void Tfrm_Torzs::szerkeszt(int sor, bool uj)
     if (rogzitve) {
         // The posted row moves to its place in the order.
         const int ujSor = Tbl->sorKulccsal(Tbl->utolsoKulcs());
-        sorraAll(ujSor >= 0 ? ujSor : 0);
+        sorraAll(DBGrid1, ujSor >= 0 ? ujSor : 0);
         return;
     }
     // Whatever the dialog left pending (a new row, changed values) is undone.
     Tbl->revertAll();
-    sorraAll(qMin(sor, Tbl->rowCount() - 1));
+    sorraAll(DBGrid1, qMin(sor, Tbl->rowCount() - 1));
 }
 
 std::unique_ptr<QDialog> Tfrm_Torzs::szerkeszto(int sor, bool uj)
@@ -240,7 +189,7 @@ void Tfrm_Torzs::aTorolExecute()
         HibaUzenet(QStringLiteral("Hiba: ") + Tbl->lastError().text(), this);
         Tbl->revertAll();
     }
-    sorraAll(qMin(sor, Tbl->rowCount() - 1));
+    sorraAll(DBGrid1, qMin(sor, Tbl->rowCount() - 1));
 }
 
 void Tfrm_Torzs::aElfogadExecute()
@@ -251,25 +200,14 @@ void Tfrm_Torzs::aElfogadExecute()
 
 void Tfrm_Torzs::aKeresExecute()
 {
-    if (!Edit1)
-        return;
-    Edit1->setFocus();
-    Edit1->selectAll();
+    if (Edit1)
+        keresobe(Edit1);
 }
 
 void Tfrm_Torzs::Edit1Change(const QString& szoveg)
 {
     // Every name begins with the empty text: a cleared box goes to the first row.
-    const int sor = Tbl->sorKezdettel(m_leiras.keresoMezo, szoveg);
-    if (sor >= 0)
-        sorraAll(sor);
-}
-
-bool Tfrm_Torzs::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == Edit1 && e->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, Edit1, &QLineEdit::selectAll);
-    return QDialog::eventFilter(o, e);
+    sorraAll(DBGrid1, sorKezdettel(Tbl, Tbl->fieldIndex(m_leiras.keresoMezo), szoveg));
 }
 
 TorzsLeiras NevesTorzsLeiras(const QString& nev, const QString& cim, const QString& tabla, const QString& nevCim,

@@ -1,6 +1,7 @@
 #pragma once
-// The list window of a described table: a read-only grid over the whole
-// table, a tool bar, a pop-up menu and (when described) a search box. In
+// The list window of a described table, built like the desk's lists: a
+// read-only grid over the whole table, a tool bar with icons, a pop-up menu
+// and (when described) a search box that finds by the name's beginning. In
 // browse mode it maintains the table through the edit dialog; in select mode
 // it is also a chooser that returns the accepted row.
 
@@ -54,7 +55,6 @@ public:
     void Edit1Change(const QString& szoveg);
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     // The edit dialog of row `sor` of Tbl (`uj` for an inserted row); it
     // writes the row itself on OK.
     virtual std::unique_ptr<QDialog> szerkeszto(int sor, bool uj);
@@ -63,7 +63,6 @@ private:
     bool jogosult();
     // Opens the edit dialog on row `sor`; anything it left pending is undone.
     void szerkeszt(int sor, bool uj);
-    void sorraAll(int sor);
 
     TorzsLeiras m_leiras;
     bool m_valaszt;

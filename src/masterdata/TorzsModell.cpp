@@ -2,7 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
-#include "data/HunRend.h"
+#include "seged/ModellMezo.h"
 #include "seged/Seged.h"
 
 #include <QLocale>
@@ -56,7 +56,7 @@ QString nevvel(const QString& minta, const TorzsMezo& m)
 } // namespace
 
 TorzsModell::TorzsModell(const TorzsLeiras& leiras, QObject* parent)
-    : QSqlTableModel(parent, data::db()), m_leiras(leiras)
+    : KulcsosModell(parent, data::db()), m_leiras(leiras)
 {
     setEditStrategy(QSqlTableModel::OnManualSubmit);
 }
@@ -102,8 +102,7 @@ bool TorzsModell::select()
     if (!QSqlTableModel::select())
         return false;
     // The tables are small; the list window searches and locates over all rows.
-    while (canFetchMore())
-        fetchMore();
+    mindBetolt(this);
     return true;
 }
 
@@ -112,34 +111,6 @@ QString TorzsModell::orderByClause() const
     if (m_leiras.rend.isEmpty())
         return {};
     return QStringLiteral("ORDER BY ") + m_leiras.rend.join(QStringLiteral(", "));
-}
-
-bool TorzsModell::insertRowIntoTable(const QSqlRecord& values)
-{
-    // Written here rather than by the base class so the key the database
-    // gives a new row is known, and the list can show that row after posting.
-    QStringList mezok, jelek;
-    QVariantList ertekek;
-    for (int i = 0; i < values.count(); ++i) {
-        if (!values.isGenerated(i))
-            continue;
-        mezok << values.fieldName(i);
-        jelek << QStringLiteral("?");
-        ertekek << values.value(i);
-    }
-    QSqlQuery q(database());
-    q.prepare(mezok.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_leiras.tabla)
-                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(m_leiras.tabla, mezok.join(QStringLiteral(", ")),
-                                         jelek.join(QStringLiteral(", "))));
-    for (const QVariant& v : ertekek)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        setLastError(q.lastError());
-        return false;
-    }
-    m_ujKulcs = q.lastInsertId();
-    return true;
 }
 
 QVariantList TorzsModell::kulcs(int sor) const
@@ -163,17 +134,6 @@ int TorzsModell::sorKulccsal(const QVariantList& keresett) const
         if (egyezik)
             return sor;
     }
-    return -1;
-}
-
-int TorzsModell::sorKezdettel(const QString& mezo, const QString& eleje) const
-{
-    const int oszl = fieldIndex(mezo);
-    if (oszl < 0)
-        return -1;
-    for (int sor = 0; sor < rowCount(); ++sor)
-        if (data::hun::startsWith(VarSzoveg(QSqlTableModel::data(index(sor, oszl), Qt::EditRole)), eleje))
-            return sor;
     return -1;
 }
 
@@ -303,11 +263,10 @@ bool TorzsModell::rogzit(int sor, bool uj, QString* hiba)
         }
     }
 
-    m_ujKulcs = QVariant();
     if (!submitAll())
         return hibas(lastError().text());
     if (m_leiras.autoKulcs && uj)
-        ujKulcs = {m_ujKulcs};
+        ujKulcs = {KulcsosModell::ujKulcs()};
     m_utolsoKulcs = ujKulcs;
     return true;
 }

@@ -4,16 +4,16 @@
 // description and writes it; revertAll() throws away whatever is pending.
 
 #include "masterdata/TorzsLeiras.h"
+#include "seged/KulcsosModell.h"
 
 #include <QHash>
 #include <QList>
 #include <QPair>
-#include <QSqlTableModel>
 #include <QVariant>
 
 namespace kz::masterdata {
 
-class TorzsModell : public QSqlTableModel {
+class TorzsModell : public seged::KulcsosModell {
     Q_OBJECT
 public:
     explicit TorzsModell(const TorzsLeiras& leiras, QObject* parent = nullptr);
@@ -28,9 +28,6 @@ public:
     // Key values of a row, and the row holding given key values (-1).
     QVariantList kulcs(int sor) const;
     int sorKulccsal(const QVariantList& kulcs) const;
-    // The first row whose field `mezo` begins with `eleje` in Hungarian
-    // letter comparison, case ignored; -1 when none.
-    int sorKezdettel(const QString& mezo, const QString& eleje) const;
 
     // Checks the pending row `sor` (new when `uj`), puts its values into
     // stored form and writes it. False with a text for the user; the row
@@ -50,7 +47,6 @@ public:
 
 protected:
     QString orderByClause() const override;
-    bool insertRowIntoTable(const QSqlRecord& values) override;
 
 private:
     const TorzsOszlop* oszlop(int section) const;
@@ -60,7 +56,6 @@ private:
     QHash<QString, QList<QPair<QVariant, QString>>> m_listak;
     QHash<QString, QHash<QString, QString>> m_nevek; // field -> key text -> name
     QVariantList m_utolsoKulcs;
-    QVariant m_ujKulcs;
 };
 
 } // namespace kz::masterdata

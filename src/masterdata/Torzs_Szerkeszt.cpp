@@ -3,6 +3,7 @@
 #include "masterdata/MezoDelegalt.h"
 #include "masterdata/TorzsModell.h"
 #include "seged/Fokusz.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
 #include <QCheckBox>
@@ -18,20 +19,6 @@
 namespace kz::masterdata {
 
 using namespace kz::seged;
-
-QHBoxLayout* OkMegsemGombok(QDialog* d, QPushButton*& btnOK, QPushButton*& btnMegsem, const QString& megsemNev)
-{
-    btnOK = new QPushButton(QStringLiteral("OK"), d);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnMegsem = new QPushButton(QStringLiteral("Mégsem"), d);
-    btnMegsem->setObjectName(megsemNev);
-    QObject::connect(btnMegsem, &QPushButton::clicked, d, &QDialog::reject);
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch();
-    gombok->addWidget(btnOK);
-    gombok->addWidget(btnMegsem);
-    return gombok;
-}
 
 Tfrm_Torzs_Szerkeszt::Tfrm_Torzs_Szerkeszt(TorzsModell* Tbl, int sor, bool uj, QWidget* parent)
     : QDialog(parent), m_tbl(Tbl), m_sor(sor), m_uj(uj)
@@ -105,7 +92,9 @@ Tfrm_Torzs_Szerkeszt::Tfrm_Torzs_Szerkeszt(TorzsModell* Tbl, int sor, bool uj, Q
     }
     racs->setColumnMinimumWidth(1, 200);
 
-    QHBoxLayout* gombok = OkMegsemGombok(this, btnOK, btnMegsem);
+    OkMegsem m;
+    m.megsemElvet = true; // "OK" closes only after the row is written
+    QHBoxLayout* gombok = okMegsemGombok(this, btnOK, btnMegsem, m);
     connect(btnOK, &QPushButton::clicked, this, &Tfrm_Torzs_Szerkeszt::btnOKClick);
     auto* fo = new QVBoxLayout(this);
     fo->addLayout(racs);

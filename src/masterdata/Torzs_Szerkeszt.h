@@ -7,7 +7,6 @@
 #include <QHash>
 
 class QDataWidgetMapper;
-class QHBoxLayout;
 class QPushButton;
 
 namespace kz::masterdata {
@@ -36,11 +35,5 @@ private:
     QDataWidgetMapper* m_mapper;
     QHash<QString, QWidget*> m_vezerlok;
 };
-
-// The "OK" and "Mégsem" buttons of an edit dialog, right-aligned in a row;
-// "Mégsem" (objectName `megsemNev`) cancels the dialog, "OK" is left to the
-// caller to connect.
-QHBoxLayout* OkMegsemGombok(QDialog* d, QPushButton*& btnOK, QPushButton*& btnMegsem,
-                            const QString& megsemNev = QStringLiteral("btnMegsem"));
 
 } // namespace kz::masterdata

@@ -8,6 +8,8 @@
 #include "seged/RacsSeged.h"
 #include "rental/rptCassa.h"
 #include "seged/Inp.h"
+#include "seged/Jog.h"
+#include "seged/ModellMezo.h"
 #include "seged/Ora.h"
 #include "seged/Seged.h"
 
@@ -116,10 +118,8 @@ bool Tfrm_Cassa::negativ(int sor) const
 
 void Tfrm_Cassa::aUjExecute()
 {
-    if (!Beallitasok.rendszergazda) {
-        HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez"), this);
+    if (!seged::jogosult(Beallitasok.rendszergazda, this, false))
         return;
-    }
     QString jel;
     int szorzo = 0;
     ShowTorzsCassatipSzorzo(QString(), true, szorzo, jel, this);

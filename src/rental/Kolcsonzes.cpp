@@ -1,9 +1,9 @@
 #include "rental/Kolcsonzes.h"
 
 #include "data/Beall.h"
-#include "seged/RacsSeged.h"
 #include "rental/VideoValaszt.h"
 #include "rental/rptKolcsonzes.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
 #include <QAction>
@@ -108,7 +108,7 @@ void Tfrm_Kolcsonzes::aTorolExecute()
 void Tfrm_Kolcsonzes::aElfogadExecute()
 {
     QString hiba;
-    if (!muvelet.elfogad(&hiba)) {
+    if (!muvelet.elfogad(Beallitasok.elorefizet, &hiba)) {
         // Nothing was written; the operator can remove the item and retry.
         HibaUzenet(hiba, this);
         frissit();

@@ -1,10 +1,10 @@
 #include "rental/KolcsonzesMuvelet.h"
 
-#include "data/Beall.h"
 #include "data/Ertek.h"
+#include "data/Szamlalo.h"
 #include "rental/Penztar.h"
-#include "seged/RacsSeged.h"
 #include "seged/Ora.h"
+#include "seged/Seged.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,12 +25,9 @@ QString tetelNeve(int azon, const QString& nev)
 
 } // namespace
 
-int kovetkezoKolcsid(const QSqlDatabase& d)
+int kovetkezoKolcsid(QString* hiba, const QSqlDatabase& d)
 {
-    QSqlQuery q(d);
-    if (q.exec(QStringLiteral("SELECT MAX(kolcsid) AS maxkolcs FROM video")) && q.next())
-        return q.value(0).toInt() + 1;
-    return 1;
+    return int(data::kovetkezoSzam(QStringLiteral("video"), QStringLiteral("kolcsid"), hiba, d));
 }
 
 double tetelAr(int fiztip, int arkat, bool* van, const QSqlDatabase& d)
@@ -67,6 +64,9 @@ KolcsonzesMuvelet::KolcsonzesMuvelet(int ugyfel, int kolcsid, int fiztip, int or
 
 bool KolcsonzesMuvelet::kezd(int video, QString* hiba)
 {
+    // 0 marks the items in no rental (an unread number comes as 0 too).
+    if (m_kolcsid <= 0)
+        return hibaval(hiba, QStringLiteral("Érvénytelen kölcsönzési szám."));
     if (!hozzaad(video, hiba))
         return false;
     QSqlQuery q(m_db);
@@ -145,6 +145,8 @@ bool KolcsonzesMuvelet::betolt(QString* hiba)
 {
     m_videok.clear();
     m_elso = 0;
+    if (m_kolcsid <= 0)
+        return hibaval(hiba, QStringLiteral("Érvénytelen kölcsönzési szám."));
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT video, ugyfel, fiztip FROM video "
                              "WHERE kolcsid = ? AND (kint IS NULL OR kint <> 'I') ORDER BY video"));
@@ -209,7 +211,7 @@ double KolcsonzesMuvelet::fizetendo() const
     return s;
 }
 
-bool KolcsonzesMuvelet::elfogad(QString* hiba)
+bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
 {
     if (m_elfogadva)
         return hibaval(hiba, QStringLiteral("A kölcsönzés már le van zárva."));
@@ -278,7 +280,7 @@ bool KolcsonzesMuvelet::elfogad(QString* hiba)
             elfogadHorog()(n);
         ++n;
     }
-    if (Beallitasok.elorefizet && !penztarSor(m_db, QStringLiteral("B"), osszes, m_ugyfel, true, hiba))
+    if (elorefizet && !penztarSor(m_db, QStringLiteral("B"), osszes, m_ugyfel, true, hiba))
         return false;
     if (!t.commit())
         return hibaval(hiba, t.hiba());

@@ -14,8 +14,10 @@
 
 namespace kz::rental {
 
-// The largest `kolcsid` plus 1 (1 when every `kolcsid` is empty).
-int kovetkezoKolcsid(const QSqlDatabase& d = data::db());
+// The next rental number: the largest `kolcsid` plus 1 (1 when every
+// `kolcsid` is empty). 0 with the database's message in `hiba` when it
+// cannot be read.
+int kovetkezoKolcsid(QString* hiba = nullptr, const QSqlDatabase& d = data::db());
 
 // The price matrix entry for a rental kind and a price category; `van` tells
 // whether the pair has a row (a missing pair charges 0).
@@ -43,9 +45,10 @@ public:
     int ora() const { return m_ora; }
 
     // The first item: gets the customer, the rental kind and the rental
-    // number. An item that is out is refused.
+    // number. An item that is out is refused, and so is the number 0.
     bool kezd(int video, QString* hiba);
-    // Takes up a rental begun elsewhere: the items carrying its number.
+    // Takes up a rental begun elsewhere: the items carrying its number
+    // (never 0, the number of the items in no rental).
     bool betolt(QString* hiba = nullptr);
     // Adds an item (once); an item that is out is refused.
     bool hozzaad(int video, QString* hiba);
@@ -60,10 +63,10 @@ public:
     double fizetendo() const;
 
     // Stamps every item as out and writes the history rows, then books the
-    // total when rentals are paid in advance; one transaction. Refused, with
-    // nothing written, when an item went out or left the rental meanwhile.
-    // An empty list changes nothing.
-    bool elfogad(QString* hiba);
+    // total when rentals are paid in advance (`elorefizet`); one
+    // transaction. Refused, with nothing written, when an item went out or
+    // left the rental meanwhile. An empty list changes nothing.
+    bool elfogad(bool elorefizet, QString* hiba);
     bool elfogadva() const { return m_elfogadva; }
 
     // Called after each item an accept has written (tests interrupt it here).

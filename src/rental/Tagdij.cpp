@@ -1,6 +1,7 @@
 #include "rental/Tagdij.h"
 
 #include "data/Ertek.h"
+#include "data/Szamlalo.h"
 #include "rental/Penztar.h"
 #include "seged/Ora.h"
 
@@ -12,12 +13,9 @@ namespace kz::rental {
 
 using namespace kz::seged;
 
-int kovetkezoUgyfelAzon(const QSqlDatabase& d)
+int kovetkezoUgyfelAzon(QString* hiba, const QSqlDatabase& d)
 {
-    QSqlQuery q(d);
-    if (q.exec(QStringLiteral("SELECT MAX(azon) AS maxazon FROM ugyfel")) && q.next())
-        return q.value(0).toInt() + 1;
-    return 1;
+    return int(data::kovetkezoSzam(QStringLiteral("ugyfel"), QStringLiteral("azon"), hiba, d));
 }
 
 int tagdijHonapok(int valasztas)

@@ -9,9 +9,10 @@
 
 namespace kz::rental {
 
-// The largest customer code plus 1 (1 for an empty table), over every
-// customer, hidden ones included.
-int kovetkezoUgyfelAzon(const QSqlDatabase& d = data::db());
+// The next customer code: the largest plus 1 (1 for an empty table), over
+// every customer, hidden ones included. 0 with the database's message in
+// `hiba` when it cannot be read.
+int kovetkezoUgyfelAzon(QString* hiba = nullptr, const QSqlDatabase& d = data::db());
 
 // Months paid by a choice of the fee dialog: 6 for 1, 12 for 2, else 3.
 int tagdijHonapok(int valasztas);

@@ -1,10 +1,10 @@
 #include "rental/Tortenet.h"
 
-#include "data/Ertek.h"
-#include "seged/RacsSeged.h"
-#include "rental/rptTortenet.h"
-#include "seged/Seged.h"
 #include "csv/Hatarolt.h"
+#include "rental/rptTortenet.h"
+#include "seged/ModellMezo.h"
+#include "seged/RacsSeged.h"
+#include "seged/Seged.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,16 +1,17 @@
 #include "rental/TorzsUgyfel.h"
 
+#include "csv/Hatarolt.h"
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
-#include "reports/rptGridPrint.h"
-#include "seged/RacsSeged.h"
 #include "rental/Tagdij.h"
 #include "rental/Tortenet.h"
 #include "rental/TorzsUgyfel_Szerkeszt.h"
+#include "reports/rptGridPrint.h"
+#include "seged/ModellMezo.h"
 #include "seged/Ora.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 #include "seged/TagdijFizet.h"
-#include "csv/Hatarolt.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -35,9 +36,10 @@ namespace {
 
 // The customer table as the register shows it: the key column carries the
 // membership mark, codes with five digits, dates as the program shows them.
-class UgyfelModell : public QSqlTableModel {
+// A new customer's key is known after posting, so the list moves onto it.
+class UgyfelModell : public seged::KulcsosModell {
 public:
-    UgyfelModell(QObject* parent) : QSqlTableModel(parent, data::db()) {}
+    UgyfelModell(QObject* parent) : KulcsosModell(parent, data::db()) {}
 
     bool ervenyes(int sor) const
     {
@@ -85,9 +87,7 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
     aNyomtat = seged::akcio(this, "aNyomtat", QStringLiteral("Nyomtatás"), QKeySequence(Qt::CTRL | Qt::Key_P));
     aNyomtatKep = seged::akcio(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K));
     aExcelbe = seged::akcio(this, "aExcelbe", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
-    aElfogad = seged::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return));
-    aElfogad->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    aBezar = seged::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    seged::elfogadBezar(this, aElfogad, aBezar);
     aElfogad->setEnabled(valaszt);
     aElfogad->setVisible(valaszt);
 
@@ -139,12 +139,7 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
             accept();
     });
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
-        if (m_valaszt)
-            accept();
-        else
-            aSzerkesztExecute();
-    });
+    seged::duplaKattintas(DBGrid1, m_valaszt, aElfogad, aSzerkeszt);
     connect(kereso, &seged::Kereso::keres, this, &Tfrm_TorzsUgyfel::keres);
     connect(kereso, &seged::Kereso::modValtozott, this, &Tfrm_TorzsUgyfel::rendez);
     connect(kereso, &seged::Kereso::enter, this, [this] {
@@ -187,15 +182,9 @@ bool Tfrm_TorzsUgyfel::nyit(QString* hiba)
     return true;
 }
 
-int Tfrm_TorzsUgyfel::sor() const
-{
-    const QModelIndex i = DBGrid1->currentIndex();
-    return i.isValid() ? i.row() : (Tbl->rowCount() > 0 ? 0 : -1);
-}
-
 int Tfrm_TorzsUgyfel::aktualis() const
 {
-    const int s = sor();
+    const int s = seged::aktualisSor(DBGrid1);
     if (s < 0)
         return -1;
     return Tbl->data(Tbl->index(s, Tbl->fieldIndex(QStringLiteral("ugyfel"))), Qt::EditRole).toInt();
@@ -236,7 +225,12 @@ void Tfrm_TorzsUgyfel::keres(const QString& szoveg, bool kodra)
 
 void Tfrm_TorzsUgyfel::aUjExecute()
 {
-    const int azon = rental::kovetkezoUgyfelAzon();
+    QString hiba;
+    const int azon = rental::kovetkezoUgyfelAzon(&hiba);
+    if (azon <= 0) {
+        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
+        return;
+    }
     const int s = Tbl->rowCount();
     if (!Tbl->insertRow(s))
         return;
@@ -246,9 +240,7 @@ void Tfrm_TorzsUgyfel::aUjExecute()
     seged::sorraAll(DBGrid1, s);
     if (ShowTorzsUgyfel_Szerkeszt(Tbl, s, true, this)) {
         seged::mindBetolt(Tbl);
-        QSqlQuery q(data::db());
-        if (q.exec(QStringLiteral("SELECT MAX(ugyfel) FROM ugyfel")) && q.next())
-            lokal(q.value(0).toInt());
+        lokal(Tbl->ujKulcs().toInt());
     } else {
         seged::sorraAll(DBGrid1, qMin(s, Tbl->rowCount() - 1));
     }
@@ -256,7 +248,7 @@ void Tfrm_TorzsUgyfel::aUjExecute()
 
 void Tfrm_TorzsUgyfel::aSzerkesztExecute()
 {
-    const int s = sor();
+    const int s = seged::aktualisSor(DBGrid1);
     if (s < 0)
         return;
     const int u = aktualis();
@@ -267,7 +259,7 @@ void Tfrm_TorzsUgyfel::aSzerkesztExecute()
 
 void Tfrm_TorzsUgyfel::aTorolExecute()
 {
-    const int s = sor();
+    const int s = seged::aktualisSor(DBGrid1);
     if (s < 0)
         return;
     if (!Kerdez(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))

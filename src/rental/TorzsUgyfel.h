@@ -3,10 +3,11 @@
 // customer of a rental; membership marks, fee payment, history, print and
 // export.
 
+#include "seged/KulcsosModell.h"
+
 #include <QDialog>
 
 class QAction;
-class QSqlTableModel;
 class QTableView;
 class QToolBar;
 
@@ -15,7 +16,6 @@ class Kereso;
 }
 
 namespace kz::rental {
-
 
 class Tfrm_TorzsUgyfel : public QDialog {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
     int aktualis() const;
     bool szurt() const;
 
-    QSqlTableModel* Tbl;
+    seged::KulcsosModell* Tbl;
     QTableView* DBGrid1;
     QToolBar* ToolBar1;
     seged::Kereso* kereso;
@@ -59,7 +59,6 @@ protected:
 private:
     void keres(const QString& szoveg, bool kodra);
     void rendez(bool kodra);
-    int sor() const;
     bool m_valaszt;
 };
 

@@ -1,6 +1,7 @@
 #include "rental/VideoValaszt.h"
 
 #include "data/Adatbazis.h"
+#include "seged/ModellMezo.h"
 #include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
@@ -39,9 +40,7 @@ Tfrm_VideoValaszt::Tfrm_VideoValaszt(QWidget* parent) : QDialog(parent)
 {
     QVBoxLayout* l = seged::ablakKeret(this, "frm_VideoValaszt", QStringLiteral("Kölcsönözhető tételek"), ToolBar1);
     kereso = new seged::Kereso(this, ToolBar1);
-    aElfogad = seged::akcio(this, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return));
-    aElfogad->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    aBezar = seged::akcio(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    seged::elfogadBezar(this, aElfogad, aBezar);
     ToolBar1->addAction(aElfogad);
     ToolBar1->addAction(aBezar);
 
@@ -52,7 +51,7 @@ Tfrm_VideoValaszt::Tfrm_VideoValaszt(QWidget* parent) : QDialog(parent)
 
     connect(aElfogad, &QAction::triggered, this, &QDialog::accept);
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
+    seged::duplaKattintas(DBGrid1, true, aElfogad, nullptr);
     connect(kereso, &seged::Kereso::keres, this, &Tfrm_VideoValaszt::keres);
     connect(kereso, &seged::Kereso::enter, this, &QDialog::accept);
     setFixedSize(560, 440);

@@ -1,7 +1,9 @@
 #include "rental/VisszaVesz.h"
 
-#include "seged/RacsSeged.h"
+#include "data/Kesedelem.h"
+#include "data/Beall.h"
 #include "seged/Inp.h"
+#include "seged/RacsSeged.h"
 #include "seged/Ora.h"
 #include "seged/Seged.h"
 
@@ -43,7 +45,7 @@ Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* 
     DBGrid1->setItemDelegate(new seged::PirosSorDelegalt(
         [this](int sor) {
             const auto& t = muvelet.tetelek();
-            return sor >= 0 && sor < t.size() && rental::kesik(t[sor].datVisszakell, t[sor].idoVisszakell, ora::most());
+            return sor >= 0 && sor < t.size() && data::kesik(t[sor].datVisszakell, t[sor].idoVisszakell, ora::most());
         },
         DBGrid1));
     DBGrid1->addActions({aTorol, aPotdij, seged::elvalaszto(this), aElfogad, aMegsem});
@@ -65,8 +67,7 @@ void Tfrm_VisszaVesz::frissit()
         Tbl->appendRow({new QStandardItem(seged::kodSzoveg(t.azon)),
                         new QStandardItem(t.nev),
                         new QStandardItem(seged::datumSzoveg(t.datVisszakell)),
-                        new QStandardItem(t.idoVisszakell.isValid() ? t.idoVisszakell.toString(QStringLiteral("HH:mm"))
-                                                                    : QString()),
+                        new QStandardItem(seged::idoSzoveg(t.idoVisszakell)),
                         ar});
     }
     m_fizetendo = muvelet.fizetendo();
@@ -99,7 +100,7 @@ void Tfrm_VisszaVesz::aPotdijExecute()
 void Tfrm_VisszaVesz::aElfogadExecute()
 {
     QString hiba;
-    if (!muvelet.elfogad(&hiba)) {
+    if (!muvelet.elfogad(Beallitasok.elorefizet, &hiba)) {
         HibaUzenet(hiba, this);
         return;
     }

@@ -1,10 +1,9 @@
 #include "rental/VisszavetelMuvelet.h"
 
-#include "data/Beall.h"
 #include "data/Ertek.h"
 #include "rental/Penztar.h"
-#include "seged/RacsSeged.h"
 #include "seged/Ora.h"
+#include "seged/Seged.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,15 +12,6 @@
 namespace kz::rental {
 
 using namespace kz::seged;
-
-bool kesik(const QDate& datVisszakell, const QTime& idoVisszakell, const QDateTime& most)
-{
-    if (!datVisszakell.isValid())
-        return false;
-    if (datVisszakell < most.date())
-        return true;
-    return datVisszakell == most.date() && idoVisszakell.isValid() && idoVisszakell < most.time();
-}
 
 VisszavetelMuvelet::VisszavetelMuvelet(int ugyfel, QSqlDatabase d) : m_db(std::move(d)), m_ugyfel(ugyfel) {}
 
@@ -75,7 +65,7 @@ double VisszavetelMuvelet::potdijOsszesen() const
     return s;
 }
 
-bool VisszavetelMuvelet::elfogad(QString* hiba)
+bool VisszavetelMuvelet::elfogad(bool elorefizet, QString* hiba)
 {
     if (m_tetelek.isEmpty())
         return true;
@@ -103,8 +93,8 @@ bool VisszavetelMuvelet::elfogad(QString* hiba)
             return hibaval(hiba, QStringLiteral("Ez a tétel már nincs kiadva: %1 %2\nA visszavétel nem lett rögzítve.")
                              .arg(kodSzoveg(tt.azon), tt.nev));
     }
-    const double konyvelendo = Beallitasok.elorefizet ? potdijOsszesen() : fizetendo();
-    const bool konyvel = !Beallitasok.elorefizet || konyvelendo != 0;
+    const double konyvelendo = elorefizet ? potdijOsszesen() : fizetendo();
+    const bool konyvel = !elorefizet || konyvelendo != 0;
     if (konyvel && !penztarSor(m_db, QStringLiteral("B"), konyvelendo, m_ugyfel, true, hiba))
         return false;
     if (!t.commit())

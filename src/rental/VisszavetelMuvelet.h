@@ -5,6 +5,7 @@
 // in one transaction; a cancelled take-back writes nothing.
 
 #include "data/Adatbazis.h"
+#include "data/Kesedelem.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -26,8 +27,8 @@ struct VisszavetelTetel {
     double fizetendo() const { return ar + potdij; }
 };
 
-// Late: due before today, or today before the current time of day.
-bool kesik(const QDate& datVisszakell, const QTime& idoVisszakell, const QDateTime& most);
+// The take-back's list is marked late by the one rule of the data layer.
+using data::kesik;
 
 class VisszavetelMuvelet {
 public:
@@ -48,9 +49,10 @@ public:
 
     // Puts the listed items back in the shop (rental fields emptied, price
     // with surcharges kept, moment of return recorded) and books the money:
-    // the payable sum when rentals are paid at return, else the surcharges
-    // when they are not 0. One transaction; an empty list writes nothing.
-    bool elfogad(QString* hiba);
+    // the payable sum when rentals are paid at return, else (`elorefizet`)
+    // the surcharges when they are not 0. One transaction; an empty list
+    // writes nothing.
+    bool elfogad(bool elorefizet, QString* hiba);
 
 private:
     QSqlDatabase m_db;

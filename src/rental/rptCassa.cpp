@@ -4,8 +4,6 @@
 #include "data/Ertek.h"
 #include "reports/Keret.h"
 #include "reports/Nyomtato.h"
-#include "seged/RacsSeged.h"
-#include "rental/rptSeged.h"
 #include "seged/Seged.h"
 
 #include <QSqlError>
@@ -14,8 +12,6 @@ namespace kz::rental {
 
 using namespace kz::reports;
 using namespace kz::seged;
-
-using namespace reports;
 
 QSqlQuery cassaLekerdezes(bool szurt, const QDate& nap, QString* hiba)
 {
@@ -43,9 +39,11 @@ TqrCassa::TqrCassa(const QDate& nap, bool szurt) : m_nap(nap), m_szurt(szurt) {}
 
 bool TqrCassa::nyit(QString* hiba)
 {
-    QString h;
-    QSqlQuery q = cassaLekerdezes(m_szurt, m_nap, &h);
-    return rental::jelentesAdat(q, h, Qry, hiba);
+    QSqlQuery q = cassaLekerdezes(m_szurt, m_nap, hiba);
+    if (!q.isActive())
+        return false;
+    Qry = TablaAdat::lekerdezesbol(q);
+    return true;
 }
 
 Dokumentum TqrCassa::dokumentum() const
@@ -56,8 +54,13 @@ Dokumentum TqrCassa::dokumentum() const
     const Betu dolt = feliratBetu(8);
     const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment jobb = Qt::AlignRight | Qt::AlignVCenter;
-    j.oldalFej = rental::listaFej(QStringLiteral("Cassa"), QStringLiteral("Tahoma"), w);
-    const double y = rental::listaFejOszlopY();
+    Keret k;
+    k.fajta = KeretFajta::Pult;
+    k.cim = QStringLiteral("Cassa");
+    k.azonosito = QStringLiteral("qrCassa");
+    k.tulaj = Tulajdonos::betolt();
+    j.oldalFej = oldalFej(k, w);
+    const double y = keretMeret(k.fajta).feliratY;
     j.oldalFej.felirat(QRectF(1.3, y, 21.5, 4.5), QStringLiteral("dátum"), dolt, bal);
     j.oldalFej.felirat(QRectF(23.8, y, 37.4, 4.5), QStringLiteral("megnevezés"), dolt, bal);
     j.oldalFej.felirat(QRectF(62.2, y, 25.5, 4.5), QStringLiteral("összeg"), dolt, jobb);
@@ -67,15 +70,15 @@ Dokumentum TqrCassa::dokumentum() const
     const Betu sima{QStringLiteral("Tahoma"), 8, false, false};
     const Betu kover{QStringLiteral("Tahoma"), 8, true, false};
     auto penz = [](const char* mezo) {
-        return [m = QString::fromLatin1(mezo)](const Kornyezet& k) {
-            const QVariant v = k.ertek(m);
+        return [m = QString::fromLatin1(mezo)](const Kornyezet& kr) {
+            const QVariant v = kr.ertek(m);
             return v.isNull() ? QString() : PenzSzoveg(v.toDouble());
         };
     };
     Sav& r = j.reszlet;
     r.magassag = 6.6;
-    r.kifejezes(QRectF(1.3, 0, 21.5, 6.6), [](const Kornyezet& k) {
-        return seged::datumSzoveg(k.ertek(QStringLiteral("datum")));
+    r.kifejezes(QRectF(1.3, 0, 21.5, 6.6), [](const Kornyezet& kr) {
+        return datumSzoveg(kr.ertek(QStringLiteral("datum")));
     }, sima, bal);
     r.mezo(QRectF(23.8, 0, 37.4, 6.6), QStringLiteral("cassatip_nev"), sima, bal);
     r.kifejezes(QRectF(62.2, 0, 25.5, 6.6), penz("osszeg"), sima, jobb);
@@ -83,7 +86,8 @@ Dokumentum TqrCassa::dokumentum() const
     r.mezo(QRectF(121.7, 0, 37.4, 6.6), QStringLiteral("ugyfel_nev"), sima, bal);
     r.alsoVonal(0, w, 0.5, Ezust);
 
-    j.oldalLab = rental::listaLab(j.cim, QStringLiteral("qrCassa"), w);
+    k.cim = j.cim; // the foot names the report
+    j.oldalLab = oldalLab(k, w);
     return j.tordel(Qry);
 }
 

@@ -1,11 +1,9 @@
 #include "rental/rptKolcsonzes.h"
 
 #include "data/Adatbazis.h"
-#include "data/Ertek.h"
 #include "reports/Nyomtato.h"
 #include "seged/Seged.h"
 
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -13,8 +11,6 @@ namespace kz::rental {
 
 using namespace kz::reports;
 using namespace kz::seged;
-
-using namespace reports;
 
 namespace {
 
@@ -37,18 +33,6 @@ const QString kSql = QStringLiteral(
     "ORDER BY video.tipus, video.azon;");
 
 QString szam(const QVariant& v) { return v.isNull() ? QString() : SzamSzoveg(v.toDouble()); }
-
-QString rovidDatum(const QVariant& v)
-{
-    const QDate d = data::toDate(v);
-    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
-}
-
-QString rovidIdo(const QVariant& v)
-{
-    const QTime t = data::toTime(v);
-    return t.isValid() ? QLocale().toString(t, QLocale::ShortFormat) : QString();
-}
 
 } // namespace
 

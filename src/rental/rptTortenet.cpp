@@ -1,11 +1,8 @@
 #include "rental/rptTortenet.h"
 
 #include "data/Adatbazis.h"
-#include "data/Ertek.h"
 #include "reports/Keret.h"
 #include "reports/Nyomtato.h"
-#include "seged/RacsSeged.h"
-#include "rental/rptSeged.h"
 #include "seged/Seged.h"
 
 #include <QSqlError>
@@ -14,8 +11,6 @@ namespace kz::rental {
 
 using namespace kz::reports;
 using namespace kz::seged;
-
-using namespace reports;
 
 QSqlQuery tortenetLekerdezes(bool ugyfelre, int id, QString* hiba)
 {
@@ -42,9 +37,11 @@ TqrTortenet::TqrTortenet(bool ugyfelre, int id) : m_ugyfelre(ugyfelre), m_id(id)
 
 bool TqrTortenet::nyit(QString* hiba)
 {
-    QString h;
-    QSqlQuery q = tortenetLekerdezes(m_ugyfelre, m_id, &h);
-    return rental::jelentesAdat(q, h, Qry, hiba);
+    QSqlQuery q = tortenetLekerdezes(m_ugyfelre, m_id, hiba);
+    if (!q.isActive())
+        return false;
+    Qry = TablaAdat::lekerdezesbol(q);
+    return true;
 }
 
 Dokumentum TqrTortenet::dokumentum() const
@@ -56,28 +53,35 @@ Dokumentum TqrTortenet::dokumentum() const
     const QString oszlopMezo = m_ugyfelre ? QStringLiteral("video_nev") : QStringLiteral("ugyfel_nev");
     const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
 
+    Keret k;
+    k.fajta = KeretFajta::Pult;
+    k.cim = QStringLiteral("Történet");
+    k.cimBetu.csalad = QStringLiteral("Arial");
+    k.azonosito = QStringLiteral("qrLista2");
+    k.tulaj = Tulajdonos::betolt();
     Sav& f = j.oldalFej;
-    f = rental::listaFej(QStringLiteral("Történet"), QStringLiteral("Arial"), w);
-    const double cimSz = rental::listaFejCimSzelesseg();
+    f = oldalFej(k, w);
+    const double cimSz = cimSzelesseg(k, w);
     f.felirat(QRectF(0, 9.5, cimSz, 5), m_ugyfelre ? QStringLiteral("ügyfél") : QStringLiteral("Tétel:"),
               Betu{QStringLiteral("Arial"), 10, false, true});
     f.felirat(QRectF(0, 14.5, cimSz, 5), Qry.sorok() > 0 ? VarSzoveg(Qry.ertek(0, nevMezo)) : QString(),
               Betu{QStringLiteral("Arial"), 10, true, false});
     const Betu dolt{QStringLiteral("Arial"), 8, false, true};
-    const double y = rental::listaFejOszlopY();
+    const double y = keretMeret(k.fajta).feliratY;
     f.felirat(QRectF(9.3, y, 20.2, 4.5), QStringLiteral("dátum"), dolt, bal);
     f.felirat(QRectF(30.4, y, 51.9, 4.5), m_ugyfelre ? QStringLiteral("tétel") : QStringLiteral("ügyfél"), dolt, bal);
 
     const Betu sima{QStringLiteral("Arial"), 8, false, false};
     Sav& r = j.reszlet;
     r.magassag = 6.6;
-    r.kifejezes(QRectF(9.3, 0, 20.2, 6.6), [](const Kornyezet& k) {
-        return seged::datumSzoveg(k.ertek(QStringLiteral("datum")));
+    r.kifejezes(QRectF(9.3, 0, 20.2, 6.6), [](const Kornyezet& kr) {
+        return datumSzoveg(kr.ertek(QStringLiteral("datum")));
     }, sima, bal);
     r.mezo(QRectF(30.4, 0, 51.9, 6.6), oszlopMezo, sima, bal);
     r.alsoVonal(0, w, 0.5, Ezust);
 
-    j.oldalLab = rental::listaLab(j.cim, QStringLiteral("qrLista2"), w);
+    k.cim = j.cim; // the foot names the report
+    j.oldalLab = oldalLab(k, w);
     return j.tordel(Qry);
 }
 

@@ -44,7 +44,7 @@ Tfrm_Honap::Tfrm_Honap(QWidget* parent) : QDialog(parent)
     l->addWidget(cbTol, 0, 0);
     l->addWidget(new QLabel(QStringLiteral("ig"), this), 1, 1);
     l->addWidget(cbIg, 1, 0);
-    l->addLayout(okMegsemGombok(this), 2, 0, 1, 2);
+    l->addLayout(idoszakGombok(this), 2, 0, 1, 2);
     l->setSizeConstraint(QLayout::SetFixedSize);
     dialogusKonvencio(this);
 }

@@ -1,6 +1,7 @@
 #include "reports/Idoszak.h"
 
 #include "seged/Fokusz.h"
+#include "seged/RacsSeged.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -13,18 +14,14 @@ using namespace kz::seged;
 
 QDate haromHonappalKorabban(const QDate& nap) { return nap.addMonths(-3); }
 
-QHBoxLayout* okMegsemGombok(QDialog* d)
+QHBoxLayout* idoszakGombok(QDialog* d)
 {
-    auto* ok = new QPushButton(QStringLiteral("OK"), d);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto* megsem = new QPushButton(QStringLiteral("Mégsem"), d);
-    megsem->setObjectName(QStringLiteral("btnMegsem"));
-    QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
-    QObject::connect(megsem, &QPushButton::clicked, d, &QDialog::reject);
-    auto* gombok = new QHBoxLayout;
-    gombok->addWidget(ok);
-    gombok->addWidget(megsem);
-    return gombok;
+    QPushButton* ok = nullptr;
+    QPushButton* megsem = nullptr;
+    OkMegsem m;
+    m.okElfogad = m.megsemElvet = true;
+    m.jobbra = false;
+    return okMegsemGombok(d, ok, megsem, m);
 }
 
 Tfrm_Idoszak::Tfrm_Idoszak(QWidget* parent) : QDialog(parent)
@@ -44,7 +41,7 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget* parent) : QDialog(parent)
     auto* l = new QVBoxLayout(this);
     l->addWidget(eAlso);
     l->addWidget(eFelso);
-    l->addLayout(okMegsemGombok(this));
+    l->addLayout(idoszakGombok(this));
     l->setSizeConstraint(QLayout::SetFixedSize);
     dialogusKonvencio(this);
 }

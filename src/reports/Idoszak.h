@@ -14,8 +14,9 @@ namespace kz::reports {
 // of February).
 QDate haromHonappalKorabban(const QDate& nap);
 
-// The "OK" and "Mégsem" buttons of the period dialogs, side by side.
-QHBoxLayout* okMegsemGombok(QDialog* d);
+// The "OK" and "Mégsem" buttons of the period dialogs, side by side; they
+// close the dialog.
+QHBoxLayout* idoszakGombok(QDialog* d);
 
 class Tfrm_Idoszak : public QDialog {
     Q_OBJECT

@@ -72,8 +72,7 @@ TablaAdat TablaAdat::lekerdezesbol(QSqlQuery& q)
 
 TablaAdat TablaAdat::modellbol(QAbstractItemModel* m)
 {
-    while (m->canFetchMore(QModelIndex()))
-        m->fetchMore(QModelIndex());
+    mindBetolt(m);
     QStringList mezok;
     for (int c = 0; c < m->columnCount(); ++c)
         mezok << modellMezoNev(m, c);

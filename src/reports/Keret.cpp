@@ -40,26 +40,41 @@ void tulajdonosBlokk(Sav& s, const Tulajdonos& t, const QRectF& hely, bool telef
     }
 }
 
+const KeretMeret& keretMeret(KeretFajta f)
+{
+    static const KeretMeret lista{fejMagassag(), 18.5, 1.2, 0, true, 0, 8, fejFeliratY(),
+                                  Betu{QStringLiteral("Tahoma"), 7, false, false}, 0.75, 0};
+    static const KeretMeret pult{30.1, 21.5, 1.0, 55.9, false, 49.3, 10, 23.8,
+                                 Betu{QStringLiteral("Courier New"), 8, false, false}, 0.5, 14.6};
+    return f == KeretFajta::Pult ? pult : lista;
+}
+
+double cimSzelesseg(const Keret& k, double szelesseg)
+{
+    const KeretMeret& m = keretMeret(k.fajta);
+    return m.cimSzelesseg > 0 ? m.cimSzelesseg : szelesseg * 0.55;
+}
+
 Sav oldalFej(const Keret& k, double szelesseg)
 {
+    const KeretMeret& m = keretMeret(k.fajta);
     Sav s;
-    s.magassag = fejMagassag();
-    const double blokkAlja = 18.5;
-    const double cimSz = szelesseg * 0.55;
-    // Title block, ruled above and below. A long title stays on one line.
+    s.magassag = m.fejMagassag;
+    const double cimSz = cimSzelesseg(k, szelesseg);
+    // Title block, ruled above and below.
     s.vonal(0, 0, cimSz, 0.75);
-    s.felirat(QRectF(0, 1.2, cimSz, 7.5), k.cim, k.cimBetu);
-    s.utolso().nyulik = true;
+    s.felirat(QRectF(0, m.cimFelso, cimSz, 7.5), k.cim, k.cimBetu);
+    s.utolso().nyulik = m.cimNyulik;
     if (k.vanAlcim) {
         const double w = k.alcimSzelesseg > 0 ? k.alcimSzelesseg : cimSz;
         s.felirat(QRectF(0, 9.5, w, 6), k.alcim, k.alcimBetu);
     }
-    s.vonal(blokkAlja, 0, cimSz, 0.75);
+    s.vonal(m.blokkAlja, 0, cimSz, 0.75);
     // Owner block at the right.
-    const double x = cimSz + 5;
+    const double x = m.tulajSzelesseg > 0 ? szelesseg - m.tulajSzelesseg : cimSz + 5;
     s.vonal(0, x, szelesseg, 0.75);
-    tulajdonosBlokk(s, k.tulaj, QRectF(x, 0, szelesseg - x, blokkAlja), k.telefon);
-    s.vonal(blokkAlja, x, szelesseg, 0.75);
+    tulajdonosBlokk(s, k.tulaj, QRectF(x, 0, szelesseg - x, m.blokkAlja), k.telefon, m.tulajMeret);
+    s.vonal(m.blokkAlja, x, szelesseg, 0.75);
     s.alsoVonal(0, szelesseg, 2, Ezust);
     return s;
 }
@@ -83,11 +98,11 @@ void labSorok(Sav& s, const Keret& k, double y, double szelesseg, const Betu& b)
 
 Sav oldalLab(const Keret& k, double szelesseg)
 {
+    const KeretMeret& m = keretMeret(k.fajta);
     Sav s;
-    const Betu b{QStringLiteral("Tahoma"), 7, false, false};
-    s.vonal(0, 0, szelesseg, 0.75, Ezust);
-    labSorok(s, k, 1, szelesseg, b);
-    s.magassag = 1 + 3 * b.meret * 0.5 + 0.5;
+    s.vonal(0, 0, szelesseg, m.labVonal, Ezust);
+    labSorok(s, k, 1, szelesseg, m.labBetu);
+    s.magassag = m.labMagassag > 0 ? m.labMagassag : 1 + 3 * m.labBetu.meret * 0.5 + 0.5;
     return s;
 }
 

@@ -2,7 +2,8 @@
 // The page frame every printed list shares: the title (and subtitle) at the
 // left and the shop owner's data at the right of the page head; the program,
 // the moment of printing, the report title, the page number, the maker's
-// web address and the report's identifier in the page foot.
+// web address and the report's identifier in the page foot. The item lists
+// and the rental desk's lists (cash book, history) use two sizes of it.
 
 #include "reports/Jelentes.h"
 
@@ -19,7 +20,29 @@ struct Tulajdonos {
     static Tulajdonos betolt();
 };
 
+// The two sizes of the frame: the item lists' and the desk's lists' (a
+// taller head with blocks of fixed width, the owner in 10 point, a Courier
+// New foot).
+enum class KeretFajta { Lista, Pult };
+
+// The measures of a frame size, mm (the owner's lines in points).
+struct KeretMeret {
+    double fejMagassag;    // page head
+    double blokkAlja;      // the rule under the title and owner blocks
+    double cimFelso;       // top of the title
+    double cimSzelesseg;   // title block; 0: 55 % of the page
+    bool cimNyulik;        // a long title grows to the right
+    double tulajSzelesseg; // owner block at the right; 0: the rest after 5 mm
+    double tulajMeret;
+    double feliratY;       // top of the column captions the caller adds
+    Betu labBetu;
+    double labVonal;       // the foot's silver rule, points
+    double labMagassag;    // 0: three lines of labBetu
+};
+const KeretMeret& keretMeret(KeretFajta f);
+
 struct Keret {
+    KeretFajta fajta = KeretFajta::Lista;
     QString cim;            // title in the head and report title in the foot
     QString alcim;          // shown when vanAlcim
     bool vanAlcim = false;
@@ -35,9 +58,9 @@ struct Keret {
 QString nyomtatasIdo(const QDateTime& t);
 
 // Page head of `szelesseg` mm: title block at the left, owner block at the
-// right (both ruled above and below), room for column captions from
-// fejFeliratY() down; closed by a 2-point silver rule at the bottom.
-// The caller adds its captions at fejFeliratY() and may not change the height.
+// right (both ruled above and below), room for column captions from the
+// size's feliratY down; closed by a 2-point silver rule at the bottom.
+// The caller adds its captions there and may not change the height.
 Sav oldalFej(const Keret& k, double szelesseg);
 constexpr double fejFeliratY() { return 20.5; }
 constexpr double fejMagassag() { return 26.0; }
@@ -53,5 +76,9 @@ void tulajdonosBlokk(Sav& s, const Tulajdonos& t, const QRectF& hely, bool telef
 void labSorok(Sav& s, const Keret& k, double y, double szelesseg, const Betu& b = {});
 // Page foot of `szelesseg` mm, ruled above in silver.
 Sav oldalLab(const Keret& k, double szelesseg);
+
+// The title block's width in a head of `szelesseg` mm (lines the caller
+// puts under the title go there).
+double cimSzelesseg(const Keret& k, double szelesseg);
 
 } // namespace kz::reports

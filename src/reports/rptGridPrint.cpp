@@ -38,8 +38,7 @@ GridLeiras gridLeiras(QTableView* grid, const QString& osszegMezo)
     QAbstractItemModel* m = grid->model();
     if (!m)
         return g;
-    while (m->canFetchMore(QModelIndex()))
-        m->fetchMore(QModelIndex());
+    mindBetolt(m);
     QStringList mezok;
     for (int c = 0; c < m->columnCount(); ++c)
         mezok << modellMezoNev(m, c);

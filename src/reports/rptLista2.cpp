@@ -10,18 +10,6 @@ using namespace kz::seged;
 
 namespace {
 
-QString datum(const QVariant& v)
-{
-    const QDate d = kz::data::toDate(v);
-    return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
-}
-
-QString ido(const QVariant& v)
-{
-    const QTime t = kz::data::toTime(v);
-    return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
-}
-
 QString szam(const QVariant& v) { return v.isNull() ? QString() : SzamSzoveg(v.toDouble()); }
 
 } // namespace
@@ -44,10 +32,10 @@ TqrLista2::TqrLista2(bool lejart)
         {QStringLiteral("megnevezés"), QStringLiteral("video_nev"), 50, bal, false, {}},
         {QStringLiteral("ügyfél"), QStringLiteral("ugyfel_nev"), 38, bal, false, {}},
         {QStringLiteral("ár"), QStringLiteral("ar"), 14, jobb, false, szam},
-        {QStringLiteral("dat.kiadva"), QStringLiteral("dat_kiadva"), 20, bal, false, datum},
-        {QStringLiteral("idő"), QStringLiteral("ido_kiadva"), 10, bal, false, ido},
-        {QStringLiteral("dat.várható"), QStringLiteral("dat_visszakell"), 20, bal, false, datum},
-        {QStringLiteral("idő"), QStringLiteral("ido_visszakell"), 10, bal, false, ido},
+        {QStringLiteral("dat.kiadva"), QStringLiteral("dat_kiadva"), 20, bal, false, datumSzoveg},
+        {QStringLiteral("idő"), QStringLiteral("ido_kiadva"), 10, bal, false, idoSzoveg},
+        {QStringLiteral("dat.várható"), QStringLiteral("dat_visszakell"), 20, bal, false, datumSzoveg},
+        {QStringLiteral("idő"), QStringLiteral("ido_visszakell"), 10, bal, false, idoSzoveg},
     };
 }
 

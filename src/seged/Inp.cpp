@@ -1,6 +1,7 @@
 #include "seged/Inp.h"
 
 #include "seged/Fokusz.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
 #include <QAction>
@@ -26,16 +27,11 @@ Tfrm_Inp::Tfrm_Inp(QWidget* parent) : QDialog(parent)
     Edit1->setAlignment(Qt::AlignRight);
     Edit1->setFixedWidth(221);
     Edit1->installEventFilter(this);
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Mégsem"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch();
-    gombok->addWidget(Button1);
-    gombok->addWidget(Button2);
+    OkMegsem m;
+    m.okNev = QStringLiteral("Button1");
+    m.megsemNev = QStringLiteral("Button2");
+    m.okAlapertelmezett = m.megsemElvet = true;
+    QHBoxLayout* gombok = okMegsemGombok(this, Button1, Button2, m);
     auto* l = new QVBoxLayout(this);
     l->addWidget(Label1);
     l->addWidget(Edit1);
@@ -53,7 +49,6 @@ Tfrm_Inp::Tfrm_Inp(QWidget* parent) : QDialog(parent)
     connect(aElfogad, &QAction::triggered, this, &Tfrm_Inp::aElfogadExecute);
     connect(Button1, &QPushButton::clicked, this, &Tfrm_Inp::aElfogadExecute);
     connect(aMegsem, &QAction::triggered, this, &QDialog::reject);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     fokuszSzin(Edit1);
 }
 

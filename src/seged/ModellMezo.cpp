@@ -1,5 +1,7 @@
 #include "seged/ModellMezo.h"
 
+#include "data/HunRend.h"
+
 #include <QAbstractProxyModel>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -22,6 +24,34 @@ QString modellMezoNev(const QAbstractItemModel* m, int oszlop)
             return modellMezoNev(proxy->sourceModel(), oszlop);
     }
     return m->headerData(oszlop, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void mindBetolt(QAbstractItemModel* m)
+{
+    while (m->canFetchMore(QModelIndex()))
+        m->fetchMore(QModelIndex());
+}
+
+int sorErtekkel(QAbstractItemModel* m, int oszlop, int ertek)
+{
+    mindBetolt(m);
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QVariant v = m->data(m->index(r, oszlop), Qt::EditRole);
+        if (!v.isNull() && v.toInt() == ertek)
+            return r;
+    }
+    return -1;
+}
+
+int sorKezdettel(QAbstractItemModel* m, int oszlop, const QString& eleje)
+{
+    if (oszlop < 0 || oszlop >= m->columnCount())
+        return -1;
+    mindBetolt(m);
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (data::hun::startsWith(m->data(m->index(r, oszlop), Qt::EditRole).toString(), eleje))
+            return r;
+    return -1;
 }
 
 } // namespace kz::seged

@@ -1,5 +1,6 @@
 #pragma once
-// The field name behind a column of a model, for the reports and the export.
+// What the lists, the reports and the export do with a model: the field name
+// behind a column, reading every row, and finding a row.
 
 #include <QString>
 #include <Qt>
@@ -15,5 +16,14 @@ constexpr int MezoNevSzerep = Qt::UserRole + 701;
 // of a QSqlQueryModel behind it (also through a proxy that keeps the
 // columns), or its display header.
 QString modellMezoNev(const QAbstractItemModel* m, int oszlop);
+
+// Every row fetched (searches, locates, prints and exports run over the
+// whole list).
+void mindBetolt(QAbstractItemModel* m);
+// First row whose column holds exactly `ertek` (integer), -1 when none.
+int sorErtekkel(QAbstractItemModel* m, int oszlop, int ertek);
+// First row whose column begins with `eleje`, case and shared accents
+// ignored; -1 when none. Every row begins with the empty text.
+int sorKezdettel(QAbstractItemModel* m, int oszlop, const QString& eleje);
 
 } // namespace kz::seged

@@ -1,7 +1,5 @@
 #include "seged/RacsSeged.h"
 
-#include "data/Ertek.h"
-#include "data/HunRend.h"
 #include "seged/Fokusz.h"
 
 #include <QAbstractItemModel>
@@ -25,30 +23,61 @@
 
 namespace kz::seged {
 
-QAction* akcio(QWidget* ablak, const char* nev, const QString& felirat, const QKeySequence& gyorsbill)
+namespace {
+
+// Selects the whole text of a line edit each time it gets the focus.
+class MindentKijelol final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            if (auto* le = qobject_cast<QLineEdit*>(o))
+                QTimer::singleShot(0, le, &QLineEdit::selectAll);
+        return false;
+    }
+};
+
+} // namespace
+
+QAction* akcio(QWidget* ablak, const QString& nev, const QString& felirat, const QString& tipp, const QIcon& kep,
+               const QList<QKeySequence>& billentyuk)
 {
-    auto* a = new QAction(felirat, ablak);
-    a->setObjectName(QString::fromLatin1(nev));
-    a->setToolTip(felirat);
-    a->setStatusTip(felirat);
-    a->setShortcut(gyorsbill);
+    auto* a = new QAction(kep, felirat, ablak);
+    a->setObjectName(nev);
+    a->setToolTip(tipp);
+    a->setStatusTip(tipp);
+    QList<QKeySequence> k = billentyuk;
+    k.removeAll(QKeySequence());
+    a->setShortcuts(k);
     a->setShortcutContext(Qt::WindowShortcut);
     ablak->addAction(a);
     return a;
 }
 
-QVBoxLayout* ablakKeret(QDialog* ablak, const char* nev, const QString& felirat, QToolBar*& ToolBar1)
+QAction* akcio(QWidget* ablak, const char* nev, const QString& felirat, const QKeySequence& gyorsbill)
 {
-    ablak->setObjectName(QString::fromLatin1(nev));
+    return akcio(ablak, QString::fromLatin1(nev), felirat, felirat, QIcon(), {gyorsbill});
+}
+
+QVBoxLayout* ablakKeret(QDialog* ablak, const QString& nev, const QString& felirat, QToolBar*& ToolBar1,
+                        Qt::ToolButtonStyle gombStilus)
+{
+    ablak->setObjectName(nev);
     ablak->setWindowTitle(felirat);
     auto* l = new QVBoxLayout(ablak);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
     ToolBar1 = new QToolBar(ablak);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1->setToolButtonStyle(gombStilus);
     l->addWidget(ToolBar1);
     return l;
+}
+
+QVBoxLayout* ablakKeret(QDialog* ablak, const char* nev, const QString& felirat, QToolBar*& ToolBar1)
+{
+    return ablakKeret(ablak, QString::fromLatin1(nev), felirat, ToolBar1, Qt::ToolButtonTextOnly);
 }
 
 FejPanel fejPanel(QVBoxLayout* l, const QString& felirat, const QString& nev, bool fizetendovel)
@@ -104,17 +133,45 @@ void elfogadMegsem(QWidget* ablak, QAction*& aElfogad, QAction*& aMegsem)
     aMegsem = akcio(ablak, "aMegsem", QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape));
 }
 
-void okMegsemGombok(QWidget* ablak, QBoxLayout* l, QPushButton*& btnOK, QPushButton*& btnMegsem)
+void elfogadBezar(QWidget* ablak, QAction*& aElfogad, QAction*& aBezar)
 {
-    auto* gombok = new QHBoxLayout;
+    aElfogad = akcio(ablak, "aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return));
+    aElfogad->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    aBezar = akcio(ablak, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+}
+
+void okMegsemPar(QWidget* ablak, QPushButton*& btnOK, QPushButton*& btnMegsem, const OkMegsem& m)
+{
     btnOK = new QPushButton(QStringLiteral("OK"), ablak);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    if (!m.okNev.isEmpty())
+        btnOK->setObjectName(m.okNev);
+    if (m.okAlapertelmezett)
+        btnOK->setDefault(true);
     btnMegsem = new QPushButton(QStringLiteral("Mégsem"), ablak);
-    btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
-    gombok->addStretch();
+    if (!m.megsemNev.isEmpty())
+        btnMegsem->setObjectName(m.megsemNev);
+    if (auto* d = qobject_cast<QDialog*>(ablak)) {
+        if (m.okElfogad)
+            QObject::connect(btnOK, &QPushButton::clicked, d, &QDialog::accept);
+        if (m.megsemElvet)
+            QObject::connect(btnMegsem, &QPushButton::clicked, d, &QDialog::reject);
+    }
+}
+
+QHBoxLayout* okMegsemGombok(QWidget* ablak, QPushButton*& btnOK, QPushButton*& btnMegsem, const OkMegsem& m)
+{
+    okMegsemPar(ablak, btnOK, btnMegsem, m);
+    auto* gombok = new QHBoxLayout;
+    if (m.jobbra)
+        gombok->addStretch();
     gombok->addWidget(btnOK);
     gombok->addWidget(btnMegsem);
-    l->addLayout(gombok);
+    return gombok;
+}
+
+void okMegsemGombok(QWidget* ablak, QBoxLayout* l, QPushButton*& btnOK, QPushButton*& btnMegsem)
+{
+    l->addLayout(okMegsemGombok(ablak, btnOK, btnMegsem, OkMegsem()));
 }
 
 QAction* elvalaszto(QObject* szulo)
@@ -124,50 +181,30 @@ QAction* elvalaszto(QObject* szulo)
     return a;
 }
 
-QString kodSzoveg(int kod) { return QStringLiteral("%1").arg(kod, 5, 10, QLatin1Char('0')); }
-
-QString datumSzoveg(const QVariant& datum)
-{
-    const QDate d = data::toDate(datum);
-    return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
-}
-
-void racsBeallit(QTableView* racs)
+void racsAlap(QTableView* racs)
 {
     racs->setObjectName(QStringLiteral("DBGrid1"));
     racs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     racs->setSelectionBehavior(QAbstractItemView::SelectRows);
     racs->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void racsBeallit(QTableView* racs)
+{
+    racsAlap(racs);
     racs->verticalHeader()->setDefaultSectionSize(20);
     racs->verticalHeader()->setFixedWidth(12);
     racs->setAlternatingRowColors(false);
     racs->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void mindBetolt(QAbstractItemModel* m)
+int aktualisSor(const QTableView* racs)
 {
-    while (m->canFetchMore(QModelIndex()))
-        m->fetchMore(QModelIndex());
-}
-
-int sorErtekkel(QAbstractItemModel* m, int oszlop, int ertek)
-{
-    mindBetolt(m);
-    for (int r = 0; r < m->rowCount(); ++r) {
-        const QVariant v = m->data(m->index(r, oszlop), Qt::EditRole);
-        if (!v.isNull() && v.toInt() == ertek)
-            return r;
-    }
-    return -1;
-}
-
-int sorKezdettel(QAbstractItemModel* m, int oszlop, const QString& eleje)
-{
-    mindBetolt(m);
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (data::hun::startsWith(m->data(m->index(r, oszlop), Qt::EditRole).toString(), eleje))
-            return r;
-    return -1;
+    const int n = racs->model() ? racs->model()->rowCount() : 0;
+    const QModelIndex i = racs->currentIndex();
+    if (i.isValid() && i.row() < n)
+        return i.row();
+    return n > 0 ? 0 : -1;
 }
 
 void sorraAll(QTableView* racs, int sor)
@@ -180,6 +217,31 @@ void sorraAll(QTableView* racs, int sor)
     const QModelIndex i = racs->model()->index(sor, oszlop);
     racs->setCurrentIndex(i);
     racs->scrollTo(i);
+}
+
+void duplaKattintas(QTableView* racs, bool valaszt, QAction* aElfogad, QAction* aSzerkeszt)
+{
+    QObject::connect(racs, &QAbstractItemView::doubleClicked, aElfogad, [valaszt, aElfogad, aSzerkeszt] {
+        if (valaszt)
+            aElfogad->trigger();
+        else if (aSzerkeszt)
+            aSzerkeszt->trigger();
+    });
+}
+
+QLineEdit* keresoMezo(QWidget* ablak)
+{
+    auto* e = new QLineEdit(ablak);
+    e->setObjectName(QStringLiteral("Edit1"));
+    e->installEventFilter(new MindentKijelol(e));
+    fokuszSzin(e);
+    return e;
+}
+
+void keresobe(QLineEdit* mezo)
+{
+    mezo->setFocus(Qt::ShortcutFocusReason);
+    mezo->selectAll();
 }
 
 PirosSorDelegalt::PirosSorDelegalt(std::function<bool(int)> piros, QObject* parent)
@@ -199,11 +261,9 @@ void PirosSorDelegalt::initStyleOption(QStyleOptionViewItem* o, const QModelInde
 
 Kereso::Kereso(QWidget* ablak, QToolBar* tb) : QObject(ablak)
 {
-    Edit1 = new QLineEdit(ablak);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = keresoMezo(ablak);
     Edit1->setFixedWidth(130);
     Edit1->installEventFilter(this);
-    fokuszSzin(Edit1);
     tb->addWidget(Edit1);
 
     aKeres = akcio(ablak, "aKeres", QStringLiteral("Kereső"), QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -241,11 +301,7 @@ Kereso::Kereso(QWidget* ablak, QToolBar* tb) : QObject(ablak)
 
 bool Kereso::kodra() const { return aKeresKod->isChecked(); }
 
-void Kereso::fokusz()
-{
-    Edit1->setFocus(Qt::ShortcutFocusReason);
-    Edit1->selectAll();
-}
+void Kereso::fokusz() { keresobe(Edit1); }
 
 bool Kereso::eventFilter(QObject* o, QEvent* e)
 {
@@ -256,8 +312,6 @@ bool Kereso::eventFilter(QObject* o, QEvent* e)
         if (karakter && !(t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')))
             return true;
     }
-    if (o == Edit1 && e->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, Edit1, &QLineEdit::selectAll);
     return QObject::eventFilter(o, e);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
-// What the rental desk's windows share: actions with one caption and hint,
-// the read-only grid, rows painted red (yellow when selected), the search
-// box of the list tool bars and the membership marks.
+// How the list windows and their dialogs are built, one way for all: the
+// window frame with its tool bar, actions with one caption and hint, the
+// read-only grid and moving on it, the double click, rows painted red
+// (yellow when selected), the search box, the "OK" / "Mégsem" buttons and
+// the membership marks.
 
 #include <QIcon>
+#include <QList>
 #include <QObject>
+#include <QString>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -14,6 +18,7 @@ class QAction;
 class QActionGroup;
 class QBoxLayout;
 class QDialog;
+class QHBoxLayout;
 class QKeySequence;
 class QLabel;
 class QLineEdit;
@@ -26,9 +31,11 @@ class QWidget;
 
 namespace kz::seged {
 
-// The frame of the desk's dialogs: name, caption, and a text-only tool bar
-// "ToolBar1" on top of the returned layout.
+// The frame of a list window: name, caption, and a tool bar "ToolBar1" on
+// top of the returned layout, text only in the desk's windows.
 QVBoxLayout* ablakKeret(QDialog* ablak, const char* nev, const QString& felirat, QToolBar*& ToolBar1);
+QVBoxLayout* ablakKeret(QDialog* ablak, const QString& nev, const QString& felirat, QToolBar*& ToolBar1,
+                        Qt::ToolButtonStyle gombStilus);
 
 // The row of labels under the tool bar: the caption and the bold name, and
 // with `fizetendovel` the caption "  fizetendő" and the bold payable sum.
@@ -44,40 +51,60 @@ FejPanel fejPanel(QVBoxLayout* l, const QString& felirat, const QString& nev, bo
 void ugyfelFizetendoPanel(QVBoxLayout* l, const QString& ugyfelNev, QLabel*& Label1, QLabel*& lblNev,
                           QLabel*& Label2, QLabel*& lblFizetendo);
 
-// The read-only grid "DBGrid1" over `modell`, added to `l`.
+// The desk's read-only grid "DBGrid1" over `modell` (racsBeallit()), added
+// to `l`.
 QTableView* racs(QVBoxLayout* l, QAbstractItemModel* modell);
 
 // "Elfogad" (Ctrl+Enter) and "Mégsem" (Esc) of the rental and take-back
 // dialogs; the caller connects them.
 void elfogadMegsem(QWidget* ablak, QAction*& aElfogad, QAction*& aMegsem);
+// "Elfogad" (Enter) and "Bezár" (Esc) of the list windows; the caller
+// connects them.
+void elfogadBezar(QWidget* ablak, QAction*& aElfogad, QAction*& aBezar);
 
-// The buttons "OK" and "Mégsem" at the right of a row added to `l`; the
-// caller connects them.
+// How a dialog's "OK" and "Mégsem" buttons are made: their object names
+// (empty: none), OK as the default button, whether the buttons close the
+// dialog themselves, and whether their row is pushed to the right.
+struct OkMegsem {
+    QString okNev = QStringLiteral("btnOK");
+    QString megsemNev = QStringLiteral("btnMegsem");
+    bool okAlapertelmezett = false;
+    bool okElfogad = false;   // OK accepts the dialog
+    bool megsemElvet = false; // "Mégsem" rejects the dialog
+    bool jobbra = true;
+};
+// The two buttons of `ablak`, made as `m` says.
+void okMegsemPar(QWidget* ablak, QPushButton*& btnOK, QPushButton*& btnMegsem, const OkMegsem& m = {});
+// The same side by side in a new row for the caller to place.
+QHBoxLayout* okMegsemGombok(QWidget* ablak, QPushButton*& btnOK, QPushButton*& btnMegsem, const OkMegsem& m = {});
+// "btnOK" and "btnMegsem" at the right of a row added to `l`; the caller
+// connects them.
 void okMegsemGombok(QWidget* ablak, QBoxLayout* l, QPushButton*& btnOK, QPushButton*& btnMegsem);
 
 // A separator among the actions of a context menu.
 QAction* elvalaszto(QObject* szulo);
 
-// An item or customer code as the lists show it ("00012").
-QString kodSzoveg(int kod);
-// A stored date as the lists show it, empty for none.
-QString datumSzoveg(const QVariant& datum);
-
 // An action of `ablak` whose caption is also its hint.
 QAction* akcio(QWidget* ablak, const char* nev, const QString& felirat, const QKeySequence& gyorsbill);
+// The same with an icon, a hint of its own and any number of keys.
+QAction* akcio(QWidget* ablak, const QString& nev, const QString& felirat, const QString& tipp, const QIcon& kep,
+               const QList<QKeySequence>& billentyuk);
 
-// A grid that cannot be edited, selecting whole rows.
+// The read-only grid of every list window: "DBGrid1", whole rows, one at a
+// time.
+void racsAlap(QTableView* racs);
+// racsAlap() with the desk's look: 20-pixel rows, a narrow row indicator,
+// the grid's actions as its context menu.
 void racsBeallit(QTableView* racs);
 
-// Every row fetched (searches and locates run over the whole list).
-void mindBetolt(QAbstractItemModel* m);
-// First row whose column holds exactly `ertek` (integer), -1 when none.
-int sorErtekkel(QAbstractItemModel* m, int oszlop, int ertek);
-// First row whose column begins with `eleje`, case and shared accents
-// ignored; -1 when none.
-int sorKezdettel(QAbstractItemModel* m, int oszlop, const QString& eleje);
+// The row a list's commands work on: the current one, else the first; -1
+// in an empty list.
+int aktualisSor(const QTableView* racs);
 // Makes `sor` the current row of the grid (no move for -1).
 void sorraAll(QTableView* racs, int sor);
+// A double click on a row triggers "Elfogad" in a chooser, else
+// `aSzerkeszt` (when there is one).
+void duplaKattintas(QTableView* racs, bool valaszt, QAction* aElfogad, QAction* aSzerkeszt);
 
 // Paints the text of the rows `piros` names red, yellow on the selected row.
 class PirosSorDelegalt : public QStyledItemDelegate {
@@ -92,9 +119,15 @@ private:
     std::function<bool(int)> m_piros;
 };
 
-// The search box of a list tool bar: "Kereső" (Ctrl+F) focuses it, its
-// drop-down holds the radio pair "Keresés kódra" / "Keresés név szerint".
-// In the by-code mode only digits can be typed.
+// The search box "Edit1" of a list window: painted while it has the focus,
+// its text selected on entry. The caller sizes it and puts it in place.
+QLineEdit* keresoMezo(QWidget* ablak);
+// "Kereső": the focus into the search box, its text selected.
+void keresobe(QLineEdit* mezo);
+
+// The desk's search box on a list tool bar: "Kereső" (Ctrl+F) focuses it,
+// its drop-down holds the radio pair "Keresés kódra" / "Keresés név
+// szerint". In the by-code mode only digits can be typed.
 class Kereso : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,8 @@
 #include "seged/Seged.h"
 
+#include "data/Ertek.h"
 #include "seged/Fokusz.h"
+#include "seged/RacsSeged.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -163,6 +165,32 @@ QString PenzSzoveg(double v)
     return r < 0 ? QLatin1Char('-') + digits : digits;
 }
 
+QString kodSzoveg(int kod) { return QStringLiteral("%1").arg(kod, 5, 10, QLatin1Char('0')); }
+
+QString datumSzoveg(const QVariant& datum)
+{
+    const QDate d = data::toDate(datum);
+    return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+}
+
+QString idoSzoveg(const QVariant& ido)
+{
+    const QTime t = data::toTime(ido);
+    return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
+}
+
+QString rovidDatum(const QVariant& datum)
+{
+    const QDate d = data::toDate(datum);
+    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
+}
+
+QString rovidIdo(const QVariant& ido)
+{
+    const QTime t = data::toTime(ido);
+    return t.isValid() ? QLocale().toString(t, QLocale::ShortFormat) : QString();
+}
+
 bool BeviteliAblak(const QString& cim, const QString& prompt, const QString& maszk, QString& ertek,
                    QWidget* owner)
 {
@@ -192,13 +220,16 @@ bool BeviteliAblak(const QString& cim, const QString& prompt, const QString& mas
     edit->setGeometry(mul(8, cx, 4), label->y() + label->height() + 5, mul(164, cx, 4), edit->sizeHint().height());
 
     const int gombTop = edit->y() + edit->height() + 15;
-    auto* ok = new QPushButton(QStringLiteral("OK"), &d);
-    ok->setDefault(true);
+    QPushButton* ok = nullptr;
+    QPushButton* megsem = nullptr;
+    OkMegsem m;
+    m.okNev.clear();
+    m.megsemNev.clear();
+    m.okAlapertelmezett = m.okElfogad = m.megsemElvet = true;
+    okMegsemPar(&d, ok, megsem, m);
+    // Placed where the system's input box puts them, in dialog units.
     ok->setGeometry(mul(38, cx, 4), gombTop, mul(50, cx, 4), mul(14, cy, 8));
-    auto* megsem = new QPushButton(QStringLiteral("Mégsem"), &d);
     megsem->setGeometry(mul(92, cx, 4), gombTop, mul(50, cx, 4), mul(14, cy, 8));
-    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
-    QObject::connect(megsem, &QPushButton::clicked, &d, &QDialog::reject);
     d.setFixedSize(mul(180, cx, 4), gombTop + megsem->height() + 13);
     fokuszSzin(edit);
     edit->setFocus();

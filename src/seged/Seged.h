@@ -1,7 +1,7 @@
 #pragma once
 // Helpers every window shares: the program folder, the message boxes, field
-// value conversions, the forgiving text-to-number conversions and the
-// one-line input dialog.
+// value conversions, the forgiving text-to-number conversions, the texts
+// values are shown as, and the one-line input dialog.
 
 #include "seged/Uzenet.h"
 
@@ -51,6 +51,18 @@ int SzovegEgesz(const QString& s);
 QString SzamSzoveg(double v);
 // Money as "### ### ##0": whole units, groups of three separated by a blank.
 QString PenzSzoveg(double v);
+
+// An item or customer code as the lists show it ("00012").
+QString kodSzoveg(int kod);
+// A stored date as the desk's grids and printed lists show it ("2024.05.31"),
+// empty for none.
+QString datumSzoveg(const QVariant& datum);
+// A stored time as hours and minutes ("09:05"), empty for none.
+QString idoSzoveg(const QVariant& ido);
+// A stored date or time in the locale's short form (the rental slip, the
+// export), empty for none.
+QString rovidDatum(const QVariant& datum);
+QString rovidIdo(const QVariant& ido);
 
 // One-line input dialog whose characters show as '*'. True and the new
 // value on OK.

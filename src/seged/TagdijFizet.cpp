@@ -1,6 +1,7 @@
 #include "seged/TagdijFizet.h"
 
 #include "data/Beall.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
 #include <QButtonGroup>
@@ -20,17 +21,9 @@ Tfrm_TagdijFizet::Tfrm_TagdijFizet(QWidget* parent) : QDialog(parent)
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     new QVBoxLayout(RadioGroup1);
     m_csoport = new QButtonGroup(this);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
-    btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
-    auto* gombok = new QHBoxLayout;
-    gombok->addStretch();
-    gombok->addWidget(btnOK);
-    gombok->addWidget(btnMegsem);
+    OkMegsem m;
+    m.okAlapertelmezett = m.okElfogad = m.megsemElvet = true;
+    QHBoxLayout* gombok = okMegsemGombok(this, btnOK, btnMegsem, m);
     auto* l = new QVBoxLayout(this);
     l->addWidget(RadioGroup1);
     l->addLayout(gombok);

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "data/Adatbazis.h"
+#include "data/Archivum.h"
 #include "data/Beall.h"
 #include "data/Ertek.h"
 #include "data/Ini.h"
@@ -22,6 +23,7 @@
 #include "masterdata/Beallit.h"
 #include "masterdata/Felhasznalo.h"
 #include "seged/Inp.h"
+#include "seged/Jog.h"
 #include "masterdata/Login.h"
 #include "shell/Nevjegy.h"
 #include "seged/Ora.h"
@@ -29,6 +31,7 @@
 #include "shell/Readme.h"
 #include "seged/Seged.h"
 #include "items/Szerkeszt.h"
+#include "items/TetelMuvelet.h"
 #include "items/VideoTabla.h"
 #include "shell/logo.h"
 #include "seged/Kepek.h"
@@ -75,8 +78,6 @@
 #include <QWheelEvent>
 
 #include <cmath>
-
-#include <zip.h>
 
 namespace kz::shell {
 
@@ -741,10 +742,7 @@ void Tfrm_Main::aBetumeretCsokkentExecute()
 
 bool Tfrm_Main::jogosult()
 {
-    if (Beallitasok.rendszergazda)
-        return true;
-    HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez."), this);
-    return false;
+    return seged::jogosult(Beallitasok.rendszergazda, this);
 }
 
 int Tfrm_Main::aktualisVideo() const
@@ -882,40 +880,20 @@ void Tfrm_Main::aSzerkesztExecute()
 
 void Tfrm_Main::aUjMasolExecute()
 {
-    QSqlQuery q(data::db());
-    if (!q.exec(QStringLiteral("SELECT MAX(azon) AS maxazon FROM video;"))) {
-        HibaUzenet(q.lastError().text(), this);
+    items::TetelMuvelet muvelet;
+    QString hiba;
+    double szam = double(muvelet.kovetkezoAzon(&hiba));
+    if (!szam) {
+        HibaUzenet(hiba, this);
         return;
     }
-    double szam = (q.next() ? VarEgesz(q.value(0)) : 0) + 1;
     if (!SzamBeker(QStringLiteral("Azonosító"), QStringLiteral("Add meg az azonosítót"), szam, this))
         return;
-    // The code is a 32-bit number; a larger one would not fit the field.
-    if (!(std::fabs(szam) <= 2147483647.0)) {
-        HibaUzenet(QStringLiteral("Nem megfelelő érték."), this);
+    const int uj = muvelet.masol(aktualisVideo(), szam, &hiba);
+    if (!uj) {
+        HibaUzenet(hiba, this);
         return;
     }
-    QVariantList forras{QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
-    if (const int v = aktualisVideo()) {
-        QSqlQuery r(data::db());
-        r.prepare(QStringLiteral("SELECT tipus, arkat, video_nev, szoveg, mufaj FROM video WHERE video = ?"));
-        r.addBindValue(v);
-        if (r.exec() && r.next())
-            for (int i = 0; i < 5; ++i)
-                forras[i] = r.value(i);
-    }
-    QSqlQuery ins(data::db());
-    ins.prepare(QStringLiteral("INSERT INTO video (azon, tipus, arkat, video_nev, szoveg, mufaj, kint, torolve, "
-                               "dat_besz, kolcsonozve) VALUES (?, ?, ?, ?, ?, ?, 'N', 'N', ?, 0)"));
-    ins.addBindValue(qint64(std::nearbyint(szam))); // halves go to the even neighbour
-    for (const QVariant& f : forras)
-        ins.addBindValue(f);
-    ins.addBindValue(data::dbDate(ora::ma()));
-    if (!ins.exec()) {
-        HibaUzenet(ins.lastError().text(), this);
-        return;
-    }
-    const int uj = ins.lastInsertId().toInt();
     ujraOlvas(uj);
 }
 
@@ -928,11 +906,9 @@ void Tfrm_Main::aTorolExecute()
         return;
     const int sor = DBGrid1->currentIndex().row();
     const int kovetkezo = Tbl->video(sor + 1) ? Tbl->video(sor + 1) : Tbl->video(sor - 1);
-    QSqlQuery q(data::db());
-    q.prepare(QStringLiteral("DELETE FROM video WHERE video = ?"));
-    q.addBindValue(v);
-    if (!q.exec()) {
-        HibaUzenet(q.lastError().text(), this);
+    QString hiba;
+    if (!items::TetelMuvelet().torol(v, &hiba)) {
+        HibaUzenet(hiba, this);
         return;
     }
     ujraOlvas(kovetkezo);
@@ -940,71 +916,6 @@ void Tfrm_Main::aTorolExecute()
 
 // ---------------------------------------------------------------------------
 // Archive
-
-ArchivEredmeny zipKeszit(const QString& mappa, const QString& cel, QString* hiba)
-{
-    // Without ZIP64 neither a member nor the archive may reach 4 GB.
-    constexpr qint64 kHatar = 0xFFFFFFFFLL;
-    const QFileInfoList fajlok =
-        QDir(mappa).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    qint64 osszesen = 0;
-    for (const QFileInfo& f : fajlok) {
-        osszesen += f.size();
-        if (f.size() >= kHatar || osszesen >= kHatar) {
-            if (hiba)
-                *hiba = QStringLiteral("A fájl túl nagy a ZIP archívumhoz (4 GB felett): ") + f.fileName();
-            return ArchivEredmeny::Hiba;
-        }
-    }
-    {
-        // Creating (and emptying) the file first tells a bad name from a failed packing.
-        QFile proba(cel);
-        if (!proba.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            if (hiba)
-                *hiba = proba.errorString() + QStringLiteral(": ") + QDir::toNativeSeparators(cel);
-            return ArchivEredmeny::NemLetrehozhato;
-        }
-        if (fajlok.isEmpty()) {
-            // libzip writes nothing for an empty archive; an end record alone is a valid one.
-            static const char ures[22] = {'P', 'K', 5, 6};
-            proba.write(ures, sizeof ures);
-            return ArchivEredmeny::Kesz;
-        }
-    }
-    int kod = 0;
-    zip_t* z = zip_open(QFile::encodeName(cel).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
-    if (!z) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, kod);
-        if (hiba)
-            *hiba = QString::fromLocal8Bit(zip_error_strerror(&e));
-        zip_error_fini(&e);
-        QFile::remove(cel);
-        return ArchivEredmeny::NemLetrehozhato;
-    }
-    auto hibaval = [&](const QString& szoveg) {
-        if (hiba)
-            *hiba = szoveg;
-        zip_discard(z);
-        QFile::remove(cel);
-        return ArchivEredmeny::Hiba;
-    };
-    for (const QFileInfo& f : fajlok) {
-        zip_source_t* forras = zip_source_file(z, QFile::encodeName(f.absoluteFilePath()).constData(), 0, -1);
-        if (!forras)
-            return hibaval(QString::fromLocal8Bit(zip_strerror(z)) + QStringLiteral(": ") + f.fileName());
-        const zip_int64_t idx = zip_file_add(z, f.fileName().toUtf8().constData(), forras,
-                                             ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-        if (idx < 0) {
-            zip_source_free(forras);
-            return hibaval(QString::fromLocal8Bit(zip_strerror(z)) + QStringLiteral(": ") + f.fileName());
-        }
-        zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
-    }
-    if (zip_close(z) != 0)
-        return hibaval(QString::fromLocal8Bit(zip_strerror(z)));
-    return ArchivEredmeny::Kesz;
-}
 
 void Tfrm_Main::AdatbazisArchival()
 {
@@ -1027,23 +938,24 @@ void Tfrm_Main::archival(bool ujranyit)
     if (cel.isEmpty())
         return;
 
-    // The database file must be closed while it is packed, so the copy is whole.
+    // The register lets go of the database before the connection closes for the packing.
     const int v = aktualisVideo();
     Tbl->bezar();
-    data::bezar();
+    const data::Archivalas a = data::adatbazisArchival(Beallitasok.Utvonal, cel, ujranyit);
+    if (a.eredmeny == data::ArchivEredmeny::NemLetrehozhato)
+        HibaUzenet(a.hiba, this);
+    else if (a.eredmeny == data::ArchivEredmeny::Hiba)
+        HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + a.hiba, this);
 
-    QString hiba;
-    const ArchivEredmeny e = zipKeszit(Beallitasok.Utvonal, cel, &hiba);
-    if (e == ArchivEredmeny::NemLetrehozhato)
-        HibaUzenet(hiba, this);
-    else if (e == ArchivEredmeny::Hiba)
-        HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, this);
-
-    if (ujranyit && AdatbazisMegnyit()) {
-        TblMegnyit();
-        lokal(v);
+    if (ujranyit) {
+        if (a.megnyitva) {
+            TblMegnyit();
+            lokal(v);
+        } else {
+            HibaUzenet(a.nyitasHiba, this);
+        }
     }
-    if (e == ArchivEredmeny::Kesz) {
+    if (a.eredmeny == data::ArchivEredmeny::Kesz) {
         Beallitasok.MentesDatum = ora::ma();
         InfoUzenet(QStringLiteral("Archív állomány kész."), this);
     }

@@ -32,11 +32,6 @@ namespace kz::shell {
 using KulsoInditoFv = std::function<void(const QUrl&)>;
 void setKulsoIndito(KulsoInditoFv f); // an empty function restores the desktop
 
-// Packs every file of `mappa` into the ZIP file `cel` (Deflate, fastest
-// level, no ZIP64). A failed archive leaves no file behind.
-enum class ArchivEredmeny { Kesz, NemLetrehozhato, Hiba };
-ArchivEredmeny zipKeszit(const QString& mappa, const QString& cel, QString* hiba);
-
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "data/Adatbazis.h"
 #include "reports/rptLista.h"
 #include "seged/Fokusz.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
 #include <QHBoxLayout>
@@ -81,11 +82,8 @@ Tfrm_Keres::Tfrm_Keres(QWidget* fo) : QDialog(fo), m_fo(fo)
     Qry = new QSqlQueryModel(this);
     Qry->setObjectName(QStringLiteral("Qry"));
     DBGrid1 = new QTableView(ts2);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(Qry);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    racsAlap(DBGrid1);
     DBGrid1->horizontalHeader()->setSectionsClickable(false);
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 4);
     Button3 = new QPushButton(QStringLiteral("Megvan"), ts2);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlError>
+#include <QtTest>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -82,24 +83,72 @@ TesztAdatbazis::~TesztAdatbazis() { data::bezar(); }
 
 QSqlDatabase TesztAdatbazis::db() const { return data::db(); }
 
-bool TesztAdatbazis::exec(const QString& sql) const
+namespace {
+
+// A fixture statement that fails makes the running test fail: a fixture that
+// did not build its rows must never let a test pass.
+void elbukik(const QString& sql, const QSqlQuery& q)
+{
+    const QByteArray uzenet = (QStringLiteral("a teszt adatai nem állnak: ") + sql + QStringLiteral(": ")
+                               + q.lastError().text())
+                                  .toUtf8();
+    QTest::qFail(uzenet.constData(), __FILE__, __LINE__);
+}
+
+} // namespace
+
+bool TesztAdatbazis::exec(const QString& sql, const QVariantList& ertekek) const
 {
     QSqlQuery q(data::db());
-    if (!q.exec(sql)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        return false;
+    bool ok = false;
+    if (ertekek.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant& v : ertekek)
+            q.addBindValue(v);
+        ok = ok && q.exec();
     }
-    return true;
+    if (!ok)
+        elbukik(sql, q);
+    return ok;
 }
 
 QVariant TesztAdatbazis::ertek(const QString& sql) const
 {
     QSqlQuery q(data::db());
-    if (!q.exec(sql) || !q.next()) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    if (!q.exec(sql)) {
+        elbukik(sql, q);
         return {};
     }
-    return q.value(0);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// ---------------------------------------------------------------- builders
+
+void arak(const TesztAdatbazis& t)
+{
+    t.exec("INSERT INTO tipus (tipus, tipus_nev) VALUES (1, 'VHS'), (2, 'DVD')");
+    t.exec("INSERT INTO arkat (arkat, arkat_nev) VALUES (1, 'Új'), (2, 'Régi'), (3, 'Akció')");
+    t.exec("INSERT INTO fiztip_arkat (fiztip, arkat, ar) VALUES (1, 1, 500), (1, 2, 300), (3, 1, 200)");
+}
+
+int video(const TesztAdatbazis& t, const Video& v)
+{
+    t.exec("INSERT INTO video (azon, tipus, arkat, video_nev, kint, torolve, kolcsid, kolcsonozve) "
+           "VALUES (?, ?, ?, ?, 'N', 'N', 0, ?)",
+           {v.azon, v.tipus, v.arkat, v.nev.isNull() ? QStringLiteral("Film %1").arg(v.azon) : v.nev,
+            v.kolcsonozve});
+    return t.ertek("SELECT MAX(video) FROM video").toInt();
+}
+
+int ugyfel(const TesztAdatbazis& t, const QString& nev, int azon, const QString& dijfizetve)
+{
+    if (azon <= 0)
+        azon = t.ertek("SELECT COALESCE(MAX(azon), 0) + 1 FROM ugyfel").toInt();
+    t.exec("INSERT INTO ugyfel (azon, ugyfel_nev, torolve, dijfizetve) VALUES (?, ?, 'N', ?)",
+           {azon, nev, dijfizetve});
+    return t.ertek("SELECT MAX(ugyfel) FROM ugyfel").toInt();
 }
 
 void modalisan(std::function<void(QWidget*)> f, int timeoutMs)

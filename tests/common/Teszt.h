@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -63,14 +65,36 @@ public:
     QString programMappa() const { return m_dir.path(); }
     QString mappa() const { return m_dir.path() + QStringLiteral("/Data"); }
     QSqlDatabase db() const;
-    // Runs statements, failing the test on error.
-    bool exec(const QString& sql) const;
-    QVariant ertek(const QString& sql) const; // first column of the first row
+    // Runs a statement (with `ertekek` bound to its ? marks), failing the
+    // running test when it fails.
+    bool exec(const QString& sql, const QVariantList& ertekek = {}) const;
+    // The first column of the first row (invalid when there is no row); a
+    // failing query fails the running test.
+    QVariant ertek(const QString& sql) const;
 
 private:
     QTemporaryDir m_dir;
     bool m_ok = false;
 };
+
+// Fixture builders shared by the tests.
+// Two types (1 VHS, 2 DVD), three price categories (1 Új, 2 Régi, 3 Akció)
+// and the price matrix: rental kind 1 with category 1 = 500, category 2 =
+// 300 (category 3 has no price), rental kind 3 with category 1 = 200.
+void arak(const TesztAdatbazis& t);
+// An item in the shop; `nev` defaults to "Film <azon>". Its `video` key.
+struct Video {
+    int azon;
+    QString nev;
+    int arkat = 1;
+    int tipus = 1;
+    QVariant kolcsonozve; // NULL unless given
+};
+int video(const TesztAdatbazis& t, const Video& v);
+// A customer (not deleted) with fee paid on `dijfizetve`; `azon` 0 takes
+// the next code. Its `ugyfel` key.
+int ugyfel(const TesztAdatbazis& t, const QString& nev, int azon = 0,
+           const QString& dijfizetve = QStringLiteral("2026-01-01"));
 
 // Runs `f` with the next modal dialog that becomes active, from the event
 // loop, so a test can answer a dialog opened by exec().

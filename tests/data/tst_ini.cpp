@@ -37,6 +37,8 @@ private slots:
     void defaultsWithoutFile();
     void valuesAndWrongTypes();
     void missingFoldersFallBack();
+    void utf16WithByteOrderMark_data();
+    void utf16WithByteOrderMark();
     void writeBackKeepsOtherLines();
     void dateFormats_data();
     void dateFormats();
@@ -93,6 +95,34 @@ void TstIni::missingFoldersFallBack()
     QVERIFY(data::iniIr(b, dir.path(), QRect(1, 2, 300, 200)));
     data::IniFajl ini(dir.filePath("Kazetor.ini"));
     QCOMPARE(ini.readString("Adatbazis", "Utvonal", {}), dir.path() + "/Data");
+}
+
+void TstIni::utf16WithByteOrderMark_data()
+{
+    QTest::addColumn<bool>("littleEndian");
+    QTest::newRow("UTF-16 LE") << true;
+    QTest::newRow("UTF-16 BE") << false;
+}
+
+// Notepad's "Unicode" file: every key as written, not the defaults.
+void TstIni::utf16WithByteOrderMark()
+{
+    QFETCH(bool, littleEndian);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("Adat ő");
+    const QString text = "[Alapertek]\r\nBal=123\r\nBetumeret=11\r\n[Adatbazis]\r\nUtvonal=" +
+                         dir.filePath("Adat ő") + "\r\n";
+    QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+        bytes.append(littleEndian ? lo : hi).append(littleEndian ? hi : lo);
+    }
+    write(dir.filePath("Kazetor.ini"), bytes);
+    data::TBeall b;
+    QVERIFY(data::iniBeolvas(b, dir.path(), QDate(2026, 12, 15)));
+    QCOMPARE(b.Bal, 123);
+    QCOMPARE(b.Betumeret, 11);
+    QCOMPARE(b.Utvonal, dir.filePath("Adat ő"));
 }
 
 void TstIni::writeBackKeepsOtherLines()

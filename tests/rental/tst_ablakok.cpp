@@ -32,6 +32,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace kz;
 using namespace kz::data;
@@ -118,6 +119,7 @@ private slots:
     void takeBackDialog();
     void customerSearchAndMarks();
     void customerNewEditDelete();
+    void customerNewNeedsReadableCode();
     void customerSelectMode();
     void customerFeePayment();
     void postalCodeLookUp();
@@ -253,7 +255,7 @@ void TstAblakok::takeBackDialog()
     const int a = video(t, 3, "Alien"), b = video(t, 4, "Brazil"), c = video(t, 5, "Cobra");
     for (auto [v, kid] : {std::pair{a, 1}, std::pair{b, 1}, std::pair{c, 2}}) {
         rental::KolcsonzesMuvelet k(uf, kid, 1, 24);
-        QVERIFY(k.hozzaad(v, nullptr) && k.elfogad(nullptr));
+        QVERIFY(k.hozzaad(v, nullptr) && k.elfogad(false, nullptr));
     }
     t.exec(QString("UPDATE video SET dat_visszakell = '2026-05-19' WHERE video = %1").arg(b));
 
@@ -400,6 +402,31 @@ void TstAblakok::customerNewEditDelete()
     QCOMPARE(u.uzenetek.size(), 2);
     QCOMPARE(u.uzenetek[0].szoveg, QString("Valóban töröljem a sort?"));
     QCOMPARE(u.uzenetek[0].cim, QString("Megerősítés"));
+}
+
+void TstAblakok::customerNewNeedsReadableCode()
+{
+    teszt::TesztAdatbazis t;
+    teszt::UzenetFelvevo u;
+    ugyfel(t, 1, "Anna");
+    Tfrm_TorzsUgyfel f(false);
+    QVERIFY(f.nyit(nullptr));
+    t.exec("ALTER TABLE ugyfel RENAME COLUMN azon TO regi_azon");
+    // An editor opened anyway is closed here, so the test can report it.
+    bool szerkeszto = false;
+    QTimer::singleShot(0, &f, [&szerkeszto] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            szerkeszto = true;
+            d->reject();
+        }
+    });
+    f.aUj->trigger();
+    QApplication::processEvents();
+    QVERIFY(!szerkeszto);
+    QCOMPARE(u.uzenetek.size(), 1);
+    QVERIFY2(u.uzenetek[0].szoveg.startsWith("SQL hiba:\n") && u.uzenetek[0].szoveg.contains("azon"),
+             qPrintable(u.uzenetek[0].szoveg));
+    QCOMPARE(f.Tbl->rowCount(), 1);
 }
 
 void TstAblakok::customerSelectMode()
@@ -589,7 +616,7 @@ void TstAblakok::rentalSlip()
     rental::KolcsonzesMuvelet k(uf, 1, 1, 24);
     for (int v = 1; v <= 3; ++v)
         QVERIFY(k.hozzaad(v, nullptr));
-    QVERIFY(k.elfogad(nullptr));
+    QVERIFY(k.elfogad(false, nullptr));
 
     TqrKolcsonzes r(1);
     QVERIFY(r.nyit(nullptr));

@@ -2,7 +2,6 @@
 // and the cash book, each checked against the rows it leaves behind.
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
-#include "data/Beall.h"
 #include "rental/KolcsonzesMuvelet.h"
 #include "rental/Penztar.h"
 #include "rental/Tagdij.h"
@@ -18,7 +17,6 @@
 using namespace kz;
 using namespace kz::data;
 using namespace kz::seged;
-using namespace kz::rental;
 using namespace kz::rental;
 
 namespace {
@@ -61,6 +59,7 @@ class TstMuveletek : public QObject {
 private slots:
     void init();
     void nextRentalNumber();
+    void rentalNumberZeroIsRefused();
     void dueMoment_data();
     void dueMoment();
     void acceptStampsItems_data();
@@ -82,11 +81,7 @@ private slots:
     void nextCustomerCode();
 };
 
-void TstMuveletek::init()
-{
-    Beallitasok = data::TBeall{};
-    KolcsonzesMuvelet::elfogadHorog() = nullptr;
-}
+void TstMuveletek::init() { KolcsonzesMuvelet::elfogadHorog() = nullptr; }
 
 void TstMuveletek::nextRentalNumber()
 {
@@ -94,6 +89,29 @@ void TstMuveletek::nextRentalNumber()
     QCOMPARE(kovetkezoKolcsid(), 1);
     t.exec("INSERT INTO video (azon, kolcsid) VALUES (1, NULL), (2, 7), (3, 0)");
     QCOMPARE(kovetkezoKolcsid(), 8);
+    // A number that cannot be read is no number: 0 and the database's reason.
+    t.exec("ALTER TABLE video RENAME COLUMN kolcsid TO regi_kolcsid");
+    QString hiba;
+    QCOMPARE(kovetkezoKolcsid(&hiba), 0);
+    QVERIFY(hiba.contains("kolcsid"));
+}
+
+void TstMuveletek::rentalNumberZeroIsRefused()
+{
+    // 0 is what every item in the shop carries: such a rental would take them all.
+    teszt::TesztAdatbazis t;
+    arak(t);
+    const int u = ugyfel(t, "Kiss Anna");
+    const int a = video(t, 1, 1);
+    video(t, 2, 1);
+    KolcsonzesMuvelet k(u, 0, 1, 24);
+    QString hiba;
+    QVERIFY(!k.kezd(a, &hiba));
+    QCOMPARE(hiba, QString("Érvénytelen kölcsönzési szám."));
+    QVERIFY(!k.betolt(&hiba));
+    QVERIFY(k.videok().isEmpty());
+    QCOMPARE(sor(t, "SELECT group_concat(COALESCE(ugyfel, 0) || '/' || COALESCE(fiztip, '-'), ' ') FROM video"),
+             QString("0/- 0/-"));
 }
 
 void TstMuveletek::dueMoment_data()
@@ -134,7 +152,6 @@ void TstMuveletek::acceptStampsItems()
     teszt::TesztAdatbazis t;
     teszt::OraRogzit o(kMost);
     arak(t);
-    Beallitasok.elorefizet = elorefizet;
     t.exec("INSERT INTO cassa (cassatip, datum, osszeg, penzvan) VALUES ('B', '2026-05-01', 1000, 1000)");
     const int u = ugyfel(t, "Kiss Anna");
     const int a = video(t, 10, 1);        // 500, never rented
@@ -152,7 +169,7 @@ void TstMuveletek::acceptStampsItems()
     QCOMPARE(l[1].ar, 300.0);
     QVERIFY(!l[2].vanAr);
     QCOMPARE(k.fizetendo(), 800.0);
-    QVERIFY2(k.elfogad(&hiba), qPrintable(hiba));
+    QVERIFY2(k.elfogad(elorefizet, &hiba), qPrintable(hiba));
 
     QCOMPARE(sor(t, QString("SELECT group_concat(kint || ugyfel || '/' || kolcsid || '/' || fiztip || '/' || kolcsonozve "
                             "|| '/' || ar, ' ') FROM (SELECT * FROM video ORDER BY video)")),
@@ -184,7 +201,7 @@ void TstMuveletek::removeAndAddBeforeAccept()
     QVERIFY(k.hozzaad(b, &hiba)); // twice: still once
     QCOMPARE(k.tetelek().size(), 2);
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kolcsid = 5").toInt(), 2);
-    QVERIFY(k.elfogad(&hiba));
+    QVERIFY(k.elfogad(false, &hiba));
     QCOMPARE(sor(t, "SELECT group_concat(video || kint, ' ') FROM video WHERE kint = 'I'"),
              QString("%1I %2I").arg(b).arg(c));
     QCOMPARE(sor(t, QString("SELECT kint || '/' || kolcsid || '/' || ugyfel || '/' || COALESCE(fiztip, '-') "
@@ -216,13 +233,12 @@ void TstMuveletek::emptyAcceptWritesNothing()
 {
     teszt::TesztAdatbazis t;
     arak(t);
-    Beallitasok.elorefizet = true;
     const int u = ugyfel(t, "Nagy Béla");
     const int a = video(t, 1, 1);
     KolcsonzesMuvelet k(u, 1, 1, 24);
     QVERIFY(k.kezd(a, nullptr));
     QVERIFY(k.torol(a, nullptr));
-    QVERIFY(k.elfogad(nullptr));
+    QVERIFY(k.elfogad(true, nullptr));
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 0);
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 0);
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kint = 'I' OR ugyfel <> 0 OR kolcsid <> 0").toInt(), 0);
@@ -232,7 +248,6 @@ void TstMuveletek::refusesItemThatWentOutMeanwhile()
 {
     teszt::TesztAdatbazis t;
     arak(t);
-    Beallitasok.elorefizet = true;
     const int u1 = ugyfel(t, "Első"), u2 = ugyfel(t, "Második");
     const int a = video(t, 1, 1), b = video(t, 42, 1);
     KolcsonzesMuvelet k1(u1, 1, 1, 24);
@@ -240,10 +255,10 @@ void TstMuveletek::refusesItemThatWentOutMeanwhile()
     QVERIFY(k1.hozzaad(b, nullptr));
     KolcsonzesMuvelet k2(u2, 2, 1, 24);
     QVERIFY(k2.kezd(b, nullptr));
-    QVERIFY(k2.elfogad(nullptr));
+    QVERIFY(k2.elfogad(true, nullptr));
 
     QString hiba;
-    QVERIFY(!k1.elfogad(&hiba));
+    QVERIFY(!k1.elfogad(true, &hiba));
     QVERIFY2(hiba.startsWith("Ez a tétel már kölcsönözve lett: 00042"), qPrintable(hiba));
     QCOMPARE(sor(t, QString("SELECT kint FROM video WHERE video = %1").arg(a)), QString("N"));
     QCOMPARE(sor(t, QString("SELECT ugyfel FROM video WHERE video = %1").arg(b)), QString::number(u2));
@@ -259,7 +274,6 @@ void TstMuveletek::crashDuringAcceptLeavesNoHalfRental()
 {
     teszt::TesztAdatbazis t;
     arak(t);
-    Beallitasok.elorefizet = true;
     const int u = ugyfel(t, "Nagy Béla");
     const QList<int> videok{video(t, 1, 1), video(t, 2, 1), video(t, 3, 2)};
     {
@@ -282,7 +296,7 @@ void TstMuveletek::crashDuringAcceptLeavesNoHalfRental()
             if (n == 0)
                 _exit(7);
         };
-        k.elfogad(nullptr);
+        k.elfogad(true, nullptr);
         _exit(3);
     }
     int allapot = 0;
@@ -301,7 +315,7 @@ void TstMuveletek::crashDuringAcceptLeavesNoHalfRental()
     KolcsonzesMuvelet k(u, 1, 1, 24);
     for (int v : videok)
         QVERIFY(k.hozzaad(v, nullptr));
-    QVERIFY(k.elfogad(&hiba));
+    QVERIFY(k.elfogad(true, &hiba));
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kint = 'I'").toInt(), 3);
 }
 
@@ -326,14 +340,13 @@ void TstMuveletek::takeBackAllRentalsOfCustomer()
     teszt::TesztAdatbazis t;
     teszt::OraRogzit o(kMost);
     arak(t);
-    Beallitasok.elorefizet = elorefizet;
     const int u = ugyfel(t, "Kiss Anna"), masik = ugyfel(t, "Más");
     const int a = video(t, 1, 1), b = video(t, 2, 2), c = video(t, 3, 1), d = video(t, 4, 1), e = video(t, 5, 1);
     auto kolcsonoz = [&](int uf, int kid, QList<int> l) {
         KolcsonzesMuvelet k(uf, kid, 1, 24);
         for (int v : l)
             QVERIFY(k.hozzaad(v, nullptr));
-        QVERIFY(k.elfogad(nullptr));
+        QVERIFY(k.elfogad(elorefizet, nullptr));
     };
     kolcsonoz(u, 1, {a, b});
     kolcsonoz(u, 2, {c, d});
@@ -350,7 +363,7 @@ void TstMuveletek::takeBackAllRentalsOfCustomer()
     for (double p : potdijak)
         v.potdij(0, p);
     QString hiba;
-    QVERIFY2(v.elfogad(&hiba), qPrintable(hiba));
+    QVERIFY2(v.elfogad(elorefizet, &hiba), qPrintable(hiba));
 
     QCOMPARE(sor(t, QString("SELECT kint || '/' || ugyfel || '/' || kolcsid || '/' || COALESCE(fiztip, '-') || '/' || "
                             "COALESCE(dat_kiadva, '-') || COALESCE(ido_kiadva, '-') || COALESCE(dat_visszakell, '-') || "
@@ -384,14 +397,14 @@ void TstMuveletek::takeBackRefusesStaleList()
     const int u = ugyfel(t, "Kiss Anna");
     const int a = video(t, 1, 1), b = video(t, 7, 1);
     KolcsonzesMuvelet k(u, 1, 1, 24);
-    QVERIFY(k.hozzaad(a, nullptr) && k.hozzaad(b, nullptr) && k.elfogad(nullptr));
+    QVERIFY(k.hozzaad(a, nullptr) && k.hozzaad(b, nullptr) && k.elfogad(false, nullptr));
     VisszavetelMuvelet v1(u), v2(u);
     QVERIFY(v1.betolt() && v2.betolt());
     v2.torol(0);
-    QVERIFY(v2.elfogad(nullptr)); // b came back through another window
+    QVERIFY(v2.elfogad(false, nullptr)); // b came back through another window
     v1.potdij(0, 100);
     QString hiba;
-    QVERIFY(!v1.elfogad(&hiba));
+    QVERIFY(!v1.elfogad(false, &hiba));
     QVERIFY2(hiba.startsWith("Ez a tétel már nincs kiadva: 00007"), qPrintable(hiba));
     QCOMPARE(sor(t, QString("SELECT kint || ar FROM video WHERE video = %1").arg(a)), QString("I500.0"));
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 1);
@@ -489,6 +502,10 @@ void TstMuveletek::nextCustomerCode()
     QCOMPARE(kovetkezoUgyfelAzon(), 1);
     t.exec("INSERT INTO ugyfel (azon, ugyfel_nev, torolve) VALUES (41, 'Rejtett', 'I'), (3, 'Látható', 'N')");
     QCOMPARE(kovetkezoUgyfelAzon(), 42);
+    t.exec("ALTER TABLE ugyfel RENAME COLUMN azon TO regi_azon");
+    QString hiba;
+    QCOMPARE(kovetkezoUgyfelAzon(&hiba), 0);
+    QVERIFY(hiba.contains("azon"));
 }
 
 QTEST_GUILESS_MAIN(TstMuveletek)

@@ -1,19 +1,28 @@
-// The shared helpers: text conversions, value conversions, message captions
-// and the small prompts.
+// The shared helpers: text conversions, value conversions, message captions,
+// the small prompts, and what the list windows are built from.
 #include "common/Teszt.h"
 #include "data/Beall.h"
 #include "seged/Inp.h"
+#include "seged/KulcsosModell.h"
+#include "seged/ModellMezo.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 #include "seged/TagdijFizet.h"
 
 #include <QButtonGroup>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kz;
 using namespace kz::data;
@@ -39,6 +48,15 @@ private slots:
     void tagdijValasztShowsFeesAndReturnsChoice();
     void nyomtatasTipusValaszt();
     void beviteliAblak();
+    void valueTexts_data();
+    void valueTexts();
+    void findRow_data();
+    void findRow();
+    void gridCurrentRow();
+    void okMegsem_data();
+    void okMegsem();
+    void okMegsemRowOfLayout();
+    void newRowKey();
 };
 
 void TstSeged::mezo_data()
@@ -240,6 +258,193 @@ void TstSeged::beviteliAblak()
     teszt::modalisan([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     QVERIFY(!BeviteliAblak("Megerősítés", "Add újra az új jelszót", "", v));
     QCOMPARE(v.size(), 200);
+}
+
+void TstSeged::valueTexts_data()
+{
+    QTest::addColumn<QString>("mit");
+    QTest::addColumn<QVariant>("ertek");
+    QTest::addColumn<QString>("szoveg");
+    QTest::newRow("code") << "kod" << QVariant(12) << "00012";
+    QTest::newRow("long code") << "kod" << QVariant(123456) << "123456";
+    QTest::newRow("stored date") << "datum" << QVariant("2024-05-31") << "2024.05.31";
+    QTest::newRow("date value") << "datum" << QVariant(QDate(2026, 1, 2)) << "2026.01.02";
+    QTest::newRow("no date") << "datum" << QVariant() << "";
+    QTest::newRow("unreadable date") << "datum" << QVariant("31/05/2024") << "";
+    QTest::newRow("stored time") << "ido" << QVariant("09:05:30") << "09:05";
+    QTest::newRow("time value") << "ido" << QVariant(QTime(18, 30)) << "18:30";
+    QTest::newRow("no time") << "ido" << QVariant() << "";
+}
+
+void TstSeged::valueTexts()
+{
+    QFETCH(QString, mit);
+    QFETCH(QVariant, ertek);
+    QFETCH(QString, szoveg);
+    const QString kapott = mit == "kod" ? kodSzoveg(ertek.toInt()) : mit == "datum" ? datumSzoveg(ertek) : idoSzoveg(ertek);
+    QCOMPARE(kapott, szoveg);
+}
+
+namespace {
+
+// Codes and names, one row with no code; "Zárt" is the last row.
+QStandardItemModel* nevek(QObject* szulo)
+{
+    auto* m = new QStandardItemModel(0, 2, szulo);
+    const QList<QPair<QVariant, QString>> sorok{
+        {7, "Vígjáték"}, {QVariant(), "Akció"}, {3, "ébredés"}, {12, "Dráma"}, {30, "Zárt"}};
+    for (const auto& [kod, nev] : sorok) {
+        auto* k = new QStandardItem;
+        k->setData(kod, Qt::EditRole);
+        m->appendRow({k, new QStandardItem(nev)});
+    }
+    return m;
+}
+
+} // namespace
+
+void TstSeged::findRow_data()
+{
+    QTest::addColumn<int>("oszlop");
+    QTest::addColumn<QString>("eleje"); // by name; empty with a code
+    QTest::addColumn<int>("kod");
+    QTest::addColumn<int>("sor");
+    QTest::newRow("code") << 0 << "" << 12 << 3;
+    QTest::newRow("code missing") << 0 << "" << 4 << -1;
+    QTest::newRow("code 0 is not an empty cell") << 0 << "" << 0 << -1;
+    QTest::newRow("name, case ignored") << 1 << "dr" << 0 << 3;
+    QTest::newRow("name, accent shared") << 1 << "EBR" << 0 << 2;
+    QTest::newRow("name, first of several") << 1 << "" << 0 << 0;
+    QTest::newRow("name missing") << 1 << "xyz" << 0 << -1;
+    QTest::newRow("no such column") << 5 << "a" << 0 << -1;
+}
+
+void TstSeged::findRow()
+{
+    QFETCH(int, oszlop);
+    QFETCH(QString, eleje);
+    QFETCH(int, kod);
+    QFETCH(int, sor);
+    QStandardItemModel* m = nevek(this);
+    const bool nevre = oszlop != 0;
+    QCOMPARE(nevre ? sorKezdettel(m, oszlop, eleje) : sorErtekkel(m, oszlop, kod), sor);
+}
+
+void TstSeged::gridCurrentRow()
+{
+    QTableView racs;
+    racsAlap(&racs);
+    QCOMPARE(aktualisSor(&racs), -1); // no model yet
+    QStandardItemModel* m = nevek(&racs);
+    racs.setModel(m);
+    racs.setColumnHidden(0, true);
+    QCOMPARE(aktualisSor(&racs), 0); // nothing current: the first row
+    sorraAll(&racs, 2);
+    QCOMPARE(racs.currentIndex(), m->index(2, 1)); // on the first column shown
+    QCOMPARE(racs.selectionModel()->selectedRows(1), QModelIndexList{m->index(2, 1)});
+    sorraAll(&racs, -1);
+    sorraAll(&racs, m->rowCount());
+    QCOMPARE(aktualisSor(&racs), 2);
+    m->removeRows(0, m->rowCount());
+    QCOMPARE(aktualisSor(&racs), -1);
+}
+
+void TstSeged::okMegsem_data()
+{
+    QTest::addColumn<QString>("okNev");
+    QTest::addColumn<QString>("megsemNev");
+    QTest::addColumn<bool>("alap");    // OK is the default button
+    QTest::addColumn<bool>("zarnak");  // both buttons close the dialog
+    QTest::addColumn<bool>("jobbra");
+    QTest::newRow("desk dialog: the caller connects") << "btnOK" << "btnMegsem" << false << false << true;
+    QTest::newRow("period dialog") << "btnOK" << "btnMegsem" << false << true << false;
+    QTest::newRow("user editor's cancel name") << "btnOK" << "btnCancel" << false << false << true;
+    QTest::newRow("number prompt") << "Button1" << "Button2" << true << true << true;
+}
+
+void TstSeged::okMegsem()
+{
+    QFETCH(QString, okNev);
+    QFETCH(QString, megsemNev);
+    QFETCH(bool, alap);
+    QFETCH(bool, zarnak);
+    QFETCH(bool, jobbra);
+    for (const bool okGomb : {true, false}) {
+        QDialog d;
+        OkMegsem m;
+        m.okNev = okNev;
+        m.megsemNev = megsemNev;
+        m.okAlapertelmezett = alap;
+        m.okElfogad = m.megsemElvet = zarnak;
+        m.jobbra = jobbra;
+        QPushButton* ok = nullptr;
+        QPushButton* megsem = nullptr;
+        QHBoxLayout* sor = okMegsemGombok(&d, ok, megsem, m);
+        auto* l = new QVBoxLayout(&d);
+        l->addLayout(sor);
+        QCOMPARE(ok->text(), QString("OK"));
+        QCOMPARE(megsem->text(), QString("Mégsem"));
+        QCOMPARE(d.findChild<QPushButton*>(okNev), ok);
+        QCOMPARE(d.findChild<QPushButton*>(megsemNev), megsem);
+        QCOMPARE(ok->isDefault(), alap);
+        QCOMPARE(sor->count(), jobbra ? 3 : 2);
+        QCOMPARE(sor->itemAt(sor->count() - 2)->widget(), ok);
+        QCOMPARE(sor->itemAt(sor->count() - 1)->widget(), megsem);
+        d.show();
+        (okGomb ? ok : megsem)->click();
+        QCOMPARE(d.isVisible(), !zarnak);
+        if (zarnak)
+            QCOMPARE(d.result(), int(okGomb ? QDialog::Accepted : QDialog::Rejected));
+    }
+}
+
+void TstSeged::okMegsemRowOfLayout()
+{
+    // The row lands last in the caller's layout, so a caller can add to it.
+    QDialog d;
+    auto* l = new QVBoxLayout(&d);
+    l->addWidget(new QLineEdit(&d));
+    QPushButton* ok = nullptr;
+    QPushButton* megsem = nullptr;
+    okMegsemGombok(&d, l, ok, megsem);
+    auto* sor = qobject_cast<QBoxLayout*>(l->itemAt(l->count() - 1)->layout());
+    QVERIFY(sor);
+    QCOMPARE(sor->indexOf(ok), 1);
+    QCOMPARE(sor->indexOf(megsem), 2);
+    QCOMPARE(ok->objectName(), QString("btnOK"));
+    QCOMPARE(megsem->objectName(), QString("btnMegsem"));
+    QVERIFY(!ok->isDefault());
+}
+
+void TstSeged::newRowKey()
+{
+    teszt::TesztAdatbazis t;
+    t.exec("INSERT INTO tipus (tipus, tipus_nev) VALUES (40, 'VHS')");
+    KulcsosModell m(nullptr, t.db());
+    m.setTable("tipus");
+    m.setEditStrategy(QSqlTableModel::OnManualSubmit);
+    QVERIFY(m.select());
+    QVERIFY(!m.ujKulcs().isValid());
+    for (const char* nev : {"DVD", "Blu-ray"}) {
+        QVERIFY(m.insertRow(m.rowCount()));
+        QVERIFY(m.setData(m.index(m.rowCount() - 1, m.fieldIndex("tipus_nev")), QString(nev)));
+        QVERIFY2(m.submitAll(), qPrintable(m.lastError().text()));
+        QCOMPARE(m.ujKulcs().toInt(), t.ertek(QString("SELECT tipus FROM tipus WHERE tipus_nev = '%1'").arg(nev)).toInt());
+    }
+    QCOMPARE(m.ujKulcs().toInt(), 42);
+
+    // A refused insert (a new database has "B") reports the database's reason.
+    const int tipusok = t.ertek("SELECT COUNT(*) FROM cassatip").toInt();
+    KulcsosModell c(nullptr, t.db());
+    c.setTable("cassatip");
+    c.setEditStrategy(QSqlTableModel::OnManualSubmit);
+    QVERIFY(c.select());
+    QVERIFY(c.insertRow(0));
+    QVERIFY(c.setData(c.index(0, c.fieldIndex("cassatip")), QString("B")));
+    QVERIFY(!c.submitAll());
+    QVERIFY(!c.lastError().text().isEmpty());
+    QVERIFY(!c.ujKulcs().isValid());
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassatip").toInt(), tipusok);
 }
 
 QTEST_MAIN(TstSeged)

@@ -3,6 +3,7 @@
 // half-written archive, and the archive offered at close.
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
+#include "data/Archivum.h"
 #include "data/Beall.h"
 #include "data/Ini.h"
 #include "shell/Main.h"

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 using namespace kz;
 using namespace kz::data;
@@ -107,8 +108,12 @@ private slots:
     void sortSwitch();
     void filterToggle();
     void newItemCancelAndOk();
+    void unreadableCodeIsNoProposal_data();
+    void unreadableCodeIsNoProposal();
     void commandKeysReachCommandsFromSearchBox();
     void editItemWithLookups();
+    void escapeCancelsFromEveryBox_data();
+    void escapeCancelsFromEveryBox();
     void copyItem_data();
     void copyItem();
     void deleteItem_data();
@@ -451,6 +456,41 @@ void TstRegister::newItemCancelAndOk()
     QCOMPARE(aktualisCim(w), QString("Cápa"));
 }
 
+void TstRegister::unreadableCodeIsNoProposal_data()
+{
+    QTest::addColumn<QString>("akcio");
+    QTest::newRow("new item") << "aUj";
+    QTest::newRow("copy") << "aUjMasol";
+}
+
+void TstRegister::unreadableCodeIsNoProposal()
+{
+    QFETCH(QString, akcio);
+    teszt::TesztAdatbazis t;
+    tetelek({{41, "Régi", "N"}});
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    t.exec("DROP TABLE video");
+    // Neither the editor nor the prompt may open with a made-up code.
+    bool megnyilt = false;
+    QTimer figyelo; // dies with the test, so it cannot meet a later test's dialog
+    figyelo.setInterval(10);
+    QObject::connect(&figyelo, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            megnyilt = true;
+            d->reject();
+        }
+    });
+    figyelo.start();
+    QAction* a = w.findChild<QAction*>(akcio);
+    QVERIFY(a);
+    a->trigger();
+    QVERIFY(!megnyilt);
+    QCOMPARE(u.uzenetek.size(), 1);
+    QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Hiba);
+    QVERIFY2(u.uzenetek.first().szoveg.contains("video"), qPrintable(u.uzenetek.first().szoveg));
+}
+
 void TstRegister::commandKeysReachCommandsFromSearchBox()
 {
     teszt::TesztAdatbazis t;
@@ -512,6 +552,39 @@ void TstRegister::editItemWithLookups()
     });
     w.aSzerkeszt->trigger();
     QCOMPARE(t.ertek("SELECT video_nev FROM video").toString(), QString("Szindbád"));
+}
+
+void TstRegister::escapeCancelsFromEveryBox_data()
+{
+    QTest::addColumn<QString>("doboz");
+    for (const char* d : {"DBEdit1", "DBEdit2", "DBLookupComboBox1", "DBEdit3", "DBEdit5"})
+        QTest::newRow(d) << d;
+}
+
+void TstRegister::escapeCancelsFromEveryBox()
+{
+    QFETCH(QString, doboz);
+    teszt::TesztAdatbazis t;
+    t.exec("INSERT INTO tipus (tipus_nev) VALUES ('VHS'), ('DVD')");
+    tetelek({{7, "Szindbád", "N"}});
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    bool bezarult = false;
+    teszt::modalisan([&](QWidget* d) {
+        auto* f = qobject_cast<Tfrm_Szerkeszt*>(d);
+        f->DBEdit1->setText("8");
+        f->DBEdit2->setText("Más");
+        f->DBLookupComboBox1->setCurrentIndex(1);
+        QWidget* w = f->findChild<QWidget*>(doboz);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        bezarult = !f->isVisible();
+        if (!bezarult)
+            f->reject();
+    });
+    w.aSzerkeszt->trigger();
+    QVERIFY(bezarult);
+    QCOMPARE(t.ertek("SELECT azon || video_nev || IFNULL(tipus, '-') FROM video").toString(), QString("7Szindbád-"));
 }
 
 void TstRegister::copyItem_data()

@@ -1,0 +1,120 @@
+#include "items/TetelMuvelet.h"
+
+#include "data/Ertek.h"
+#include "data/Schema.h"
+#include "data/Szamlalo.h"
+#include "seged/Ora.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+
+#include <cmath>
+#include <utility>
+
+namespace kz::items {
+
+namespace {
+
+int hibaval(QString* hiba, const QString& szoveg)
+{
+    if (hiba)
+        *hiba = szoveg;
+    return 0;
+}
+
+} // namespace
+
+TetelMuvelet::TetelMuvelet(QSqlDatabase d) : m_db(std::move(d)) {}
+
+qint64 TetelMuvelet::kovetkezoAzon(QString* hiba) const
+{
+    return data::kovetkezoSzam(QStringLiteral("video"), QStringLiteral("azon"), hiba, m_db);
+}
+
+int TetelMuvelet::masol(int forras, double azon, QString* hiba)
+{
+    // The code is a 32-bit number; a larger one would not fit the field.
+    if (!(std::fabs(azon) <= 2147483647.0))
+        return hibaval(hiba, QStringLiteral("Nem megfelelő érték."));
+    data::Tranzakcio tr(m_db);
+    if (!tr.ok())
+        return hibaval(hiba, tr.hiba());
+    QVariantList masolt{QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    if (forras > 0) {
+        QSqlQuery r(m_db);
+        r.prepare(QStringLiteral("SELECT tipus, arkat, video_nev, szoveg, mufaj FROM video WHERE video = ?"));
+        r.addBindValue(forras);
+        if (!r.exec())
+            return hibaval(hiba, r.lastError().text());
+        if (r.next())
+            for (int i = 0; i < masolt.size(); ++i)
+                masolt[i] = r.value(i);
+    }
+    QSqlQuery ins(m_db);
+    ins.prepare(QStringLiteral("INSERT INTO video (azon, tipus, arkat, video_nev, szoveg, mufaj, kint, torolve, "
+                               "dat_besz, kolcsonozve) VALUES (?, ?, ?, ?, ?, ?, 'N', 'N', ?, 0)"));
+    ins.addBindValue(qint64(std::nearbyint(azon))); // halves go to the even neighbour
+    for (const QVariant& f : std::as_const(masolt))
+        ins.addBindValue(f);
+    ins.addBindValue(data::dbDate(seged::ora::ma()));
+    QVariant kulcs;
+    if (!data::beszur(ins, &kulcs))
+        return hibaval(hiba, ins.lastError().text());
+    if (!tr.commit())
+        return hibaval(hiba, tr.hiba());
+    return kulcs.toInt();
+}
+
+bool TetelMuvelet::torol(int video, QString* hiba)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM video WHERE video = ?"));
+    q.addBindValue(video);
+    if (!q.exec())
+        return hibaval(hiba, q.lastError().text());
+    return true;
+}
+
+int TetelMuvelet::ment(int video, const QVariantMap& mezok, QString* hiba)
+{
+    // Only the columns of `video` reach the statement, under the schema's own
+    // names; the key is the engine's.
+    const data::Table* t = data::table(QStringLiteral("video"));
+    QStringList nevek;
+    QVariantList ertekek;
+    for (auto it = mezok.cbegin(); it != mezok.cend(); ++it) {
+        const data::Field* f = t ? t->field(it.key()) : nullptr;
+        if (!f || f->type == data::FieldType::Autoincrement)
+            return hibaval(hiba, QStringLiteral("Nincs ilyen mező: %1").arg(it.key()));
+        nevek << f->name;
+        ertekek << it.value();
+    }
+    QSqlQuery q(m_db);
+    if (video == 0) {
+        QStringList jelek;
+        for (int i = 0; i < nevek.size(); ++i)
+            jelek << QStringLiteral("?");
+        q.prepare(nevek.isEmpty() ? QStringLiteral("INSERT INTO video DEFAULT VALUES")
+                                  : QStringLiteral("INSERT INTO video (%1) VALUES (%2)")
+                                        .arg(nevek.join(QStringLiteral(", ")), jelek.join(QStringLiteral(", "))));
+        for (const QVariant& v : std::as_const(ertekek))
+            q.addBindValue(v);
+        QVariant kulcs;
+        if (!data::beszur(q, &kulcs))
+            return hibaval(hiba, q.lastError().text());
+        return kulcs.toInt();
+    }
+    if (nevek.isEmpty())
+        return video;
+    q.prepare(QStringLiteral("UPDATE video SET %1 = ? WHERE video = ?").arg(nevek.join(QStringLiteral(" = ?, "))));
+    for (const QVariant& v : std::as_const(ertekek))
+        q.addBindValue(v);
+    q.addBindValue(video);
+    if (!q.exec())
+        return hibaval(hiba, q.lastError().text());
+    return video;
+}
+
+} // namespace kz::items

@@ -1,0 +1,60 @@
+#include "maint/Karbantartas.h"
+
+#include "data/Adatbazis.h"
+#include "data/Engine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kz::maint {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+QString tablaFajl(const data::Table& t) { return t.name + QStringLiteral(".DB"); }
+
+KizarolagosAdatbazis::~KizarolagosAdatbazis() { bezar(); }
+
+void KizarolagosAdatbazis::bezar()
+{
+    m_db = QSqlDatabase();
+    data::bezar(kKapcsolat);
+}
+
+bool KizarolagosAdatbazis::megnyit(const QString& mappa, const QString& hasznalatban, const Visszajelzes& v)
+{
+    bezar();
+    auto hiba = [&v](const QString& szoveg) {
+        v.uzenet(seged::UzenetTipus::Hiba, szoveg);
+        return false;
+    };
+    if (mappa.isEmpty() || !QFileInfo(mappa).isDir())
+        return hiba(QStringLiteral("Nem létező adatbázis mappa."));
+    const QString fajl = QDir::toNativeSeparators(data::adatbazisFajl(mappa));
+    if (!QFileInfo::exists(data::adatbazisFajl(mappa)))
+        return hiba(QStringLiteral("A mappában nincs Kazetor adatbázis:") + kCrLf + fajl + kCrLf
+                    + QStringLiteral("Régi (Paradox) adatokat a \"Paradox adatok átvétele\" gomb vesz át."));
+    QString szoveg;
+    if (!data::megnyit(mappa, &szoveg, kKapcsolat, data::Zar::Kizarolagos))
+        return hiba(data::hasznalatban(mappa) ? hasznalatban + fajl : szoveg);
+    QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
+    const data::Engine& e = data::Engine::of(d);
+    // A program reaching the file through SQLite alone holds no file lock;
+    // the engine's own lock keeps it out for the whole run.
+    bool foglalt = false;
+    const bool ok = e.lockExclusively(d, 1000, &foglalt, &szoveg) && e.readCatalog(d, &szoveg);
+    if (!ok) {
+        d = QSqlDatabase();
+        data::bezar(kKapcsolat);
+        return hiba(foglalt ? hasznalatban + fajl
+                            : QStringLiteral("Az adatbázis fájl sérült, vagy nem Kazetor adatbázis:") + kCrLf + fajl
+                                  + kCrLf + szoveg);
+    }
+    m_db = d;
+    return true;
+}
+
+} // namespace kz::maint

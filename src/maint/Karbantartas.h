@@ -1,0 +1,56 @@
+#pragma once
+// What the maintenance commands share: how they report to whoever runs
+// them, and the database of a data folder held for the tool alone.
+
+#include "data/Schema.h"
+#include "seged/Uzenet.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace kz::maint {
+
+// The tool's own connection, kept apart from the desk program's name.
+inline const QString kKapcsolat = QStringLiteral("Kazetor_Upd");
+
+// How a command tells its progress and its messages; the window shows them
+// in its status line, progress bar and message boxes. Each does nothing
+// unless set.
+struct Visszajelzes {
+    // The number of steps, told once the database is held.
+    std::function<void(int)> lepesSzam = [](int) {};
+    // The next step begins.
+    std::function<void()> lepes = [] {};
+    // What runs now, for the status line.
+    std::function<void(const QString&)> allapot = [](const QString&) {};
+    // A message for the user, told when it arises.
+    std::function<void(seged::UzenetTipus, const QString&)> uzenet = [](seged::UzenetTipus, const QString&) {};
+};
+
+// The table's file name of the older installations, which the status line
+// and the messages keep using.
+QString tablaFajl(const data::Table& t);
+
+// The database of a data folder on the tool's connection, for this tool
+// alone until bezar() or the end of the object.
+class KizarolagosAdatbazis {
+public:
+    KizarolagosAdatbazis() = default;
+    ~KizarolagosAdatbazis();
+    KizarolagosAdatbazis(const KizarolagosAdatbazis&) = delete;
+    KizarolagosAdatbazis& operator=(const KizarolagosAdatbazis&) = delete;
+
+    // Opens the database of `mappa` (no trailing separator); false after
+    // telling `v` why it cannot be had. `hasznalatban` words a database
+    // another program holds; the file's name follows it.
+    bool megnyit(const QString& mappa, const QString& hasznalatban, const Visszajelzes& v);
+    QSqlDatabase& db() { return m_db; }
+    void bezar();
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace kz::maint

@@ -1,0 +1,115 @@
+#include "maint/Verziovaltas.h"
+
+#include "data/Adatbazis.h"
+#include "data/Engine.h"
+#include "data/Schema.h"
+
+#include <QList>
+#include <QPair>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace kz::maint {
+
+namespace {
+
+using seged::UzenetTipus;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct Frissites {
+    const char* tabla;
+    const char* mezo;
+    // Run after the field is added, in the same transaction.
+    QList<QPair<QString, QVariantList>> utasitasok;
+};
+
+const QList<Frissites>& frissitesek()
+{
+    static const QList<Frissites> f = {
+        {"fiztip", "ora",
+         {{QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {24, 1}},
+          {QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {4, 2}},
+          {QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {8, 3}}}},
+        {"beallit", "elorefizet", {{QStringLiteral("UPDATE beallit SET elorefizet = ?"), {QStringLiteral("N")}}}},
+    };
+    return f;
+}
+
+// The field and its starting values, in one transaction; false with the
+// reason when the table is left as it was.
+bool mezoHozzaad(QSqlDatabase& d, const data::Table& t, const Frissites& f, QString* hiba)
+{
+    data::Tranzakcio tr(d);
+    if (!tr.ok()) {
+        *hiba = tr.hiba();
+        return false;
+    }
+    QSqlQuery alter(d);
+    if (!alter.exec(data::Engine::of(d).addColumn(t, *t.field(QString::fromLatin1(f.mezo))))) {
+        *hiba = alter.lastError().text();
+        return false;
+    }
+    for (const auto& u : f.utasitasok) {
+        QSqlQuery q(d);
+        q.prepare(u.first);
+        for (const QVariant& ertek : u.second)
+            q.addBindValue(ertek);
+        if (!q.exec()) {
+            *hiba = q.lastError().text();
+            return false;
+        }
+    }
+    if (!tr.commit()) {
+        *hiba = tr.hiba();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Verziovaltas::Eredmeny Verziovaltas::futtat(const Visszajelzes& v) const
+{
+    Eredmeny r;
+    KizarolagosAdatbazis adatbazis;
+    if (!adatbazis.megnyit(m_mappa, QStringLiteral("Az adatbázist egy másik program használja: "), v))
+        return r;
+    r.megnyitva = true;
+    QSqlDatabase& d = adatbazis.db();
+    const data::Engine& e = data::Engine::of(d);
+
+    v.lepesSzam(int(frissitesek().size()));
+    v.allapot(QStringLiteral("Mezők ellenőrzése"));
+    for (const Frissites& f : frissitesek()) {
+        const data::Table& t = *data::table(QString::fromLatin1(f.tabla));
+        const QString mezo = QString::fromLatin1(f.mezo);
+        const QStringList mezok = e.columnNames(d, t.name);
+        v.lepes();
+        if (mezok.contains(mezo, Qt::CaseInsensitive))
+            continue;
+        QString hiba;
+        bool ok = false;
+        if (mezok.isEmpty())
+            hiba = QStringLiteral("A tábla hiányzik az adatbázisból.");
+        else
+            ok = mezoHozzaad(d, t, f, &hiba);
+        if (ok) {
+            r.hozzaadva << t.name + QLatin1Char('.') + mezo;
+        } else {
+            r.hibasTablak << t.name;
+            v.uzenet(UzenetTipus::Hiba, QStringLiteral("Ismeretlen hiba: ") + tablaFajl(t) + kCrLf + hiba);
+        }
+    }
+    adatbazis.bezar();
+    if (r.kesz())
+        v.uzenet(UzenetTipus::Info, QStringLiteral("Verzióváltás kész"));
+    else
+        v.uzenet(UzenetTipus::Figyelmeztetes,
+                 QStringLiteral("A verzióváltás nem fejeződött be, az adatbázis a régi szerkezetű maradt; "
+                                "a hiba okának megszüntetése után futtassa újra."));
+    return r;
+}
+
+} // namespace kz::maint

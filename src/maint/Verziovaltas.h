@@ -1,0 +1,33 @@
+#pragma once
+// Version upgrade ("Verzióváltás"): the two fields the older structure
+// lacks, `fiztip.ora` and `beallit.elorefizet`, added with their starting
+// values, each table on its own, with the database held for the tool alone.
+// A field already there is left as it is, so a second run changes nothing.
+
+#include "maint/Karbantartas.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kz::maint {
+
+class Verziovaltas {
+public:
+    struct Eredmeny {
+        bool megnyitva = false;  // the database could be had for the tool
+        QStringList hozzaadva;   // fields this run added ("fiztip.ora")
+        QStringList hibasTablak; // tables left in the older structure
+        bool kesz() const { return megnyitva && hibasTablak.isEmpty(); }
+    };
+
+    // `mappa`: the data folder, without a trailing separator.
+    explicit Verziovaltas(const QString& mappa) : m_mappa(mappa) {}
+
+    // One step per field; each failure and the outcome go to `v` as messages.
+    Eredmeny futtat(const Visszajelzes& v = {}) const;
+
+private:
+    QString m_mappa;
+};
+
+} // namespace kz::maint

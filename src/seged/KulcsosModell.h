@@ -1,0 +1,25 @@
+#pragma once
+// A table model that writes its new rows itself, so the key the database
+// gives a new row is known after posting and the list can move onto it.
+
+#include <QSqlTableModel>
+#include <QVariant>
+
+namespace kz::seged {
+
+class KulcsosModell : public QSqlTableModel {
+    Q_OBJECT
+public:
+    using QSqlTableModel::QSqlTableModel;
+
+    // The key of the row inserted last (invalid before the first insert).
+    QVariant ujKulcs() const { return m_ujKulcs; }
+
+protected:
+    bool insertRowIntoTable(const QSqlRecord& values) override;
+
+private:
+    QVariant m_ujKulcs;
+};
+
+} // namespace kz::seged

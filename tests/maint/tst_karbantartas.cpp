@@ -1,0 +1,177 @@
+// The maintenance commands without the tool's window: what the index
+// rebuild and the version upgrade report, step by step, and what they leave
+// in the database, including a table that is missing.
+#include "common/Teszt.h"
+#include "data/Adatbazis.h"
+#include "data/Engine.h"
+#include "data/Schema.h"
+#include "maint/IndexUjraepites.h"
+#include "maint/Verziovaltas.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace kz;
+using namespace kz::maint;
+using seged::UzenetTipus;
+
+namespace {
+
+void sqlFuttat(const QString& mappa, const QStringList& utasitasok)
+{
+    QString hiba;
+    QVERIFY2(data::megnyit(mappa, &hiba, "rongal"), qPrintable(hiba));
+    {
+        QSqlQuery q(QSqlDatabase::database("rongal", false));
+        for (const QString& s : utasitasok)
+            QVERIFY2(q.exec(s), qPrintable(s + ": " + q.lastError().text()));
+    }
+    data::bezar("rongal");
+}
+
+QStringList oszlopok(const QString& mappa, const QString& tabla)
+{
+    QString hiba;
+    if (!data::megnyit(mappa, &hiba, "olvas"))
+        return {hiba};
+    QStringList out;
+    {
+        QSqlDatabase d = QSqlDatabase::database("olvas", false);
+        out = data::Engine::of(d).columnNames(d, tabla);
+    }
+    data::bezar("olvas");
+    return out;
+}
+
+// Everything a command tells, in order; each message also says whether the
+// database was still held when it came.
+struct Naplo {
+    QStringList sorok;
+    int lepesek = 0;
+
+    Visszajelzes visszajelzes(const QString& mappa)
+    {
+        Visszajelzes v;
+        v.lepesSzam = [this](int n) { sorok << QStringLiteral("lépések: %1").arg(n); };
+        v.lepes = [this] { ++lepesek; };
+        v.allapot = [this](const QString& s) { sorok << QStringLiteral("állapot: ") + s; };
+        v.uzenet = [this, mappa](UzenetTipus t, const QString& s) {
+            const char* nev[] = {"kérdés", "hiba", "figyelmeztetés", "info"};
+            sorok << QStringLiteral("%1%2: %3")
+                         .arg(QString::fromUtf8(nev[int(t)]),
+                              data::hasznalatban(mappa) ? QStringLiteral(" (foglalt)") : QString(), s);
+        };
+        return v;
+    }
+};
+
+const QString kFigyelmeztetes = QStringLiteral(
+    "figyelmeztetés: Az indexek újraépítése nem sikerült minden táblánál; "
+    "a hibák okának megszüntetése után futtassa újra.");
+
+} // namespace
+
+class TstKarbantartas : public QObject {
+    Q_OBJECT
+private slots:
+    void rebuildReportsEachTable();
+    void upgradeAddsMissingFields_data();
+    void upgradeAddsMissingFields();
+    void refusedFolderRunsNoStep();
+};
+
+// A missing table is told at its own step while the database is held; the
+// other tables are rebuilt and the outcome comes after it is let go.
+void TstKarbantartas::rebuildReportsEachTable()
+{
+    teszt::TesztAdatbazis db(false);
+    QVERIFY(db.ok());
+    sqlFuttat(db.mappa(), {"DROP TABLE tipus", "DROP INDEX idx_video_azon"});
+
+    Naplo n;
+    const IndexUjraepites::Eredmeny e = IndexUjraepites(db.mappa()).futtat(n.visszajelzes(db.mappa()));
+    QStringList vart{QStringLiteral("lépések: %1").arg(data::schema().size())};
+    for (const data::Table& t : data::schema()) {
+        vart << "állapot: Index készítés: " + t.name + ".DB";
+        if (t.name == "tipus")
+            vart << "hiba (foglalt): Ismeretlen hiba: tipus.DB\r\nA tábla hiányzik az adatbázisból.";
+    }
+    vart << "állapot: Tömörítés" << "állapot: Ellenőrzés" << kFigyelmeztetes;
+    QCOMPARE(n.sorok, vart);
+    QCOMPARE(n.lepesek, int(data::schema().size()));
+    QVERIFY(e.megnyitva);
+    QCOMPARE(e.hibasTablak, QStringList{"tipus"});
+    QVERIFY(e.gondok.isEmpty());
+    QVERIFY(e.tomoritesHiba.isEmpty());
+    QVERIFY(!e.kesz());
+    QVERIFY(!data::hasznalatban(db.mappa()));
+
+    // With the table back the run is complete.
+    sqlFuttat(db.mappa(), data::Engine::of(QSqlDatabase()).createTable(*data::table("tipus")));
+    Naplo ujra;
+    QVERIFY(IndexUjraepites(db.mappa()).futtat(ujra.visszajelzes(db.mappa())).kesz());
+    QCOMPARE(ujra.sorok.last(), QString("info: Indexek újraépítése kész."));
+    QCOMPARE(ujra.sorok.filter("hiba").size(), 0);
+}
+
+void TstKarbantartas::upgradeAddsMissingFields_data()
+{
+    QTest::addColumn<QStringList>("elokeszites");
+    QTest::addColumn<QStringList>("hozzaadva");
+    QTest::addColumn<QStringList>("hibasTablak");
+    QTest::addColumn<QString>("utolso");
+    const QString kesz = QStringLiteral("info: Verzióváltás kész");
+    QTest::newRow("régi szerkezet") << QStringList{"ALTER TABLE fiztip DROP COLUMN ora",
+                                                    "ALTER TABLE beallit DROP COLUMN elorefizet"}
+                                     << QStringList{"fiztip.ora", "beallit.elorefizet"} << QStringList() << kesz;
+    QTest::newRow("mai szerkezet") << QStringList() << QStringList() << QStringList() << kesz;
+    // The other table is still upgraded; the outcome says the run is unfinished.
+    QTest::newRow("hiányzó tábla") << QStringList{"DROP TABLE fiztip", "ALTER TABLE beallit DROP COLUMN elorefizet"}
+                                    << QStringList{"beallit.elorefizet"} << QStringList{"fiztip"}
+                                    << "figyelmeztetés: A verzióváltás nem fejeződött be, az adatbázis a régi "
+                                       "szerkezetű maradt; a hiba okának megszüntetése után futtassa újra.";
+}
+
+void TstKarbantartas::upgradeAddsMissingFields()
+{
+    QFETCH(QStringList, elokeszites);
+    QFETCH(QStringList, hozzaadva);
+    QFETCH(QStringList, hibasTablak);
+    QFETCH(QString, utolso);
+    teszt::TesztAdatbazis db(false);
+    QVERIFY(db.ok());
+    sqlFuttat(db.mappa(), elokeszites);
+
+    Naplo n;
+    const Verziovaltas::Eredmeny e = Verziovaltas(db.mappa()).futtat(n.visszajelzes(db.mappa()));
+    QCOMPARE(e.hozzaadva, hozzaadva);
+    QCOMPARE(e.hibasTablak, hibasTablak);
+    QCOMPARE(e.kesz(), hibasTablak.isEmpty());
+    QCOMPARE(n.lepesek, 2);
+    QStringList vart{"lépések: 2", "állapot: Mezők ellenőrzése"};
+    for (const QString& t : hibasTablak)
+        vart << "hiba (foglalt): Ismeretlen hiba: " + t + ".DB\r\nA tábla hiányzik az adatbázisból.";
+    vart << utolso;
+    QCOMPARE(n.sorok, vart);
+    QVERIFY(oszlopok(db.mappa(), "beallit").contains("elorefizet"));
+    QCOMPARE(oszlopok(db.mappa(), "fiztip").contains("ora"), !hibasTablak.contains("fiztip"));
+}
+
+void TstKarbantartas::refusedFolderRunsNoStep()
+{
+    QTemporaryDir ures;
+    for (int i = 0; i < 2; ++i) {
+        Naplo n;
+        const bool megnyitva = i == 0 ? IndexUjraepites(ures.path()).futtat(n.visszajelzes(ures.path())).megnyitva
+                                      : Verziovaltas(ures.path()).futtat(n.visszajelzes(ures.path())).megnyitva;
+        QVERIFY(!megnyitva);
+        QCOMPARE(n.lepesek, 0);
+        QCOMPARE(n.sorok.size(), 1);
+        QVERIFY2(n.sorok.first().startsWith("hiba: A mappában nincs Kazetor adatbázis:\r\n"), qPrintable(n.sorok.first()));
+    }
+}
+
+QTEST_MAIN(TstKarbantartas)
+#include "tst_karbantartas.moc"
