@@ -133,22 +133,25 @@ void arak(const TesztAdatbazis& t)
     t.exec("INSERT INTO fiztip_arkat (fiztip, arkat, ar) VALUES (1, 1, 500), (1, 2, 300), (3, 1, 200)");
 }
 
-int video(const TesztAdatbazis& t, const Video& v)
+int video(const TesztAdatbazis& t, int azon, const QString& nev, int arkat, int tipus, const QVariant& kolcsonozve)
 {
     t.exec("INSERT INTO video (azon, tipus, arkat, video_nev, kint, torolve, kolcsid, kolcsonozve) "
            "VALUES (?, ?, ?, ?, 'N', 'N', 0, ?)",
-           {v.azon, v.tipus, v.arkat, v.nev.isNull() ? QStringLiteral("Film %1").arg(v.azon) : v.nev,
-            v.kolcsonozve});
+           {azon, tipus, arkat, nev.isNull() ? QStringLiteral("Film %1").arg(azon) : nev,
+            kolcsonozve.isValid() ? kolcsonozve : QVariant(QMetaType(QMetaType::Int))});
     return t.ertek("SELECT MAX(video) FROM video").toInt();
 }
 
-int ugyfel(const TesztAdatbazis& t, const QString& nev, int azon, const QString& dijfizetve)
+int ugyfel(const TesztAdatbazis& t, int azon, const QString& nev, const QString& dijfizetve)
 {
-    if (azon <= 0)
-        azon = t.ertek("SELECT COALESCE(MAX(azon), 0) + 1 FROM ugyfel").toInt();
     t.exec("INSERT INTO ugyfel (azon, ugyfel_nev, torolve, dijfizetve) VALUES (?, ?, 'N', ?)",
            {azon, nev, dijfizetve});
     return t.ertek("SELECT MAX(ugyfel) FROM ugyfel").toInt();
+}
+
+int ugyfel(const TesztAdatbazis& t, const QString& nev)
+{
+    return ugyfel(t, t.ertek("SELECT COALESCE(MAX(azon), 0) + 1 FROM ugyfel").toInt(), nev);
 }
 
 void modalisan(std::function<void(QWidget*)> f, int timeoutMs)

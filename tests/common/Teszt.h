@@ -82,19 +82,15 @@ private:
 // and the price matrix: rental kind 1 with category 1 = 500, category 2 =
 // 300 (category 3 has no price), rental kind 3 with category 1 = 200.
 void arak(const TesztAdatbazis& t);
-// An item in the shop; `nev` defaults to "Film <azon>". Its `video` key.
-struct Video {
-    int azon;
-    QString nev;
-    int arkat = 1;
-    int tipus = 1;
-    QVariant kolcsonozve; // NULL unless given
-};
-int video(const TesztAdatbazis& t, const Video& v);
-// A customer (not deleted) with fee paid on `dijfizetve`; `azon` 0 takes
-// the next code. Its `ugyfel` key.
-int ugyfel(const TesztAdatbazis& t, const QString& nev, int azon = 0,
+// An item in the shop (not out, not deleted); `nev` defaults to "Film
+// <azon>", `kolcsonozve` (times rented) to NULL. Its `video` key.
+int video(const TesztAdatbazis& t, int azon, const QString& nev = {}, int arkat = 1, int tipus = 1,
+          const QVariant& kolcsonozve = {});
+// A customer (not deleted) with the fee paid on `dijfizetve`. Its `ugyfel` key.
+int ugyfel(const TesztAdatbazis& t, int azon, const QString& nev,
            const QString& dijfizetve = QStringLiteral("2026-01-01"));
+// The same with the next free code.
+int ugyfel(const TesztAdatbazis& t, const QString& nev);
 
 // Runs `f` with the next modal dialog that becomes active, from the event
 // loop, so a test can answer a dialog opened by exec().

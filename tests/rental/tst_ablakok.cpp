@@ -45,31 +45,9 @@ namespace {
 
 const QDateTime kMost(QDate(2026, 5, 20), QTime(18, 30, 0));
 
-void arak(teszt::TesztAdatbazis& t)
-{
-    t.exec("INSERT INTO tipus (tipus, tipus_nev) VALUES (1, 'VHS'), (2, 'DVD')");
-    t.exec("INSERT INTO arkat (arkat, arkat_nev) VALUES (1, 'Új'), (2, 'Régi'), (3, 'Akció')");
-    t.exec("INSERT INTO fiztip_arkat (fiztip, arkat, ar) VALUES (1, 1, 500), (1, 2, 300)");
-}
-
-int video(teszt::TesztAdatbazis& t, int azon, const QString& nev, int tipus = 1, int arkat = 1)
-{
-    t.exec(QString("INSERT INTO video (azon, tipus, arkat, video_nev, kint, torolve, kolcsid) "
-                   "VALUES (%1, %2, %3, '%4', 'N', 'N', 0)")
-               .arg(azon)
-               .arg(tipus)
-               .arg(arkat)
-               .arg(nev));
-    return t.ertek("SELECT MAX(video) FROM video").toInt();
-}
-
-int ugyfel(teszt::TesztAdatbazis& t, int azon, const QString& nev, const QString& dij = "2026-01-01")
-{
-    t.exec(QString("INSERT INTO ugyfel (azon, ugyfel_nev, torolve, dijfizetve) VALUES (%1, '%2', 'N', '%3')")
-               .arg(azon)
-               .arg(nev, dij));
-    return t.ertek("SELECT MAX(ugyfel) FROM ugyfel").toInt();
-}
+using teszt::arak;
+using teszt::ugyfel;
+using teszt::video;
 
 QString sor(teszt::TesztAdatbazis& t, const QString& sql) { return t.ertek(sql).toString(); }
 
@@ -151,8 +129,8 @@ void TstAblakok::rentalDialogPricesAndAccept()
     Beallitasok.autonyom = true;
     const int uf = ugyfel(t, 1, "Kiss Anna");
     const int a = video(t, 3, "Alien");
-    const int b = video(t, 4, "Kopp-kopp", 1, 3); // no price for kind 1 / category 3
-    video(t, 5, "Kontakt", 1, 2);
+    const int b = video(t, 4, "Kopp-kopp", 3, 1); // no price for kind 1 / category 3
+    video(t, 5, "Kontakt", 2, 1);
     rental::KolcsonzesMuvelet kezdet(uf, 1, 1, 24);
     QVERIFY(kezdet.kezd(a, nullptr));
 
@@ -231,7 +209,7 @@ void TstAblakok::chooserSearch()
     video(t, 5, "Alien");
     video(t, 12, "Brazil");
     video(t, 123, "Életem");
-    video(t, 7, "Nincs típus", 9);
+    video(t, 7, "Nincs típus", 1, 9);
     t.exec("UPDATE video SET kint = 'I' WHERE azon = 5");
     video(t, 6, "Alien");
     Tfrm_VideoValaszt v;
@@ -610,9 +588,9 @@ void TstAblakok::rentalSlip()
     arak(t);
     const int uf = ugyfel(t, 1, "Kiss Anna");
     t.exec(QString("UPDATE ugyfel SET cim_irsz = '6720', cim_varos = 'Szeged', cim_cim = 'Fő u. 1.' WHERE ugyfel = %1").arg(uf));
-    video(t, 20, "DVD-film", 2, 1);
+    video(t, 20, "DVD-film", 1, 2);
     video(t, 11, "Tizenegy", 1, 1);
-    video(t, 10, "Tíz", 1, 7); // category that does not exist
+    video(t, 10, "Tíz", 7, 1); // category that does not exist
     rental::KolcsonzesMuvelet k(uf, 1, 1, 24);
     for (int v = 1; v <= 3; ++v)
         QVERIFY(k.hozzaad(v, nullptr));

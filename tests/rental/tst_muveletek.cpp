@@ -23,32 +23,9 @@ namespace {
 
 const QDateTime kMost(QDate(2026, 5, 20), QTime(18, 30, 0));
 
-// Two types, two price categories, the price matrix for rental kind 1
-// (category 1: 500, category 2: 300; category 3 has no row) and kind 3.
-void arak(teszt::TesztAdatbazis& t)
-{
-    t.exec("INSERT INTO tipus (tipus, tipus_nev) VALUES (1, 'VHS'), (2, 'DVD')");
-    t.exec("INSERT INTO arkat (arkat, arkat_nev) VALUES (1, 'Új'), (2, 'Régi'), (3, 'Akció')");
-    t.exec("INSERT INTO fiztip_arkat (fiztip, arkat, ar) VALUES (1, 1, 500), (1, 2, 300), (3, 1, 200)");
-}
-
-int video(teszt::TesztAdatbazis& t, int azon, int arkat, const QString& kolcsonozve = "NULL")
-{
-    t.exec(QString("INSERT INTO video (azon, tipus, arkat, video_nev, kint, torolve, kolcsid, kolcsonozve) "
-                   "VALUES (%1, 1, %2, 'Film %1', 'N', 'N', 0, %3)")
-               .arg(azon)
-               .arg(arkat)
-               .arg(kolcsonozve));
-    return t.ertek("SELECT MAX(video) FROM video").toInt();
-}
-
-int ugyfel(teszt::TesztAdatbazis& t, const QString& nev)
-{
-    t.exec(QString("INSERT INTO ugyfel (azon, ugyfel_nev, torolve, dijfizetve) "
-                   "VALUES ((SELECT COALESCE(MAX(azon), 0) + 1 FROM ugyfel), '%1', 'N', '2026-01-01')")
-               .arg(nev));
-    return t.ertek("SELECT MAX(ugyfel) FROM ugyfel").toInt();
-}
+using teszt::arak;
+using teszt::ugyfel;
+using teszt::video;
 
 QString sor(teszt::TesztAdatbazis& t, const QString& sql) { return t.ertek(sql).toString(); }
 
@@ -102,8 +79,8 @@ void TstMuveletek::rentalNumberZeroIsRefused()
     teszt::TesztAdatbazis t;
     arak(t);
     const int u = ugyfel(t, "Kiss Anna");
-    const int a = video(t, 1, 1);
-    video(t, 2, 1);
+    const int a = video(t, 1, {}, 1);
+    video(t, 2, {}, 1);
     KolcsonzesMuvelet k(u, 0, 1, 24);
     QString hiba;
     QVERIFY(!k.kezd(a, &hiba));
@@ -154,9 +131,9 @@ void TstMuveletek::acceptStampsItems()
     arak(t);
     t.exec("INSERT INTO cassa (cassatip, datum, osszeg, penzvan) VALUES ('B', '2026-05-01', 1000, 1000)");
     const int u = ugyfel(t, "Kiss Anna");
-    const int a = video(t, 10, 1);        // 500, never rented
-    const int b = video(t, 11, 2, "3");   // 300
-    const int c = video(t, 12, 3, "0");   // no price for the pair
+    const int a = video(t, 10, {}, 1);        // 500, never rented
+    const int b = video(t, 11, {}, 2, 1, 3);   // 300
+    const int c = video(t, 12, {}, 3, 1, 0);   // no price for the pair
 
     KolcsonzesMuvelet k(u, kovetkezoKolcsid(), 1, 24);
     QString hiba;
@@ -191,7 +168,7 @@ void TstMuveletek::removeAndAddBeforeAccept()
     teszt::TesztAdatbazis t;
     arak(t);
     const int u = ugyfel(t, "Nagy Béla");
-    const int a = video(t, 1, 1), b = video(t, 2, 1), c = video(t, 3, 2);
+    const int a = video(t, 1, {}, 1), b = video(t, 2, {}, 1), c = video(t, 3, {}, 2);
     KolcsonzesMuvelet k(u, 5, 1, 24);
     QString hiba;
     QVERIFY(k.kezd(a, &hiba));
@@ -215,7 +192,7 @@ void TstMuveletek::cancelLeavesNoResidue()
     teszt::TesztAdatbazis t;
     arak(t);
     const int u = ugyfel(t, "Nagy Béla");
-    const int a = video(t, 1, 1), b = video(t, 2, 1);
+    const int a = video(t, 1, {}, 1), b = video(t, 2, {}, 1);
     {
         KolcsonzesMuvelet k(u, 3, 1, 24);
         QVERIFY(k.kezd(a, nullptr));
@@ -234,7 +211,7 @@ void TstMuveletek::emptyAcceptWritesNothing()
     teszt::TesztAdatbazis t;
     arak(t);
     const int u = ugyfel(t, "Nagy Béla");
-    const int a = video(t, 1, 1);
+    const int a = video(t, 1, {}, 1);
     KolcsonzesMuvelet k(u, 1, 1, 24);
     QVERIFY(k.kezd(a, nullptr));
     QVERIFY(k.torol(a, nullptr));
@@ -249,7 +226,7 @@ void TstMuveletek::refusesItemThatWentOutMeanwhile()
     teszt::TesztAdatbazis t;
     arak(t);
     const int u1 = ugyfel(t, "Első"), u2 = ugyfel(t, "Második");
-    const int a = video(t, 1, 1), b = video(t, 42, 1);
+    const int a = video(t, 1, {}, 1), b = video(t, 42, {}, 1);
     KolcsonzesMuvelet k1(u1, 1, 1, 24);
     QVERIFY(k1.kezd(a, nullptr));
     QVERIFY(k1.hozzaad(b, nullptr));
@@ -275,7 +252,7 @@ void TstMuveletek::crashDuringAcceptLeavesNoHalfRental()
     teszt::TesztAdatbazis t;
     arak(t);
     const int u = ugyfel(t, "Nagy Béla");
-    const QList<int> videok{video(t, 1, 1), video(t, 2, 1), video(t, 3, 2)};
+    const QList<int> videok{video(t, 1, {}, 1), video(t, 2, {}, 1), video(t, 3, {}, 2)};
     {
         KolcsonzesMuvelet k(u, 1, 1, 24);
         for (int v : videok)
@@ -341,7 +318,7 @@ void TstMuveletek::takeBackAllRentalsOfCustomer()
     teszt::OraRogzit o(kMost);
     arak(t);
     const int u = ugyfel(t, "Kiss Anna"), masik = ugyfel(t, "Más");
-    const int a = video(t, 1, 1), b = video(t, 2, 2), c = video(t, 3, 1), d = video(t, 4, 1), e = video(t, 5, 1);
+    const int a = video(t, 1, {}, 1), b = video(t, 2, {}, 2), c = video(t, 3, {}, 1), d = video(t, 4, {}, 1), e = video(t, 5, {}, 1);
     auto kolcsonoz = [&](int uf, int kid, QList<int> l) {
         KolcsonzesMuvelet k(uf, kid, 1, 24);
         for (int v : l)
@@ -352,7 +329,7 @@ void TstMuveletek::takeBackAllRentalsOfCustomer()
     kolcsonoz(u, 2, {c, d});
     kolcsonoz(masik, 3, {e});
     // Left behind by a rental cancelled in an older version: in the shop, not listed.
-    t.exec(QString("UPDATE video SET ugyfel = %1, fiztip = 1, kolcsid = 9 WHERE video = %2").arg(u).arg(video(t, 6, 1)));
+    t.exec(QString("UPDATE video SET ugyfel = %1, fiztip = 1, kolcsid = 9 WHERE video = %2").arg(u).arg(video(t, 6, {}, 1)));
     const int cassaElotte = t.ertek("SELECT COUNT(*) FROM cassa").toInt();
 
     VisszavetelMuvelet v(u);
@@ -395,7 +372,7 @@ void TstMuveletek::takeBackRefusesStaleList()
     teszt::TesztAdatbazis t;
     arak(t);
     const int u = ugyfel(t, "Kiss Anna");
-    const int a = video(t, 1, 1), b = video(t, 7, 1);
+    const int a = video(t, 1, {}, 1), b = video(t, 7, {}, 1);
     KolcsonzesMuvelet k(u, 1, 1, 24);
     QVERIFY(k.hozzaad(a, nullptr) && k.hozzaad(b, nullptr) && k.elfogad(false, nullptr));
     VisszavetelMuvelet v1(u), v2(u);
