@@ -9,9 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -107,6 +110,28 @@ void bezar(const QString& nev)
     jelzoEngedese(nev);
 }
 
+namespace {
+bool& csakOlvasvaJelzo()
+{
+    static bool igen = false;
+    return igen;
+}
+} // namespace
+
+void csakOlvasvaNyit(bool igen) { csakOlvasvaJelzo() = igen; }
+
+bool csakOlvashato(const QString& nev)
+{
+    if (!nyitva(nev))
+        return false;
+    const QSqlDatabase d = QSqlDatabase::database(nev, false);
+    const QVariant h = d.driver() ? d.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* kezelo = *static_cast<sqlite3* const*>(h.data());
+    return kezelo && sqlite3_db_readonly(kezelo, "main") == 1;
+}
+
 bool megnyit(const QString& mappa, QString* hiba, const QString& nev, Zar zar)
 {
     bezar(nev);
@@ -134,7 +159,8 @@ bool megnyit(const QString& mappa, QString* hiba, const QString& nev, Zar zar)
     }
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nev);
     d.setDatabaseName(fajl);
-    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000")
+                        + (csakOlvasvaJelzo() ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     QString err;
     if (!d.open()) {
         err = d.lastError().text();

@@ -29,6 +29,14 @@ bool megnyit(const QString& mappa, QString* hiba, const QString& nev = kKapcsola
 void bezar(const QString& nev = kKapcsolat);
 bool nyitva(const QString& nev = kKapcsolat);
 
+// True when the open connection `nev` cannot write its database: SQLite
+// opens a file this user may not write read-only, and says so.
+bool csakOlvashato(const QString& nev = kKapcsolat);
+
+// Tests: the next connections open read-only, as for a user without write
+// permission on the file (root may write any file, whatever its mode).
+void csakOlvasvaNyit(bool igen);
+
 // True when some connection (of any process, this one included) has the
 // database of `mappa` open.
 bool hasznalatban(const QString& mappa);

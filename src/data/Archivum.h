@@ -1,30 +1,43 @@
 #pragma once
-// The archive of a data folder: every file of it packed into one ZIP file,
-// with the program's connection closed while the database file is read.
+// The archive of the database: a consistent copy of the database in use,
+// with the other files of its folder, packed into one ZIP file while the
+// program keeps working; and the way back out of such a ZIP file.
 
 #include "data/Adatbazis.h"
 
+#include <QList>
 #include <QString>
+
+class QIODevice;
 
 namespace kz::data {
 
-// Packs every file of `mappa` into the ZIP file `cel` (Deflate, fastest
-// level, no ZIP64). A failed archive leaves no file behind.
+// One member of a ZIP file: its name in the archive and the file it is read from.
+struct ZipTag {
+    QString nev;
+    QString fajl;
+};
+
+// Packs `tagok` into the ZIP file `cel` (Deflate, fastest level, no ZIP64,
+// so nothing may reach 4 GB). A failed archive leaves no file behind.
 // NemLetrehozhato: `cel` cannot be written at all; Hiba: the packing failed.
 enum class ArchivEredmeny { Kesz, NemLetrehozhato, Hiba };
-ArchivEredmeny zipKeszit(const QString& mappa, const QString& cel, QString* hiba);
+ArchivEredmeny zipKeszit(const QList<ZipTag>& tagok, const QString& cel, QString* hiba);
 
 struct Archivalas {
     ArchivEredmeny eredmeny = ArchivEredmeny::Hiba;
-    QString hiba;          // why the archive failed
-    bool megnyitva = false; // the connection is open again
-    QString nyitasHiba;    // why it could not be opened again
+    QString hiba; // why the archive failed
 };
 
-// Archives the data folder `mappa` into `cel`: closes the connection
-// `kapcsolat` (its tables must be closed by then), packs the folder and,
-// with `ujranyit`, opens the connection again whatever the archive's fate.
-Archivalas adatbazisArchival(const QString& mappa, const QString& cel, bool ujranyit,
-                             const QString& kapcsolat = kKapcsolat);
+// Archives the database the connection `kapcsolat` has open into `cel`: a
+// copy taken through the engine (member kFajlNev) and every other file of
+// the database's folder. The connection stays open and usable. No open
+// connection is an error: an archive without a database is no archive.
+Archivalas adatbazisArchival(const QString& cel, const QString& kapcsolat = kKapcsolat);
+
+// Writes the member `tag` of the ZIP file `zip` into `cel`.
+// NemZip: `zip` is no readable ZIP file; NincsTag: it has no such member.
+enum class KibontEredmeny { Kesz, NemZip, NincsTag, Hiba };
+KibontEredmeny zipTagKibont(const QString& zip, const QString& tag, QIODevice* cel, QString* hiba);
 
 } // namespace kz::data

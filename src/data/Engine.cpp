@@ -1,6 +1,9 @@
 #include "data/Engine.h"
 
-#include "data/HunRend.h"
+#include "data/HunSqlite.h"
+
+#include <QElapsedTimer>
+#include <QFile>
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -81,6 +84,13 @@ bool Engine::lockExclusively(QSqlDatabase&, int, bool* busy, QString*) const
     if (busy)
         *busy = false;
     return true;
+}
+
+bool Engine::backup(const QSqlDatabase&, const QString&, QString* error) const
+{
+    if (error)
+        *error = QStringLiteral("Az adatbázis-kezelő nem készít biztonsági másolatot.");
+    return false;
 }
 
 bool Engine::forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const
@@ -240,84 +250,28 @@ bool SqliteEngine::forgetIndex(QSqlDatabase& db, const Table& t, const Index& i,
 
 namespace {
 
-QString argText(sqlite3_value* v)
+// The SQLite handle under a Qt connection; null when there is none.
+sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return QString::fromUtf8(p, sqlite3_value_bytes(v));
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(h.data());
+    return nullptr;
 }
 
-void resultText(sqlite3_context* ctx, const QString& s)
-{
-    const QByteArray b = s.toUtf8();
-    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
-
-int collateHu(void*, int la, const void* a, int lb, const void* b)
-{
-    return hun::compareUtf8(static_cast<const char*>(a), la, static_cast<const char*>(b), lb);
-}
-
-void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    resultText(ctx, argText(argv[0]).toUpper());
-}
-
-void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    resultText(ctx, argText(argv[0]).toLower());
-}
-
-// like(pattern, value [, escape]) is what SQLite calls for "value LIKE pattern".
-void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    QChar esc;
-    if (argc == 3) {
-        const QString e = argText(argv[2]);
-        if (e.size() != 1) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-            return;
-        }
-        esc = e.at(0);
-    }
-    auto* pattern = static_cast<QString*>(sqlite3_get_auxdata(ctx, 0));
-    if (!pattern) {
-        pattern = new QString(argText(argv[0]));
-        sqlite3_set_auxdata(ctx, 0, pattern, [](void* p) { delete static_cast<QString*>(p); });
-        pattern = static_cast<QString*>(sqlite3_get_auxdata(ctx, 0));
-        if (!pattern) { // SQLite may drop auxdata at once; match without the cache
-            sqlite3_result_int(ctx, hun::like(argText(argv[1]), argText(argv[0]), esc) ? 1 : 0);
-            return;
-        }
-    }
-    sqlite3_result_int(ctx, hun::like(argText(argv[1]), *pattern, esc) ? 1 : 0);
-}
+const QString kNoHandle = QStringLiteral("Az adatbázis-kapcsolat nem érhető el.");
 
 } // namespace
 
 bool SqliteEngine::prepareConnection(QSqlDatabase& db, QString* error) const
 {
-    const QVariant h = db.driver()->handle();
-    sqlite3* handle = nullptr;
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-        handle = *static_cast<sqlite3* const*>(h.data());
+    sqlite3* handle = sqliteHandle(db);
     if (!handle) {
         if (error)
-            *error = QStringLiteral("Az adatbázis-kapcsolat nem érhető el.");
+            *error = kNoHandle;
         return false;
     }
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    int rc = sqlite3_create_collation(handle, kNameCollation, SQLITE_UTF8, nullptr, collateHu);
-    if (rc == SQLITE_OK) rc = sqlite3_create_function(handle, "upper", 1, flags, nullptr, fnUpper, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_create_function(handle, "lower", 1, flags, nullptr, fnLower, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_create_function(handle, "like", 2, flags, nullptr, fnLike, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_create_function(handle, "like", 3, flags, nullptr, fnLike, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
+    if (hun::sqliteRegister(handle) != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(handle));
         return false;
@@ -325,6 +279,47 @@ bool SqliteEngine::prepareConnection(QSqlDatabase& db, QString* error) const
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     return true;
+}
+
+bool SqliteEngine::backup(const QSqlDatabase& db, const QString& target, QString* error) const
+{
+    sqlite3* source = sqliteHandle(db);
+    if (!source) {
+        if (error)
+            *error = kNoHandle;
+        return false;
+    }
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(dest, "main", source, "main");
+        if (!b) {
+            rc = sqlite3_errcode(dest);
+        } else {
+            // All pages in one step: the source stays read-locked for the
+            // whole copy, so a writer cannot slip a commit into the middle.
+            // A writer that is just committing holds the file for a moment;
+            // the copy waits for it as long as the program's connection would.
+            QElapsedTimer waited;
+            waited.start();
+            do {
+                rc = sqlite3_backup_step(b, -1);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                    sqlite3_sleep(20);
+            } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < 10000);
+            sqlite3_backup_finish(b);
+        }
+    }
+    QString message;
+    if (rc != SQLITE_DONE)
+        message = QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close(dest);
+    if (rc == SQLITE_DONE)
+        return true;
+    if (error)
+        *error = message;
+    return false;
 }
 
 } // namespace kz::data

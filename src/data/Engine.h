@@ -4,6 +4,7 @@
 // connection needs (functions, collation). One subclass per Qt SQL driver;
 // the rest of the program speaks plain SQL over the connection.
 
+#include "data/HunSqlite.h"
 #include "data/Schema.h"
 
 #include <QSqlDatabase>
@@ -56,6 +57,10 @@ public:
     // Drops an index without reading it, for an index whose own storage is
     // damaged; what it occupied is given back by compact().
     virtual bool forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const;
+    // A consistent copy of the whole database in the file `target` (created
+    // or replaced), taken while the connection and other programs keep
+    // working; what they commit meanwhile is either all in it or not at all.
+    virtual bool backup(const QSqlDatabase& db, const QString& target, QString* error) const;
 
 protected:
     virtual QString columnDefinition(const Table& t, const Field& f) const;
@@ -75,9 +80,10 @@ public:
     bool checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const override;
     bool lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const override;
     bool forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const override;
+    bool backup(const QSqlDatabase& db, const QString& target, QString* error) const override;
 
     // Name of the collation that gives Hungarian name order.
-    static constexpr const char* kNameCollation = "HU";
+    static constexpr const char* kNameCollation = hun::kSqliteCollation;
 
 protected:
     QString columnDefinition(const Table& t, const Field& f) const override;

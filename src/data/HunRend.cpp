@@ -1,5 +1,6 @@
 #include "data/HunRend.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -207,6 +208,45 @@ QString prefixLowerBound(const QString& prefix)
         out += QString::fromUcs4(&least, 1);
     }
     return out;
+}
+
+QString prefixUpperBound(const QString& prefix)
+{
+    QString also = prefixLowerBound(prefix);
+    if (also.isEmpty())
+        return {};
+    // The last letter gives way to the least letter of the next first level.
+    qsizetype utolso = also.size() - 1;
+    if (utolso > 0 && also.at(utolso).isLowSurrogate() && also.at(utolso - 1).isHighSurrogate())
+        --utolso;
+    const char32_t cp = utolso + 1 < also.size() ? QChar::surrogateToUcs4(also.at(utolso), also.at(utolso + 1))
+                                                 : char32_t(also.at(utolso).unicode());
+    const uint32_t p = weight(cp).primary;
+    char32_t kovetkezo = 0;
+    uint32_t legkisebb = UINT32_MAX;
+    for (char32_t c = 0; c < kTableSize; ++c) {
+        const uint32_t w = weight(c).primary;
+        if (w > p && w < legkisebb) {
+            legkisebb = w;
+            kovetkezo = c;
+        }
+    }
+    // Beyond the table a letter's first level is its lower case; the least
+    // such above the last letter may come before the table's.
+    char32_t tul = std::max<char32_t>(kTableSize, p / 4 + 1);
+    while (tul < 0x110000 && (QChar::toLower(tul) != tul || QChar::isSurrogate(tul)))
+        ++tul;
+    if (tul < 0x110000 && weight(tul).primary < legkisebb) {
+        legkisebb = weight(tul).primary;
+        kovetkezo = tul;
+    }
+    if (!kovetkezo)
+        return {};
+    if (kovetkezo < kTableSize)
+        kovetkezo = leastTable()[kovetkezo];
+    also.truncate(utolso);
+    also += QString::fromUcs4(&kovetkezo, 1);
+    return also;
 }
 
 bool like(const QString& value, const QString& pattern, QChar escape)

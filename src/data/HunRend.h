@@ -22,6 +22,12 @@ bool startsWith(const QString& text, const QString& prefix);
 // accent; ő and ű by ö and ü). A seek for it in a name-ordered index lands on
 // the first text that begins with `prefix`, if there is one.
 QString prefixLowerBound(const QString& prefix);
+// A text above every text that startsWith() `prefix` and below every other
+// text above them: with prefixLowerBound() it bounds the stretch of a
+// name-ordered index that holds the texts beginning with `prefix`. Empty
+// when there is no such bound (an empty prefix, or a last letter of the
+// highest first level).
+QString prefixUpperBound(const QString& prefix);
 
 // SQL LIKE with % and _ (and an optional escape character), case ignored for
 // every letter, accented ones included.

@@ -42,7 +42,20 @@ IniFajl::IniFajl(QString path) : m_path(std::move(path))
     if (!f.open(QIODevice::ReadOnly))
         return;
     m_exists = true;
-    QString text = cp1250::decodeAuto(f.readAll());
+    setText(f.readAll());
+}
+
+IniFajl IniFajl::fromBytes(const QByteArray& bytes)
+{
+    IniFajl ini;
+    ini.m_exists = true;
+    ini.setText(bytes);
+    return ini;
+}
+
+void IniFajl::setText(const QByteArray& bytes)
+{
+    QString text = cp1250::decodeAuto(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_lines = text.split(QLatin1Char('\n'));
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
@@ -213,6 +226,22 @@ bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma)
     if (b.MentesUtvonal.isEmpty() || !QFileInfo(b.MentesUtvonal).isDir())
         b.MentesUtvonal = programMappa + QStringLiteral("/Archiv");
     return utvonalJo;
+}
+
+namespace {
+bool& iniCsakOlvasJelzo()
+{
+    static bool igen = false;
+    return igen;
+}
+} // namespace
+
+void iniCsakOlvashatonakTekint(bool igen) { iniCsakOlvasJelzo() = igen; }
+
+bool iniCsakOlvashato(const QString& programMappa)
+{
+    const QFileInfo fi(QDir(programMappa).filePath(kIniNev));
+    return fi.exists() && (iniCsakOlvasJelzo() || !fi.isWritable());
 }
 
 bool iniIr(const TBeall& b, const QString& programMappa, const QRect& ablak, QString* hiba)

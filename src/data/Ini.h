@@ -15,6 +15,8 @@ namespace kz::data {
 class IniFajl {
 public:
     explicit IniFajl(QString path);
+    // The text of an INI file given as its bytes; it has no path to save to.
+    static IniFajl fromBytes(const QByteArray& bytes);
 
     bool exists() const { return m_exists; }
     QString readString(const QString& section, const QString& key, const QString& def) const;
@@ -32,7 +34,9 @@ public:
     bool save(QString* hiba = nullptr) const;
 
 private:
+    IniFajl() = default;
     bool find(const QString& section, const QString& key, QString* value) const;
+    void setText(const QByteArray& bytes);
 
     QString m_path;
     QStringList m_lines;
@@ -49,6 +53,13 @@ inline const QString kIniNev = QStringLiteral("Kazetor.ini");
 // Returns false when the data folder had to fall back to its default (the
 // caller shows the message); `ma` is today.
 bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma);
+
+// True when the INI file of `programMappa` exists and may not be written
+// (the check the writing makes before it refuses).
+bool iniCsakOlvashato(const QString& programMappa);
+// Tests: the INI file counts as one this user may not write (root may
+// write any file, whatever its mode).
+void iniCsakOlvashatonakTekint(bool igen);
 
 // Writes the INI values of `b` and the main window's current geometry.
 bool iniIr(const TBeall& b, const QString& programMappa, const QRect& ablak, QString* hiba = nullptr);

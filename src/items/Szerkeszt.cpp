@@ -24,11 +24,27 @@
 #include <QSqlRelationalTableModel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace kz::items {
 
 using namespace kz::seged;
 
 namespace {
+
+// A price as the number prompt reads it: blanks dropped, then the locale's
+// own number format. Unlike the forgiving reading of imports, a point is no
+// decimal separator here: with the decimal comma "1.500" may well mean one
+// thousand five hundred, so it is refused rather than stored as 1,5.
+bool szamOlvas(const QString& szoveg, double* ertek)
+{
+    bool ok = false;
+    const double d = QLocale().toDouble(SzokozTorol(szoveg), &ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    *ertek = d;
+    return true;
+}
 
 // Carries the row between `Tbl` and the controls: the look-ups through their
 // relations, the code and the price as typed numbers, the dates and the
@@ -59,8 +75,7 @@ public:
         }
         QString szoveg;
         if (*f == Datum) {
-            const QDate d = data::toDate(v);
-            szoveg = d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
+            szoveg = rovidDatum(v);
         } else if (!v.isNull()) {
             szoveg = *f == Egesz ? QString::number(v.toLongLong()) : SzamSzoveg(v.toDouble());
         }
@@ -79,8 +94,8 @@ public:
         const QString szoveg = static_cast<QLineEdit*>(editor)->text().trimmed();
         if (*f == Egesz)
             model->setData(index, szoveg.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(szoveg.toLongLong()));
-        else
-            model->setData(index, szoveg.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(SzovegValos(szoveg)));
+        else if (double d = 0; szoveg.isEmpty() || szamOlvas(szoveg, &d))
+            model->setData(index, szoveg.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(d));
     }
 
 protected:
@@ -256,6 +271,12 @@ bool Tfrm_Szerkeszt::uj(bool alapertekek, QString* hiba)
 
 int Tfrm_Szerkeszt::ment(QString* hiba)
 {
+    if (double d = 0; !DBEdit5->text().trimmed().isEmpty() && !szamOlvas(DBEdit5->text().trimmed(), &d)) {
+        DBEdit5->setFocus();
+        if (hiba)
+            *hiba = QStringLiteral("Nem megfelelő érték.");
+        return 0;
+    }
     ds->submit();
     // Only what the row holds that the database does not: on an edited row
     // the fields changed, on a new row the fields given a value (the record

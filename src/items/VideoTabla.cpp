@@ -6,6 +6,7 @@
 #include "data/Kesedelem.h"
 #include "seged/Kepek.h"
 #include "seged/Ora.h"
+#include "seged/Seged.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -66,10 +67,10 @@ QVariant VideoTabla::data(const QModelIndex& index, int role) const
             return {};
         case ODatKi:
         case ODatVk:
-            return QLocale().toString(data::toDate(v), QLocale::ShortFormat);
+            return seged::rovidDatum(v);
         case OIdoKi:
         case OIdoVk:
-            return data::toTime(v).toString(QStringLiteral("HH:mm"));
+            return seged::idoSzoveg(v);
         default:
             return v;
         }
@@ -328,19 +329,54 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
             *kulcs = s.first().kulcs;
         return s.first().video;
     }
+    const QString szuro = m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString();
+    const QString also = data::hun::prefixLowerBound(eleje);
+    // First seek: the first title that begins with the text with the shared
+    // accents ignored. Typed accents are meant, so when that title does not
+    // carry them, a second seek looks for the first that does among the
+    // titles the first seek's stretch holds; only when none does, the first
+    // one stands.
     QSqlQuery* q = lekerdezes(QStringLiteral("SELECT v.video, v.video_nev, %1 FROM video v WHERE v.video_nev >= ?%2 "
                                              "ORDER BY v.video_nev, v.video LIMIT 1")
-                                  .arg(kulcsOszlop(), m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
+                                  .arg(kulcsOszlop(), szuro));
     if (!q)
         return 0;
-    q->bindValue(0, data::hun::prefixLowerBound(eleje));
+    q->bindValue(0, also);
     int video = 0;
+    QVariant talalt;
+    bool pontos = false;
     if (q->exec() && q->next() && data::hun::startsWith(q->value(1).toString(), eleje)) {
         video = q->value(0).toInt();
-        if (kulcs)
-            *kulcs = q->value(2);
+        talalt = q->value(2);
+        pontos = q->value(1).toString().startsWith(eleje, Qt::CaseInsensitive);
     }
     q->finish();
+    if (video && !pontos) {
+        QString minta = eleje;
+        minta.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('%'), QLatin1String("\\%"))
+            .replace(QLatin1Char('_'), QLatin1String("\\_"));
+        minta += QLatin1Char('%');
+        const QString felso = data::hun::prefixUpperBound(eleje);
+        QSqlQuery* p = lekerdezes(
+            QStringLiteral("SELECT v.video, %1 FROM video v WHERE v.video_nev >= ?%2 AND v.video_nev LIKE ? ESCAPE '\\'%3 "
+                           "ORDER BY v.video_nev, v.video LIMIT 1")
+                .arg(kulcsOszlop(), felso.isEmpty() ? QString() : QStringLiteral(" AND v.video_nev < ?"), szuro));
+        if (p) {
+            int i = 0;
+            p->bindValue(i++, also);
+            if (!felso.isEmpty())
+                p->bindValue(i++, felso);
+            p->bindValue(i, minta);
+            if (p->exec() && p->next()) {
+                video = p->value(0).toInt();
+                talalt = p->value(1);
+            }
+            p->finish();
+        }
+    }
+    if (video && kulcs)
+        *kulcs = talalt;
     return video;
 }
 

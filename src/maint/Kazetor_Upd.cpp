@@ -1,10 +1,17 @@
 #include "maint/Upd_Main.h"
+#include "seged/Parancssor.h"
 
 #include <QApplication>
 #include <QLocale>
 
 int main(int argc, char** argv)
 {
+    int kilepes = 0;
+    if (!kz::seged::parancssor(argc, argv, QStringLiteral("Kazetor_Upd"),
+                               QStringLiteral("Kazetor_Upd: a Kazetor adatbázisának karbantartása "
+                                              "(indexek, verzióváltás, új adatbázis, Paradox átvétel)."),
+                               &kilepes))
+        return kilepes;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kazetor - adatbázis karbantartás"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));

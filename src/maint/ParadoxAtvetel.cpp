@@ -4,7 +4,9 @@
 #include "data/Cp1250.h"
 #include "data/Engine.h"
 #include "data/Ertek.h"
+#include "data/Jelszo.h"
 #include "data/Schema.h"
+#include "maint/ParadoxTabla.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,16 +15,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QLockFile>
 #include <QtMath>
 
-// pxlib's header declares C functions without saying so.
+// The type codes of pxlib's header, which declares C functions without
+// saying so.
 extern "C" {
 #include <paradox.h>
 }
 
-#include <iconv.h>
-
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -35,191 +36,9 @@ using data::Table;
 namespace {
 
 const QString kKapcsolat = QStringLiteral("Kazetor_atvetel");
-
-// Paradox counts days from 1 January of year 1 (day 1); Qt from the Julian
-// epoch.
-constexpr qint64 kNapEltolas = 1721425;
-
-// --- Paradox field values --------------------------------------------------
-// Every Paradox value is stored big-endian with a flipped sign bit, and a
-// field of zero bytes is empty. pxlib's own readers miss some empty values,
-// so the bytes of the record are decoded here.
-
-bool nulla(const uchar* p, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (p[i])
-            return false;
-    return true;
-}
-
-std::optional<qint64> egesz(const uchar* p, int n)
-{
-    if (nulla(p, n))
-        return std::nullopt;
-    quint64 u = 0;
-    for (int i = 0; i < n; ++i)
-        u = (u << 8) | p[i];
-    const quint64 elojel = quint64(1) << (8 * n - 1);
-    u ^= elojel;
-    // Sign-extend from n bytes.
-    if (u & elojel)
-        return qint64(u) - qint64(elojel << 1);
-    return qint64(u);
-}
-
-std::optional<double> valos(const uchar* p)
-{
-    if (nulla(p, 8))
-        return std::nullopt;
-    uchar b[8];
-    std::memcpy(b, p, 8);
-    if (b[0] & 0x80) {
-        b[0] &= 0x7f;
-    } else {
-        for (uchar& c : b)
-            c = uchar(~c);
-    }
-    quint64 u = 0;
-    for (uchar c : b)
-        u = (u << 8) | c;
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
-
-QDate napbol(qint64 nap)
-{
-    return QDate::fromJulianDay(nap + kNapEltolas);
-}
-
-// Text of the table's code page: Windows-1250 as a rule, anything else
-// through iconv.
-class Szoveg {
-public:
-    explicit Szoveg(int kodlap)
-    {
-        if (kodlap != 0 && kodlap != 1250)
-            m_cd = iconv_open("UTF-8", QByteArray("CP").append(QByteArray::number(kodlap)).constData());
-        m_ismert = kodlap == 0 || kodlap == 1250 || m_cd != iconv_t(-1);
-    }
-    ~Szoveg()
-    {
-        if (m_cd != iconv_t(-1))
-            iconv_close(m_cd);
-    }
-    Szoveg(const Szoveg&) = delete;
-    Szoveg& operator=(const Szoveg&) = delete;
-
-    // False for a code page iconv does not know; such text is read as 1250.
-    bool ismert() const { return m_ismert; }
-
-    QString dekodol(const QByteArray& b) const
-    {
-        if (m_cd == iconv_t(-1))
-            return data::cp1250::decode(b);
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        QByteArray ki(b.size() * 4 + 4, '\0');
-        char* be = const_cast<char*>(b.constData());
-        size_t beMarad = size_t(b.size());
-        char* kiP = ki.data();
-        size_t kiMarad = size_t(ki.size());
-        if (iconv(m_cd, &be, &beMarad, &kiP, &kiMarad) == size_t(-1))
-            return data::cp1250::decode(b);
-        ki.truncate(ki.size() - qsizetype(kiMarad));
-        return QString::fromUtf8(ki);
-    }
-
-private:
-    iconv_t m_cd = iconv_t(-1);
-    bool m_ismert = true;
-};
-
-// One field of a Paradox record as a plain value: integer, real, text,
-// date, time, date-time or boolean; an empty field is an invalid QVariant.
-std::optional<QVariant> pxErtek(const pxfield_t& f, const uchar* p, const Szoveg& szoveg)
-{
-    switch (f.px_ftype) {
-    case pxfAlpha: {
-        int n = 0;
-        while (n < f.px_flen && p[n])
-            ++n;
-        if (n == 0)
-            return QVariant();
-        return QVariant(szoveg.dekodol(QByteArray(reinterpret_cast<const char*>(p), n)));
-    }
-    case pxfShort: {
-        const auto v = egesz(p, 2);
-        return v ? QVariant(*v) : QVariant();
-    }
-    case pxfLong:
-    case pxfAutoInc: {
-        const auto v = egesz(p, 4);
-        return v ? QVariant(*v) : QVariant();
-    }
-    case pxfNumber:
-    case pxfCurrency: {
-        const auto v = valos(p);
-        return v ? QVariant(*v) : QVariant();
-    }
-    case pxfDate: {
-        const auto v = egesz(p, 4);
-        if (!v)
-            return QVariant();
-        const QDate nap = napbol(*v);
-        if (!nap.isValid() || *v <= 0)
-            return std::nullopt;
-        return QVariant(nap);
-    }
-    case pxfTime: {
-        const auto v = egesz(p, 4);
-        if (!v)
-            return QVariant();
-        if (*v < 0 || *v >= 86400000)
-            return std::nullopt;
-        return QVariant(QTime::fromMSecsSinceStartOfDay(int(*v)));
-    }
-    case pxfTimestamp: {
-        const auto v = valos(p);
-        if (!v)
-            return QVariant();
-        const qint64 ms = qint64(*v);
-        if (ms <= 0)
-            return std::nullopt;
-        return QVariant(QDateTime(napbol(ms / 86400000), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000))));
-    }
-    case pxfLogical:
-        if (p[0] == 0)
-            return QVariant();
-        return QVariant(p[0] != 0x80);
-    default:
-        return std::nullopt; // memo, BLOB, BCD, bytes: not part of these tables
-    }
-}
-
-bool tamogatott(char tipus)
-{
-    switch (tipus) {
-    case pxfAlpha: case pxfShort: case pxfLong: case pxfAutoInc: case pxfNumber:
-    case pxfCurrency: case pxfDate: case pxfTime: case pxfTimestamp: case pxfLogical:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The width every field of a type has; a header saying otherwise is damaged.
-bool ervenyesHossz(const pxfield_t& f)
-{
-    switch (f.px_ftype) {
-    case pxfAlpha: return f.px_flen >= 1 && f.px_flen <= 255;
-    case pxfLogical: return f.px_flen == 1;
-    case pxfShort: return f.px_flen == 2;
-    case pxfLong: case pxfAutoInc: case pxfDate: case pxfTime: return f.px_flen == 4;
-    case pxfNumber: case pxfCurrency: case pxfTimestamp: return f.px_flen == 8;
-    default: return f.px_flen > 0;
-    }
-}
+const QString kMegszakitva = QStringLiteral("Az átvétel megszakítva.");
+// The folders a run builds its database in, beside the final place.
+const QString kIdeiglenesMinta = QStringLiteral(".kazetor-atvetel-");
 
 // A Paradox value in the form the column of `f` stores; nullopt when it
 // does not fit (text where a number belongs, a fraction in an integer).
@@ -298,51 +117,6 @@ QString mezoTipusNev(char tipus)
     }
 }
 
-void pxHiba(pxdoc_t*, int tipus, const char* uzenet, void* adat)
-{
-    auto* hibak = static_cast<QStringList*>(adat);
-    if (tipus != PX_Warning)
-        hibak->append(QString::fromLocal8Bit(uzenet));
-}
-
-// One open Paradox table; closed with the object.
-class PxTabla {
-public:
-    explicit PxTabla(const QString& fajl)
-    {
-        static const bool boot = (PX_boot(), true);
-        Q_UNUSED(boot);
-        m_doc = PX_new3(pxHiba, nullptr, nullptr, nullptr, &m_hibak);
-        if (!m_doc) {
-            m_hibak << QStringLiteral("A Paradox olvasó nem indítható.");
-            return;
-        }
-        m_nyitva = PX_open_file(m_doc, QFile::encodeName(fajl).constData()) == 0;
-        if (!m_nyitva && m_hibak.isEmpty())
-            m_hibak << QStringLiteral("A fájl nem Paradox tábla.");
-    }
-    ~PxTabla()
-    {
-        if (m_doc) {
-            if (m_nyitva)
-                PX_close(m_doc);
-            PX_delete(m_doc);
-        }
-    }
-    PxTabla(const PxTabla&) = delete;
-    PxTabla& operator=(const PxTabla&) = delete;
-
-    bool nyitva() const { return m_nyitva; }
-    pxdoc_t* doc() const { return m_doc; }
-    const pxhead_t& fej() const { return *m_doc->px_head; }
-    QStringList& hibak() { return m_hibak; }
-
-private:
-    pxdoc_t* m_doc = nullptr;
-    bool m_nyitva = false;
-    QStringList m_hibak;
-};
-
 bool exec(QSqlQuery& q, const QString& sql, QString* hiba)
 {
     if (q.exec(sql))
@@ -353,7 +127,10 @@ bool exec(QSqlQuery& q, const QString& sql, QString* hiba)
 
 class Atvevo {
 public:
-    Atvevo(QSqlDatabase db, AtvetelEredmeny& e) : m_db(std::move(db)), m_e(e) {}
+    Atvevo(QSqlDatabase db, AtvetelEredmeny& e, const std::function<bool()>& megszakit)
+        : m_db(std::move(db)), m_e(e), m_megszakit(megszakit)
+    {
+    }
 
     // One table into the open transaction; false with m_e.hiba set.
     bool tabla(const Table& t, const QString& fajl);
@@ -367,6 +144,7 @@ private:
 
     QSqlDatabase m_db;
     AtvetelEredmeny& m_e;
+    const std::function<bool()>& m_megszakit;
 };
 
 bool Atvevo::tabla(const Table& t, const QString& fajl)
@@ -378,51 +156,42 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
     m_e.tablak << eredmeny;
     AtvettTabla& er = m_e.tablak.last();
 
-    PxTabla px(fajl);
-    if (!px.nyitva() || !px.hibak().isEmpty())
-        return hiba(nev, QStringLiteral("a tábla nem olvasható (%1).").arg(px.hibak().join(QStringLiteral("; "))));
-    const pxhead_t& fej = px.fej();
-    if (fej.px_filetype != pxfFileTypIndexDB && fej.px_filetype != pxfFileTypNonIndexDB)
-        return hiba(nev, QStringLiteral("a fájl nem Paradox adattábla."));
-    // A table cut short still has its header; the blocks it promises must
-    // all be there, or rows would be read from beyond the end of the file.
-    const qint64 vart = qint64(fej.px_headersize) + qint64(fej.px_fileblocks) * fej.px_maxtablesize * 1024;
-    if (QFileInfo(fajl).size() < vart || fej.px_numrecords < 0)
-        return hiba(nev, QStringLiteral("a tábla csonka (a fájl %1 bájt, legalább %2 kellene).")
-                             .arg(QFileInfo(fajl).size()).arg(vart));
+    QFile f(fajl);
+    if (!f.open(QIODevice::ReadOnly))
+        return hiba(nev, QStringLiteral("a tábla nem olvasható (%1).").arg(f.errorString()));
+    const PxTabla px(f.readAll());
+    f.close();
+    if (!px.ok())
+        return hiba(nev, px.hiba());
+    if (px.sorok() < px.fejlecSorok())
+        // The header promises rows no block holds: they were lost.
+        return hiba(nev, QStringLiteral("a(z) %1. sor nem olvasható (a fejléc szerint %2 sor van, a blokkokban %3).")
+                             .arg(px.sorok() + 1).arg(px.fejlecSorok()).arg(px.sorok()));
+    if (px.sorok() != px.fejlecSorok())
+        er.fejlecSzerint = px.fejlecSorok();
 
-    Szoveg szoveg(fej.px_doscodepage);
+    PxSzoveg szoveg(px.kodlap());
     if (!szoveg.ismert())
-        er.megjegyzesek << QStringLiteral("ismeretlen kódlap (%1), Windows-1250 szerint olvasva").arg(fej.px_doscodepage);
+        er.megjegyzesek << QStringLiteral("ismeretlen kódlap (%1), Windows-1250 szerint olvasva").arg(px.kodlap());
 
     // Paradox fields matched to the columns by name, case ignored.
     struct Par {
-        int px;           // index of the Paradox field
-        int offset;       // byte offset in the record
+        const PxMezo* px; // the Paradox field
         const Field* cel; // the column
     };
     std::vector<Par> parok;
     QStringList vanMezo;
-    const int mezok = PX_get_num_fields(px.doc());
-    int offset = 0;
-    for (int i = 0; i < mezok; ++i) {
-        const pxfield_t* f = PX_get_field(px.doc(), i);
-        const QString mnev = QString::fromLatin1(f->px_fname);
-        if (!ervenyesHossz(*f))
-            return hiba(nev, QStringLiteral("a tábla szerkezete sérült (%1 mező).").arg(mnev));
-        const Field* cel = t.field(mnev);
-        if (cel && !tamogatott(f->px_ftype))
-            return hiba(nev, QStringLiteral("a(z) %1 mező típusa (%2) nem vehető át.").arg(mnev, mezoTipusNev(f->px_ftype)));
+    for (const PxMezo& m : px.mezok()) {
+        const Field* cel = t.field(m.nev);
+        if (cel && !pxTamogatott(m.tipus))
+            return hiba(nev, QStringLiteral("a(z) %1 mező típusa (%2) nem vehető át.").arg(m.nev, mezoTipusNev(m.tipus)));
         if (cel) {
-            parok.push_back({i, offset, cel});
+            parok.push_back({&m, cel});
             vanMezo << cel->name;
         } else {
-            er.megjegyzesek << QStringLiteral("a(z) %1 mező nem kerül át (az új adatbázisban nincs ilyen mező)").arg(mnev);
+            er.megjegyzesek << QStringLiteral("a(z) %1 mező nem kerül át (az új adatbázisban nincs ilyen mező)").arg(m.nev);
         }
-        offset += f->px_flen;
     }
-    if (offset > fej.px_recordsize)
-        return hiba(nev, QStringLiteral("a tábla szerkezete sérült."));
     for (const QString& k : t.key)
         if (!vanMezo.contains(k))
             return hiba(nev, QStringLiteral("hiányzik a kulcsmező: %1.").arg(k));
@@ -456,35 +225,47 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
             autoKulcs = &f;
     qint64 legnagyobb = 0;
 
-    const int sorok = PX_get_num_records(px.doc());
-    QByteArray rekord(fej.px_recordsize, '\0');
-    for (int r = 0; r < sorok; ++r) {
-        rekord.fill('\0');
-        px.hibak().clear();
-        if (!PX_get_record(px.doc(), r, rekord.data()) || !px.hibak().isEmpty())
-            return hiba(nev, QStringLiteral("a(z) %1. sor nem olvasható%2").arg(r + 1)
-                                 .arg(px.hibak().isEmpty() ? QStringLiteral(".") : QStringLiteral(" (%1).").arg(px.hibak().first())));
-        const auto* adat = reinterpret_cast<const uchar*>(rekord.constData());
-        for (const Par& p : parok) {
-            const pxfield_t* f = PX_get_field(px.doc(), p.px);
-            const auto nyers = pxErtek(*f, adat + p.offset, szoveg);
-            std::optional<QVariant> v = nyers ? celErtek(*nyers, *p.cel) : std::nullopt;
-            if (!v)
-                return hiba(nev, QStringLiteral("a(z) %1. sor %2 mezőjének értéke nem vehető át.").arg(r + 1).arg(p.cel->name));
-            if (t.key.contains(p.cel->name) && !v->isValid()) {
-                // An empty text key is a blank name; an empty number key has no row to refer to.
-                if (p.cel->type != FieldType::Alpha)
-                    return hiba(nev, QStringLiteral("a(z) %1. sor kulcsa (%2) üres.").arg(r + 1).arg(p.cel->name));
-                v = QVariant(QString(QLatin1String("")));
-            }
-            if (p.cel == autoKulcs)
-                legnagyobb = qMax(legnagyobb, v->toLongLong());
-            ins.addBindValue(*v);
+    // The old tables keep passwords as typed; the new database keeps none so.
+    const bool jelszavak = t.name == QLatin1String("felhasznalo");
+    int r = 0;
+    for (const PxBlokk& blokk : px.blokkok()) {
+        if (m_megszakit && m_megszakit()) {
+            m_e.megszakitva = true;
+            m_e.hiba = kMegszakitva;
+            return false;
         }
-        ++er.olvasva;
-        if (!ins.exec())
-            return hiba(nev, QStringLiteral("a(z) %1. sor nem írható: %2").arg(r + 1).arg(ins.lastError().text()));
-        ++er.irva;
+        for (int i = 0; i < blokk.sorok; ++i, ++r) {
+            const uchar* adat = px.rekord(blokk, i);
+            for (const Par& p : parok) {
+                const auto nyers = pxErtek(*p.px, adat, szoveg);
+                std::optional<QVariant> v = nyers ? celErtek(*nyers, *p.cel) : std::nullopt;
+                if (!v)
+                    return hiba(nev, QStringLiteral("a(z) %1. sor %2 mezőjének értéke nem vehető át.").arg(r + 1).arg(p.cel->name));
+                if (t.key.contains(p.cel->name) && !v->isValid()) {
+                    // An empty text key is a blank name; an empty number key has no row to refer to.
+                    if (p.cel->type != FieldType::Alpha)
+                        return hiba(nev, QStringLiteral("a(z) %1. sor kulcsa (%2) üres.").arg(r + 1).arg(p.cel->name));
+                    v = QVariant(QString(QLatin1String("")));
+                }
+                if (p.cel == autoKulcs)
+                    legnagyobb = qMax(legnagyobb, v->toLongLong());
+                if (jelszavak && p.cel->name == QLatin1String("jelszo")) {
+                    // An empty password is hashed too: logging in works the same.
+                    const QString jelszo = v->toString();
+                    if (!data::jelszo::isHash(jelszo)) {
+                        const QString h = data::jelszo::hash(jelszo);
+                        if (h.isEmpty())
+                            return hiba(nev, QStringLiteral("a(z) %1. sor jelszava nem alakítható át.").arg(r + 1));
+                        v = QVariant(h);
+                    }
+                }
+                ins.addBindValue(*v);
+            }
+            ++er.olvasva;
+            if (!ins.exec())
+                return hiba(nev, QStringLiteral("a(z) %1. sor nem írható: %2").arg(r + 1).arg(ins.lastError().text()));
+            ++er.irva;
+        }
     }
 
     QSqlQuery q(m_db);
@@ -507,7 +288,7 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
     if (autoKulcs) {
         // New rows continue after every number the old table ever handed out,
         // so a history row of a deleted customer never points at a new one.
-        const qint64 utolso = qMax(legnagyobb, qint64(fej.px_autoinc));
+        const qint64 utolso = qMax(legnagyobb, qint64(px.autoinc()));
         QString err;
         if (!data::Engine::of(m_db).continueSequence(m_db, t, utolso, &err))
             return hiba(nev, err);
@@ -527,8 +308,18 @@ QString ParadoxFajl(const QString& mappa, const QString& tabla)
     return {};
 }
 
+void AtvetelMaradekTorol(const QString& celMappa)
+{
+    const QFileInfoList maradek = QDir(celMappa).entryInfoList(QStringList{kIdeiglenesMinta + QStringLiteral("*")},
+                                                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fi : maradek)
+        if (!fi.isSymLink())
+            QDir(fi.filePath()).removeRecursively();
+}
+
 AtvetelEredmeny ParadoxAtvesz(const QString& paradoxMappa, const QString& celMappa,
-                              const std::function<void(const QString&)>& lepes)
+                              const std::function<void(const QString&)>& lepes,
+                              const std::function<bool()>& megszakit)
 {
     AtvetelEredmeny e;
     if (!QFileInfo(paradoxMappa).isDir()) {
@@ -572,9 +363,21 @@ AtvetelEredmeny ParadoxAtvesz(const QString& paradoxMappa, const QString& celMap
 
     bool ok = false;
     {
+        // Held while the run lasts, so that the folders left by a run that
+        // was killed can be told from the one of a run going on; a lock of a
+        // dead process is taken over.
+        QLockFile zar(QDir(celMappa).filePath(kIdeiglenesMinta + QStringLiteral("zar")));
+        zar.setStaleLockTime(0);
+        if (!zar.tryLock(0)) {
+            e.hiba = QStringLiteral("Ebben a mappában éppen egy másik átvétel fut.");
+            if (ujMappa)
+                QDir().rmdir(celMappa);
+            return e;
+        }
+        AtvetelMaradekTorol(celMappa);
         // Built beside its final place (same disk), so the finished file
         // appears with one rename and a failed run leaves nothing.
-        QTemporaryDir ideiglenes(QDir(celMappa).filePath(QStringLiteral(".kazetor-atvetel-XXXXXX")));
+        QTemporaryDir ideiglenes(QDir(celMappa).filePath(kIdeiglenesMinta + QStringLiteral("XXXXXX")));
         if (!ideiglenes.isValid()) {
             e.hiba = QStringLiteral("Az ideiglenes mappa nem hozható létre: %1").arg(ideiglenes.errorString());
         } else {
@@ -599,10 +402,16 @@ AtvetelEredmeny ParadoxAtvesz(const QString& paradoxMappa, const QString& celMap
                                 ok = false;
                                 e.hiba = err;
                             }
-                    Atvevo atvevo(d, e);
+                    Atvevo atvevo(d, e, megszakit);
                     for (qsizetype i = 0; ok && i < data::schema().size(); ++i) {
                         if (lepes)
                             lepes(QFileInfo(fajlok.at(i)).fileName());
+                        if (megszakit && megszakit()) {
+                            ok = false;
+                            e.megszakitva = true;
+                            e.hiba = kMegszakitva;
+                            break;
+                        }
                         ok = atvevo.tabla(data::schema().at(i), fajlok.at(i));
                     }
                     if (ok && !tr.commit()) {
@@ -629,7 +438,9 @@ QString AtvetelJelentes(const AtvetelEredmeny& e)
 {
     QStringList sorok;
     for (const AtvettTabla& t : e.tablak) {
-        sorok << QStringLiteral("%1: %2 sor olvasva, %3 sor átírva").arg(t.fajl).arg(t.olvasva).arg(t.irva);
+        const QString fejlec = t.fejlecSzerint < 0 ? QString()
+                                                   : QStringLiteral(" (a fejléc szerint %1)").arg(t.fejlecSzerint);
+        sorok << QStringLiteral("%1: %2 sor olvasva%3, %4 sor átírva").arg(t.fajl).arg(t.olvasva).arg(fejlec).arg(t.irva);
         for (const QString& m : t.megjegyzesek)
             sorok << QStringLiteral("   - ") + m;
     }

@@ -5,10 +5,12 @@
 #include "maint/IndexUjraepites.h"
 #include "maint/ParadoxAtvetel.h"
 #include "maint/Verziovaltas.h"
+#include "maint/Visszaallitas.h"
 #include "seged/Fokusz.h"
 #include "seged/Parbeszed.h"
 #include "seged/Seged.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +81,9 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent) : QWidget(parent)
     btnParadox = new QPushButton(QStringLiteral("Paradox adatok átvétele"), this);
     btnParadox->setObjectName(QStringLiteral("btnParadox"));
     btnParadox->setToolTip(QStringLiteral("A régi (Paradox) táblák adatainak átvétele új adatbázisba a megadott mappában"));
+    btnVisszaallit = new QPushButton(QStringLiteral("Visszaállítás archívumból"), this);
+    btnVisszaallit->setObjectName(QStringLiteral("btnVisszaallit"));
+    btnVisszaallit->setToolTip(QStringLiteral("A megadott mappa adatbázisának cseréje egy archívum (ZIP) adatbázisára"));
     Button2 = new QPushButton(QStringLiteral("Bezárás"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
 
@@ -133,6 +138,7 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent) : QWidget(parent)
     gombok->addWidget(Button3);
     gombok->addWidget(btnUjAdatbazis);
     gombok->addWidget(btnParadox);
+    gombok->addWidget(btnVisszaallit);
     gombok->addStretch(1);
     gombok->addWidget(Button2);
 
@@ -149,12 +155,14 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent) : QWidget(parent)
     setTabOrder(Button2, Button3);
     setTabOrder(Button3, btnUjAdatbazis);
     setTabOrder(btnUjAdatbazis, btnParadox);
+    setTabOrder(btnParadox, btnVisszaallit);
 
     connect(Button1, &QPushButton::clicked, this, &Tfrm_Upd_Main::Button1Click);
     connect(Button3, &QPushButton::clicked, this, &Tfrm_Upd_Main::Button3Click);
     connect(Button2, &QPushButton::clicked, this, &Tfrm_Upd_Main::Button2Click);
     connect(btnUjAdatbazis, &QPushButton::clicked, this, &Tfrm_Upd_Main::btnUjAdatbazisClick);
     connect(btnParadox, &QPushButton::clicked, this, &Tfrm_Upd_Main::btnParadoxClick);
+    connect(btnVisszaallit, &QPushButton::clicked, this, &Tfrm_Upd_Main::btnVisszaallitClick);
 
     FormCreate();
     dialogusKonvencio(this);
@@ -294,6 +302,11 @@ void Tfrm_Upd_Main::btnUjAdatbazisClick()
 // The Paradox tables of a chosen folder into a new database in Edit1's folder.
 void Tfrm_Upd_Main::btnParadoxClick()
 {
+    if (m_atvetelFut) {
+        // "Mégsem" while the take-over runs: it stops at the next block.
+        m_atvetelMegszakit = true;
+        return;
+    }
     const QString mappa = ujAdatbazisMappa();
     if (mappa.isEmpty())
         return;
@@ -304,19 +317,61 @@ void Tfrm_Upd_Main::btnParadoxClick()
         return;
 
     ProgressBar1->setMaximum(17);
-    const AtvetelEredmeny e = ParadoxAtvesz(forras, mappa, [this](const QString& tabla) {
-        lepes();
-        allapot(QStringLiteral("Átvétel: ") + tabla);
-    });
+    // The window stays live between blocks so that "Mégsem" can be pressed;
+    // every other button waits, since it would work on the same folder.
+    QList<QPushButton*> tiltott;
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b != btnParadox && b->isEnabled()) {
+            b->setEnabled(false);
+            tiltott << b;
+        }
+    const QString felirat = btnParadox->text();
+    btnParadox->setText(QStringLiteral("Mégsem"));
+    m_atvetelFut = true;
+    m_atvetelMegszakit = false;
+    const AtvetelEredmeny e = ParadoxAtvesz(
+        forras, mappa,
+        [this](const QString& tabla) {
+            lepes();
+            allapot(QStringLiteral("Átvétel: ") + tabla);
+        },
+        [this, lathato = isVisible()] {
+            QCoreApplication::processEvents();
+            // Closing the window stops the run as "Mégsem" does.
+            return m_atvetelMegszakit || (lathato && !isVisible());
+        });
+    m_atvetelFut = false;
+    btnParadox->setText(felirat);
+    for (QPushButton* b : tiltott)
+        b->setEnabled(true);
     alaphelyzet();
     const QString jelentes = AtvetelJelentes(e);
-    if (e.ok)
+    if (e.megszakitva)
+        InfoUzenet(QStringLiteral("A Paradox adatok átvétele megszakítva, új adatbázis nem jött létre."), this);
+    else if (e.ok)
         InfoUzenet(QStringLiteral("A Paradox adatok átvétele kész:") + kCrLf + natv(fajl) + kCrLf + kCrLf + jelentes,
                    this);
     else
         HibaUzenet(QStringLiteral("A Paradox adatok átvétele nem sikerült, új adatbázis nem jött létre.") + kCrLf
                        + e.hiba + (jelentes.isEmpty() ? QString() : kCrLf + kCrLf + jelentes),
                    this);
+}
+
+// The database of a chosen archive in place of the folder's database.
+void Tfrm_Upd_Main::btnVisszaallitClick()
+{
+    FajlKerdes k;
+    k.cim = QStringLiteral("Visszaállítás archívumból");
+    k.javaslat = ProgramMappa() + QStringLiteral("/Archiv");
+    k.szuro = QStringLiteral("ZIP archívumok (*.zip)");
+    k.kiterjesztes = QStringLiteral("zip");
+    const QString archiv = fajlparbeszed().megnyitas(this, k);
+    if (archiv.isEmpty())
+        return;
+    Visszajelzes v = visszajelzes();
+    v.lepesSzam = [this](int n) { ProgressBar1->setMaximum(ProgressBar1->minimum() + n); };
+    Visszaallitas(adatMappa(), archiv).futtat(v);
+    alaphelyzet();
 }
 
 } // namespace kz::maint

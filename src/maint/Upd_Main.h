@@ -1,7 +1,7 @@
 #pragma once
 // The main window of the maintenance tool Kazetor_Upd: index rebuild,
-// version upgrade, a new data folder and the take-over of Paradox data, all
-// on the data folder named in Edit1.
+// version upgrade, a new data folder, the take-over of Paradox data and the
+// restore from an archive, all on the data folder named in Edit1.
 
 #include "maint/Karbantartas.h"
 
@@ -32,6 +32,7 @@ public:
     QPushButton* Button3;        // "Verzióváltás"
     QPushButton* btnUjAdatbazis; // "Új adatbázis"
     QPushButton* btnParadox;     // "Paradox adatok átvétele"
+    QPushButton* btnVisszaallit; // "Visszaállítás archívumból"
     QPushButton* Button2;        // "Bezárás"
     QPlainTextEdit* Memo1;
     QLabel* Label2;
@@ -43,6 +44,7 @@ public slots:
     void Button2Click();
     void btnUjAdatbazisClick();
     void btnParadoxClick();
+    void btnVisszaallitClick();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -62,6 +64,9 @@ private:
     void alaphelyzet();
 
     bool m_kozepre = true;
+    // A take-over is running; its button reads "Mégsem" meanwhile.
+    bool m_atvetelFut = false;
+    bool m_atvetelMegszakit = false;
 };
 
 } // namespace kz::maint

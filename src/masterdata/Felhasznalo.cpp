@@ -3,11 +3,13 @@
 #include "masterdata/TorzsModell.h"
 #include "masterdata/FelhasznaloSzerkeszt.h"
 #include "seged/Kepek.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSqlError>
 #include <QTableView>
 #include <QToolBar>
 
@@ -54,8 +56,49 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : Tfrm_Torzs(FelhasznaloLeir
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(aBezar);
 
+    disconnect(aTorol, &QAction::triggered, this, &Tfrm_Torzs::aTorolExecute);
+    connect(aTorol, &QAction::triggered, this, &Tfrm_Felhasznalo::felhasznaloTorol);
+
     DBGrid1->installEventFilter(this);
     DBGrid1->setFocus();
+}
+
+void Tfrm_Felhasznalo::felhasznaloTorol()
+{
+    // The user register needs no master-data right (only the administrator
+    // opens it), so there is no right to test here.
+    const int sor = aktualisSor();
+    if (sor < 0 || !Kerdez(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    const QString nev = Tbl->data(Tbl->index(sor, Tbl->fieldIndex(QStringLiteral("felhasznalo"))), Qt::EditRole)
+                            .toString();
+    QString hiba;
+    bool utolso = false;
+    // The check and the delete share one transaction, so the answer holds.
+    const bool torolve = [&] {
+        data::Tranzakcio t(Tbl->database());
+        if (!t.ok()) {
+            hiba = t.hiba();
+            return false;
+        }
+        if (!utolsoRendszergazda(nev, &utolso, &hiba, Tbl->database()) || utolso)
+            return false;
+        if (!Tbl->removeRow(sor) || !Tbl->submitAll()) {
+            hiba = Tbl->lastError().text();
+            return false;
+        }
+        if (!t.commit()) {
+            hiba = t.hiba();
+            return false;
+        }
+        return true;
+    }();
+    if (!torolve) {
+        HibaUzenet(utolso ? kUtolsoRendszergazda : QStringLiteral("Hiba: ") + hiba, this);
+        Tbl->revertAll();
+        Tbl->select(); // after a failed commit the list showed the row as gone
+    }
+    sorraAll(DBGrid1, qMin(sor, Tbl->rowCount() - 1));
 }
 
 std::unique_ptr<QDialog> Tfrm_Felhasznalo::szerkeszto(int sor, bool uj)

@@ -13,6 +13,9 @@ class Tfrm_Felhasznalo : public Tfrm_Torzs {
 public:
     explicit Tfrm_Felhasznalo(QWidget* parent = nullptr);
 
+    // "Töröl": as in every register, but the last administrator stays.
+    void felhasznaloTorol();
+
 protected:
     std::unique_ptr<QDialog> szerkeszto(int sor, bool uj) override;
     bool eventFilter(QObject* o, QEvent* e) override;

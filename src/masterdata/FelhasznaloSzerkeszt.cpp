@@ -14,11 +14,28 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace kz::masterdata {
 
 using namespace kz::seged;
+
+bool utolsoRendszergazda(const QString& felhasznalo, bool* utolso, QString* hiba, const QSqlDatabase& d)
+{
+    *utolso = false;
+    QSqlQuery q(d);
+    q.prepare(QStringLiteral("SELECT SUM(felhasznalo = ?), COUNT(*) FROM felhasznalo WHERE rendszergazda = 'I'"));
+    q.addBindValue(felhasznalo);
+    if (!q.exec() || !q.next()) {
+        if (hiba)
+            *hiba = q.lastError().text();
+        return false;
+    }
+    *utolso = q.value(0).toInt() > 0 && q.value(1).toInt() == 1;
+    return true;
+}
 
 Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(TorzsModell* Tbl, int sor, bool uj, QWidget* parent)
     : QDialog(parent), m_tbl(Tbl), m_sor(sor), m_uj(uj)
@@ -93,6 +110,25 @@ void Tfrm_FelhasznaloSzerkeszt::btnOKClick()
         HibaUzenet(QStringLiteral("Hibás jelszó megadás"), this);
         return;
     }
+    const QString eredetiNev =
+        m_tbl->data(m_tbl->index(m_sor, m_tbl->fieldIndex(QStringLiteral("felhasznalo"))), Qt::EditRole).toString();
+    data::Tranzakcio t(m_tbl->database());
+    if (!t.ok()) {
+        HibaUzenet(QStringLiteral("Hiba: ") + t.hiba(), this);
+        return;
+    }
+    if (!m_uj && !DBCheckBox1->isChecked()) {
+        bool utolso = false;
+        QString hiba;
+        if (!utolsoRendszergazda(eredetiNev, &utolso, &hiba, m_tbl->database())) {
+            HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);
+            return;
+        }
+        if (utolso) {
+            HibaUzenet(kUtolsoRendszergazda, this);
+            return;
+        }
+    }
     m_mapper->submit();
     const QModelIndex jelszoMezo = m_tbl->index(m_sor, m_tbl->fieldIndex(QStringLiteral("jelszo")));
     const QVariant regiJelszo = m_tbl->data(jelszoMezo, Qt::EditRole);
@@ -110,6 +146,10 @@ void Tfrm_FelhasznaloSzerkeszt::btnOKClick()
         if (!jelszo.isEmpty())
             m_tbl->setData(jelszoMezo, regiJelszo);
         HibaUzenet(QStringLiteral("Hiányos adat megadás"), this);
+        return;
+    }
+    if (!t.commit()) {
+        HibaUzenet(QStringLiteral("Hiba: ") + t.hiba(), this);
         return;
     }
     accept();

@@ -4,7 +4,10 @@
 // existing user empty means "unchanged". A password is stored only as its
 // hash.
 
+#include "data/Adatbazis.h"
+
 #include <QDialog>
+#include <QString>
 
 class QCheckBox;
 class QDataWidgetMapper;
@@ -14,6 +17,18 @@ class QPushButton;
 namespace kz::masterdata {
 
 class TorzsModell;
+
+// Without an administrator the users, the settings and the free SQL window
+// could never be opened again once login is on.
+inline const QString kUtolsoRendszergazda =
+    QStringLiteral("Legalább egy rendszergazda jogú felhasználónak maradnia kell.");
+
+// Whether `felhasznalo` is, as stored, the one user with the administrator
+// right (into `utolso`). False with the database's message when it cannot
+// be read. Run it inside the write's transaction, so the answer still holds
+// when the write happens.
+bool utolsoRendszergazda(const QString& felhasznalo, bool* utolso, QString* hiba,
+                         const QSqlDatabase& d = data::db());
 
 class Tfrm_FelhasznaloSzerkeszt : public QDialog {
     Q_OBJECT

@@ -25,9 +25,7 @@ using namespace kz::seged;
 Tfrm_Torzs::Tfrm_Torzs(const TorzsLeiras& leiras, bool valaszt, QWidget* parent)
     : QDialog(parent), m_leiras(leiras), m_valaszt(valaszt && leiras.valaszthato)
 {
-    // The list windows' frame, with icons over the captions.
-    QVBoxLayout* l = ablakKeret(this, QStringLiteral("frm_") + leiras.nev, leiras.cim, ToolBar1,
-                                Qt::ToolButtonTextUnderIcon);
+    QVBoxLayout* l = ablakKeret(this, QStringLiteral("frm_") + leiras.nev, leiras.cim, ToolBar1);
 
     const bool kereso = !leiras.keresoMezo.isEmpty();
     // The list without a search box has no hints on its search and accept actions.

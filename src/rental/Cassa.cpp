@@ -129,8 +129,8 @@ void Tfrm_Cassa::aUjExecute()
     if (!SzamBeker(QStringLiteral("Összeg megadás"), QStringLiteral("Add meg az összeget!"), osszeg, this))
         return;
     QString hiba;
-    if (!rental::kezziKonyveles(jel, szorzo, osszeg, &hiba))
-        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
+    if (!rental::kezziKonyveles(jel, szorzo, osszeg, &hiba)) // the text says what failed
+        HibaUzenet(hiba, this);
     if (!nyit(&hiba)) {
         HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
         return;

@@ -58,7 +58,8 @@ void Tfrm_Kolcsonzes::frissit()
     const int elozo = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
     Tbl->removeRows(0, Tbl->rowCount());
     m_fizetendo = 0;
-    for (const rental::KolcsonzesTetel& t : muvelet.tetelek()) {
+    QString hiba;
+    for (const rental::KolcsonzesTetel& t : muvelet.tetelek(&hiba)) {
         auto* kod = new QStandardItem(seged::kodSzoveg(t.azon));
         kod->setData(t.video, Qt::UserRole);
         auto* nev = new QStandardItem(t.nev);
@@ -73,7 +74,10 @@ void Tfrm_Kolcsonzes::frissit()
         Tbl->appendRow(sor);
         m_fizetendo += t.ar;
     }
-    lblFizetendo->setText(PenzSzoveg(m_fizetendo));
+    // A sum missing the unread prices would be a wrong figure, not a low one.
+    lblFizetendo->setText(hiba.isEmpty() ? PenzSzoveg(m_fizetendo) : QStringLiteral("?"));
+    if (!hiba.isEmpty())
+        HibaUzenet(hiba, this);
     seged::sorraAll(DBGrid1, qMin(elozo, Tbl->rowCount() - 1));
 }
 
@@ -123,12 +127,18 @@ bool ShowKolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, const QString&
     QString hiba;
     if (!f.muvelet.betolt(&hiba)) {
         HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, owner);
-        f.muvelet.megszakit();
+        QString megszakitHiba;
+        if (!f.muvelet.megszakit(&megszakitHiba))
+            HibaUzenet(megszakitHiba, owner);
         return false;
     }
     f.frissit();
     if (f.exec() != QDialog::Accepted || !f.muvelet.elfogadva()) {
-        f.muvelet.megszakit();
+        // The items stay in the rental then: the operator must know.
+        if (!f.muvelet.megszakit(&hiba))
+            HibaUzenet(QStringLiteral("A kölcsönzés visszavonása nem sikerült, a tételek a kölcsönzésben maradtak.\n")
+                           + hiba,
+                       owner);
         return false;
     }
     // The slip shows what was just stored, so it is printed after the commit.

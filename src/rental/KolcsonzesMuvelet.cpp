@@ -30,16 +30,26 @@ int kovetkezoKolcsid(QString* hiba, const QSqlDatabase& d)
     return int(data::kovetkezoSzam(QStringLiteral("video"), QStringLiteral("kolcsid"), hiba, d));
 }
 
-double tetelAr(int fiztip, int arkat, bool* van, const QSqlDatabase& d)
+bool tetelAr(int fiztip, int arkat, double* ar, bool* van, QString* hiba, const QSqlDatabase& d)
 {
+    *ar = 0.0;
+    if (van)
+        *van = false;
     QSqlQuery q(d);
-    q.prepare(QStringLiteral("SELECT ar FROM fiztip_arkat WHERE fiztip = ? AND arkat = ?"));
+    // A failed prepare keeps its own message; exec would only add a confusing one.
+    if (!q.prepare(QStringLiteral("SELECT ar FROM fiztip_arkat WHERE fiztip = ? AND arkat = ?")))
+        return olvasasHibaval(hiba, q.lastError().text());
     q.addBindValue(fiztip);
     q.addBindValue(arkat);
-    const bool talalt = q.exec() && q.next();
-    if (van)
-        *van = talalt;
-    return talalt ? q.value(0).toDouble() : 0.0;
+    // Only a pair without a row charges 0; a failed query must not pass for one.
+    if (!q.exec())
+        return olvasasHibaval(hiba, q.lastError().text());
+    if (q.next()) {
+        *ar = q.value(0).toDouble();
+        if (van)
+            *van = true;
+    }
+    return true;
 }
 
 QDateTime hatarido(const QDateTime& kiadva, int ora)
@@ -75,7 +85,7 @@ bool KolcsonzesMuvelet::kezd(int video, QString* hiba)
     q.addBindValue(m_fiztip);
     q.addBindValue(video);
     if (!q.exec())
-        return hibaval(hiba, q.lastError().text());
+        return irasHibaval(hiba, q.lastError().text());
     m_elso = video;
     return true;
 }
@@ -88,7 +98,7 @@ bool KolcsonzesMuvelet::kolcsidIr(int video, int kolcsid, QString* hiba)
     q.addBindValue(kolcsid);
     q.addBindValue(video);
     if (!q.exec())
-        return hibaval(hiba, q.lastError().text());
+        return irasHibaval(hiba, q.lastError().text());
     return true;
 }
 
@@ -102,7 +112,7 @@ bool KolcsonzesMuvelet::hozzaad(int video, QString* hiba)
     q.prepare(QStringLiteral("SELECT kint FROM video WHERE video = ?"));
     q.addBindValue(video);
     if (!q.exec())
-        return hibaval(hiba, q.lastError().text());
+        return olvasasHibaval(hiba, q.lastError().text());
     if (!q.next())
         return hibaval(hiba, QStringLiteral("A tétel nem található."));
     if (data::igen(q.value(0)))
@@ -113,7 +123,7 @@ bool KolcsonzesMuvelet::hozzaad(int video, QString* hiba)
     return true;
 }
 
-void KolcsonzesMuvelet::torolElso()
+bool KolcsonzesMuvelet::torolElso(QString* hiba)
 {
     // The first item got the customer and the rental kind before the dialog
     // opened; an item left in the shop must not keep them, or it would count
@@ -123,8 +133,9 @@ void KolcsonzesMuvelet::torolElso()
                              "WHERE video = ? AND ugyfel = ? AND (kint IS NULL OR kint <> 'I')"));
     q.addBindValue(m_elso);
     q.addBindValue(m_ugyfel);
-    q.exec();
-    m_elso = 0;
+    if (!q.exec())
+        return irasHibaval(hiba, q.lastError().text());
+    return true;
 }
 
 bool KolcsonzesMuvelet::torol(int video, QString* hiba)
@@ -133,11 +144,18 @@ bool KolcsonzesMuvelet::torol(int video, QString* hiba)
         return hibaval(hiba, QStringLiteral("A kölcsönzés már le van zárva."));
     if (!m_videok.contains(video))
         return true;
+    data::Tranzakcio t(m_db);
+    if (!t.ok())
+        return irasHibaval(hiba, t.hiba());
     if (!kolcsidIr(video, 0, hiba))
         return false;
+    if (video == m_elso && !torolElso(hiba))
+        return false;
+    if (!t.commit())
+        return irasHibaval(hiba, t.hiba());
     m_videok.removeAll(video);
     if (video == m_elso)
-        torolElso();
+        m_elso = 0;
     return true;
 }
 
@@ -162,26 +180,33 @@ bool KolcsonzesMuvelet::betolt(QString* hiba)
     return true;
 }
 
-void KolcsonzesMuvelet::megszakit()
+bool KolcsonzesMuvelet::megszakit(QString* hiba)
 {
     if (m_elfogadva)
-        return;
+        return true;
+    // All or nothing: a half-undone rental would leave items booked to it.
     data::Tranzakcio t(m_db);
+    if (!t.ok())
+        return irasHibaval(hiba, t.hiba());
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("UPDATE video SET kolcsid = 0 "
                              "WHERE video = ? AND kolcsid = ? AND (kint IS NULL OR kint <> 'I')"));
     for (int v : std::as_const(m_videok)) {
         q.addBindValue(v);
         q.addBindValue(m_kolcsid);
-        q.exec();
+        if (!q.exec())
+            return irasHibaval(hiba, q.lastError().text());
     }
-    if (m_elso)
-        torolElso();
-    t.commit();
+    if (m_elso && !torolElso(hiba))
+        return false;
+    if (!t.commit())
+        return irasHibaval(hiba, t.hiba());
+    m_elso = 0;
     m_videok.clear();
+    return true;
 }
 
-QList<KolcsonzesTetel> KolcsonzesMuvelet::tetelek() const
+QList<KolcsonzesTetel> KolcsonzesMuvelet::tetelek(QString* hiba) const
 {
     QList<int> rendben = m_videok;
     std::sort(rendben.begin(), rendben.end());
@@ -190,23 +215,28 @@ QList<KolcsonzesTetel> KolcsonzesMuvelet::tetelek() const
     q.prepare(QStringLiteral("SELECT video, azon, video_nev, arkat FROM video WHERE video = ?"));
     for (int v : std::as_const(rendben)) {
         q.addBindValue(v);
-        if (!q.exec() || !q.next())
+        if (!q.exec()) {
+            olvasasHibaval(hiba, q.lastError().text());
+            return l;
+        }
+        if (!q.next()) // deleted meanwhile
             continue;
         KolcsonzesTetel t;
         t.video = q.value(0).toInt();
         t.azon = q.value(1).toInt();
         t.nev = q.value(2).toString();
         t.arkat = q.value(3).toInt();
-        t.ar = tetelAr(m_fiztip, t.arkat, &t.vanAr, m_db);
+        if (!tetelAr(m_fiztip, t.arkat, &t.ar, &t.vanAr, hiba, m_db))
+            return l;
         l.append(t);
     }
     return l;
 }
 
-double KolcsonzesMuvelet::fizetendo() const
+double KolcsonzesMuvelet::fizetendo(QString* hiba) const
 {
     double s = 0;
-    for (const KolcsonzesTetel& t : tetelek())
+    for (const KolcsonzesTetel& t : tetelek(hiba))
         s += t.ar;
     return s;
 }
@@ -224,7 +254,7 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
 
     data::Tranzakcio t(m_db);
     if (!t.ok())
-        return hibaval(hiba, t.hiba());
+        return irasHibaval(hiba, t.hiba());
 
     QSqlQuery olvas(m_db);
     olvas.prepare(QStringLiteral("SELECT azon, video_nev, arkat, kint, kolcsid, kolcsonozve "
@@ -241,7 +271,7 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
     for (int v : std::as_const(rendben)) {
         olvas.addBindValue(v);
         if (!olvas.exec())
-            return hibaval(hiba, olvas.lastError().text());
+            return olvasasHibaval(hiba, olvas.lastError().text());
         if (!olvas.next())
             return hibaval(hiba, QStringLiteral("A tétel időközben törölve lett, a kölcsönzés nem lett rögzítve."));
         const QString nev = tetelNeve(olvas.value(0).toInt(), olvas.value(1).toString());
@@ -252,7 +282,9 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
             return hibaval(hiba, QStringLiteral("Ez a tétel időközben egy másik kölcsönzésbe került: %1\n"
                                               "A kölcsönzés nem lett rögzítve.")
                                    .arg(nev));
-        const double ar = tetelAr(m_fiztip, olvas.value(2).toInt(), nullptr, m_db);
+        double ar = 0;
+        if (!tetelAr(m_fiztip, olvas.value(2).toInt(), &ar, nullptr, hiba, m_db))
+            return false;
         const int kolcsonozve = olvas.value(5).toInt() + 1;
         olvas.finish();
 
@@ -269,12 +301,12 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
         ir.addBindValue(data::dbTime(vissza.time()));
         ir.addBindValue(v);
         if (!ir.exec())
-            return hibaval(hiba, ir.lastError().text());
+            return irasHibaval(hiba, ir.lastError().text());
         tortenet.addBindValue(m_ugyfel);
         tortenet.addBindValue(v);
         tortenet.addBindValue(data::dbDate(most.date()));
         if (!tortenet.exec())
-            return hibaval(hiba, tortenet.lastError().text());
+            return irasHibaval(hiba, tortenet.lastError().text());
         osszes += ar;
         if (elfogadHorog())
             elfogadHorog()(n);
@@ -283,7 +315,7 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
     if (elorefizet && !penztarSor(m_db, QStringLiteral("B"), osszes, m_ugyfel, true, hiba))
         return false;
     if (!t.commit())
-        return hibaval(hiba, t.hiba());
+        return irasHibaval(hiba, t.hiba());
     m_elfogadva = true;
     return true;
 }

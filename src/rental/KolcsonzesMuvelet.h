@@ -19,9 +19,10 @@ namespace kz::rental {
 // cannot be read.
 int kovetkezoKolcsid(QString* hiba = nullptr, const QSqlDatabase& d = data::db());
 
-// The price matrix entry for a rental kind and a price category; `van` tells
-// whether the pair has a row (a missing pair charges 0).
-double tetelAr(int fiztip, int arkat, bool* van = nullptr, const QSqlDatabase& d = data::db());
+// The price matrix entry for a rental kind and a price category into `ar`;
+// `van` tells whether the pair has a row (a missing pair charges 0). False,
+// with the database's message, when the matrix cannot be read.
+bool tetelAr(int fiztip, int arkat, double* ar, bool* van, QString* hiba, const QSqlDatabase& d = data::db());
 
 // The due moment: the wall-clock moment plus the hours.
 QDateTime hatarido(const QDateTime& kiadva, int ora);
@@ -54,13 +55,16 @@ public:
     bool hozzaad(int video, QString* hiba);
     // Takes an item out of the rental (its `kolcsid` back to 0).
     bool torol(int video, QString* hiba);
-    // Undoes what the open rental wrote, so nothing of it stays behind.
-    void megszakit();
+    // Undoes what the open rental wrote, so nothing of it stays behind; one
+    // transaction. False with the reason when it failed: then nothing changed.
+    bool megszakit(QString* hiba = nullptr);
 
     QList<int> videok() const { return m_videok; }
-    // The listed items in `video` order with this rental's prices.
-    QList<KolcsonzesTetel> tetelek() const;
-    double fizetendo() const;
+    // The listed items in `video` order with this rental's prices. A failed
+    // read puts the database's message into `hiba` (the items read so far
+    // come back).
+    QList<KolcsonzesTetel> tetelek(QString* hiba = nullptr) const;
+    double fizetendo(QString* hiba = nullptr) const;
 
     // Stamps every item as out and writes the history rows, then books the
     // total when rentals are paid in advance (`elorefizet`); one
@@ -74,7 +78,7 @@ public:
 
 private:
     bool kolcsidIr(int video, int kolcsid, QString* hiba);
-    void torolElso();
+    bool torolElso(QString* hiba);
 
     QSqlDatabase m_db;
     int m_ugyfel;

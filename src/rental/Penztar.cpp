@@ -18,10 +18,27 @@ bool hibaval(QString* hiba, const QString& szoveg)
     return false;
 }
 
-double penzKeszlet(const QSqlDatabase& d)
+bool irasHibaval(QString* hiba, const QString& motorSzoveg)
+{
+    return hibaval(hiba, QStringLiteral("Az adatbázisba írás nem sikerült: ") + motorSzoveg);
+}
+
+bool olvasasHibaval(QString* hiba, const QString& motorSzoveg)
+{
+    return hibaval(hiba, QStringLiteral("Az adatbázis olvasása nem sikerült: ") + motorSzoveg);
+}
+
+double penzKeszlet(const QSqlDatabase& d, bool* ok, QString* hiba)
 {
     QSqlQuery q(d);
-    if (q.exec(QStringLiteral("SELECT penzvan FROM cassa ORDER BY cassa DESC LIMIT 1")) && q.next())
+    const bool siker = q.exec(QStringLiteral("SELECT penzvan FROM cassa ORDER BY cassa DESC LIMIT 1"));
+    if (ok)
+        *ok = siker;
+    if (!siker) {
+        olvasasHibaval(hiba, q.lastError().text());
+        return 0.0;
+    }
+    if (q.next())
         return q.value(0).isNull() ? 0.0 : q.value(0).toDouble();
     return 0.0;
 }
@@ -29,7 +46,11 @@ double penzKeszlet(const QSqlDatabase& d)
 bool penztarSor(QSqlDatabase d, const QString& cassatip, double osszeg, int ugyfel, bool idoszakkal,
                 QString* hiba, double* ujKeszlet)
 {
-    const double keszlet = penzKeszlet(d) + osszeg;
+    // Every later row builds on this balance: a guessed one would spoil them all.
+    bool ok = false;
+    const double keszlet = penzKeszlet(d, &ok, hiba) + osszeg;
+    if (!ok)
+        return false;
     const QDate ma = ora::ma();
     QSqlQuery q(d);
     q.prepare(QStringLiteral("INSERT INTO cassa (cassatip, datum, ugyfel, osszeg, penzvan, idoszak) "
@@ -42,7 +63,7 @@ bool penztarSor(QSqlDatabase d, const QString& cassatip, double osszeg, int ugyf
     q.addBindValue(idoszakkal ? QVariant(ma.toString(QStringLiteral("yyyyMM")))
                               : QVariant(QMetaType(QMetaType::QString)));
     if (!q.exec())
-        return hibaval(hiba, q.lastError().text());
+        return irasHibaval(hiba, q.lastError().text());
     if (ujKeszlet)
         *ujKeszlet = keszlet;
     return true;
@@ -52,10 +73,10 @@ bool kezziKonyveles(const QString& cassatip, int szorzo, double osszeg, QString*
 {
     data::Tranzakcio t(d);
     if (!t.ok())
-        return hibaval(hiba, t.hiba());
+        return irasHibaval(hiba, t.hiba());
     if (!penztarSor(d, cassatip, szorzo * osszeg, 0, false, hiba))
         return false;
-    return t.commit() || hibaval(hiba, t.hiba());
+    return t.commit() || irasHibaval(hiba, t.hiba());
 }
 
 } // namespace kz::rental

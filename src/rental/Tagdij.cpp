@@ -40,18 +40,18 @@ bool tagdijFizet(int ugyfel, int valasztas, double osszeg, QString* hiba, QSqlDa
 {
     data::Tranzakcio t(d);
     if (!t.ok())
-        return hibaval(hiba, t.hiba());
+        return irasHibaval(hiba, t.hiba());
     QSqlQuery q(d);
     q.prepare(QStringLiteral("UPDATE ugyfel SET dijfizetve = ? WHERE ugyfel = ?"));
     q.addBindValue(data::dbDate(tagdijLejarat(ora::ma(), valasztas)));
     q.addBindValue(ugyfel);
     if (!q.exec())
-        return hibaval(hiba, q.lastError().text());
+        return irasHibaval(hiba, q.lastError().text());
     if (q.numRowsAffected() != 1)
         return hibaval(hiba, QStringLiteral("Az ügyfél nem található."));
     if (!penztarSor(d, QStringLiteral("T"), osszeg, ugyfel, true, hiba))
         return false;
-    return t.commit() || hibaval(hiba, t.hiba());
+    return t.commit() || irasHibaval(hiba, t.hiba());
 }
 
 } // namespace kz::rental

@@ -135,7 +135,7 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
             [this] { PrintRptGridPrint(DBGrid1, false, windowTitle(), 8, QString(), QString(), this); });
     connect(aExcelbe, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aExcelbeExecute);
     connect(aElfogad, &QAction::triggered, this, [this] {
-        if (m_valaszt)
+        if (m_valaszt && kereso->talalt())
             accept();
     });
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
@@ -146,6 +146,7 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
         if (m_valaszt)
             accept();
     });
+    kereso->racsFigyel(DBGrid1);
     setFixedSize(1010, 460);
 }
 
@@ -176,6 +177,8 @@ bool Tfrm_TorzsUgyfel::nyit(QString* hiba)
         DBGrid1->setColumnWidth(c, o.szel);
         h->moveSection(h->visualIndex(c), hely++);
     }
+    // The name takes the room the other columns leave, so the grid is filled.
+    h->setSectionResizeMode(Tbl->fieldIndex(QStringLiteral("ugyfel_nev")), QHeaderView::Stretch);
     Tbl->setHeaderData(Tbl->fieldIndex(QStringLiteral("ugyfel")), Qt::Horizontal, int(Qt::AlignCenter),
                        Qt::TextAlignmentRole);
     seged::sorraAll(DBGrid1, 0);
@@ -217,10 +220,12 @@ void Tfrm_TorzsUgyfel::rendez(bool kodra)
 
 void Tfrm_TorzsUgyfel::keres(const QString& szoveg, bool kodra)
 {
-    if (kodra)
-        seged::sorraAll(DBGrid1, seged::sorErtekkel(Tbl, Tbl->fieldIndex(QStringLiteral("azon")), szoveg.toInt()));
-    else
-        seged::sorraAll(DBGrid1, seged::sorKezdettel(Tbl, Tbl->fieldIndex(QStringLiteral("ugyfel_nev")), szoveg));
+    bool ok = false;
+    const qint64 kod = szoveg.toLongLong(&ok);
+    const int sor = kodra ? seged::sorErtekkel(Tbl, Tbl->fieldIndex(QStringLiteral("azon")), ok ? kod : 0)
+                          : seged::sorKezdettel(Tbl, Tbl->fieldIndex(QStringLiteral("ugyfel_nev")), szoveg);
+    seged::sorraAll(DBGrid1, sor);
+    kereso->talalat(sor >= 0);
 }
 
 void Tfrm_TorzsUgyfel::aUjExecute()

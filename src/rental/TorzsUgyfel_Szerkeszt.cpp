@@ -19,6 +19,8 @@
 #include <QSqlTableModel>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace kz::rental {
 
 using namespace kz::seged;
@@ -44,7 +46,9 @@ Tfrm_TorzsUgyfel_Szerkeszt::Tfrm_TorzsUgyfel_Szerkeszt(QSqlTableModel* tbl, int 
     DBEdit1 = szoveg("DBEdit1", 50);
     DBEdit2 = new QSpinBox(this);
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
-    DBEdit2->setRange(0, 99999);
+    // The whole range of the field (Long Integer): a code the box cannot
+    // hold would be changed on every store.
+    DBEdit2->setRange(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
     DBEdit2->setButtonSymbols(QAbstractSpinBox::NoButtons);
     DBEdit3 = szoveg("DBEdit3", 5);
     DBEdit4 = szoveg("DBEdit4", 25);
@@ -87,6 +91,9 @@ Tfrm_TorzsUgyfel_Szerkeszt::Tfrm_TorzsUgyfel_Szerkeszt(QSqlTableModel* tbl, int 
     mapper->addMapping(DBEdit8, tbl->fieldIndex(QStringLiteral("fax")));
     mapper->addMapping(DBEdit9, tbl->fieldIndex(QStringLiteral("szigszam")));
     mapper->setCurrentIndex(sor);
+    // Only a code the operator changed is written back: an empty one would
+    // come back as 0.
+    connect(DBEdit2, &QSpinBox::valueChanged, this, [this] { m_kodValtozott = true; });
 
     const QDate d = data::toDate(tbl->data(tbl->index(sor, tbl->fieldIndex(QStringLiteral("dijfizetve"))), Qt::EditRole));
     DateTimePicker1->setDate(d.isValid() ? d : kUres);
@@ -121,6 +128,8 @@ void Tfrm_TorzsUgyfel_Szerkeszt::irszKeres()
 
 void Tfrm_TorzsUgyfel_Szerkeszt::atvesz()
 {
+    if (!m_kodValtozott)
+        mapper->removeMapping(DBEdit2);
     mapper->submit();
     if (m_uj) {
         const QDate d = DateTimePicker1->date();

@@ -44,6 +44,7 @@ private:
     QSqlTableModel* m_tbl;
     int m_sor;
     bool m_uj;
+    bool m_kodValtozott = false;
 };
 
 // Edits row `sor` of the register's table (a new row when `uj`): OK writes

@@ -1,6 +1,7 @@
 #include "rental/VideoValaszt.h"
 
 #include "data/Adatbazis.h"
+#include "data/Vonalkod.h"
 #include "seged/ModellMezo.h"
 #include "seged/RacsSeged.h"
 #include "seged/Seged.h"
@@ -49,11 +50,15 @@ Tfrm_VideoValaszt::Tfrm_VideoValaszt(QWidget* parent) : QDialog(parent)
     DBGrid1 = seged::racs(l, Qry);
     DBGrid1->addActions({kereso->aKeres, seged::elvalaszto(this), aElfogad, aBezar});
 
-    connect(aElfogad, &QAction::triggered, this, &QDialog::accept);
+    connect(aElfogad, &QAction::triggered, this, [this] {
+        if (kereso->talalt())
+            accept();
+    });
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
     seged::duplaKattintas(DBGrid1, true, aElfogad, nullptr);
     connect(kereso, &seged::Kereso::keres, this, &Tfrm_VideoValaszt::keres);
     connect(kereso, &seged::Kereso::enter, this, &QDialog::accept);
+    kereso->racsFigyel(DBGrid1);
     setFixedSize(560, 440);
 }
 
@@ -102,10 +107,9 @@ void Tfrm_VideoValaszt::showEvent(QShowEvent* e)
 
 void Tfrm_VideoValaszt::keres(const QString& szoveg, bool kodra)
 {
-    if (kodra)
-        seged::sorraAll(DBGrid1, seged::sorErtekkel(Qry, 1, szoveg.toInt()));
-    else
-        seged::sorraAll(DBGrid1, seged::sorKezdettel(Qry, 2, szoveg));
+    const int sor = kodra ? seged::sorErtekkel(Qry, 1, data::beirtKod(szoveg)) : seged::sorKezdettel(Qry, 2, szoveg);
+    seged::sorraAll(DBGrid1, sor);
+    kereso->talalat(sor >= 0);
 }
 
 int ShowVideoValaszt(int video, QWidget* owner)

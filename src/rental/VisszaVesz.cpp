@@ -18,6 +18,11 @@ namespace kz::rental {
 
 using namespace kz::seged;
 
+namespace {
+// The columns' widths at least: code, title, due date, due time, price.
+const int kSzel[] = {65, 181, 67, 69, 69};
+} // namespace
+
 Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* parent)
     : QDialog(parent), muvelet(ugyfel)
 {
@@ -39,9 +44,8 @@ Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* 
     Tbl->setHorizontalHeaderLabels({QStringLiteral("kód"), QStringLiteral("név"), QStringLiteral("dat.határidő"),
                                     QStringLiteral("óra.határidő"), QStringLiteral("ár")});
     DBGrid1 = seged::racs(l, Tbl);
-    const int szel[] = {65, 181, 84, 84, 69};
     for (int i = 0; i < 5; ++i)
-        DBGrid1->setColumnWidth(i, szel[i]);
+        DBGrid1->setColumnWidth(i, kSzel[i]);
     DBGrid1->setItemDelegate(new seged::PirosSorDelegalt(
         [this](int sor) {
             const auto& t = muvelet.tetelek();
@@ -70,6 +74,9 @@ void Tfrm_VisszaVesz::frissit()
                         new QStandardItem(seged::idoSzoveg(t.idoVisszakell)),
                         ar});
     }
+    // The due date and time columns as wide as their titles and dates need.
+    for (int i = 2; i <= 3; ++i)
+        seged::oszlopTartalomra(DBGrid1, i, kSzel[i]);
     m_fizetendo = muvelet.fizetendo();
     lblFizetendo->setText(PenzSzoveg(m_fizetendo));
     seged::sorraAll(DBGrid1, qMin(elozo, Tbl->rowCount() - 1));

@@ -33,10 +33,14 @@ bool vkodFeltolt(qint64 tol, qint64 ig, QString* hiba)
             ok = q.exec();
         }
     }
-    if (ok)
-        ok = t.commit();
+    QString uzenet = t.ok() ? q.lastError().text() : t.hiba();
+    if (ok && !t.commit()) {
+        // `q` still holds the last insert, which succeeded.
+        ok = false;
+        uzenet = t.hiba();
+    }
     if (!ok && hiba)
-        *hiba = t.ok() ? q.lastError().text() : t.hiba();
+        *hiba = uzenet;
     return ok;
 }
 
@@ -107,6 +111,11 @@ bool Tfrm_VKod::vkodFeltolt()
         HibaUzenet(QStringLiteral("'%1' nem érvényes egész szám.").arg(rossz), this);
         return false;
     }
+    // A slip of the finger in a bound can mean millions of labels.
+    const qint64 darab = ig >= tol ? ig - tol + 1 : 0;
+    if (darab > kCimkeKerdesFelett
+        && !Kerdez(QStringLiteral("Valóban nyomtasson %1 címkét?").arg(darab), QStringLiteral("Megerősítés"), this))
+        return false;
     QString hiba;
     if (!reports::vkodFeltolt(tol, ig, &hiba)) {
         HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);

@@ -27,8 +27,10 @@ public:
     QPushButton* btnBezar;
 
     // Empties `vkod` and fills it with the range, in one transaction. False
-    // (after the error message) when a bound is no whole number.
+    // (after the error message) when a bound is no whole number, and when
+    // the operator declines a range of more than kCimkeKerdesFelett labels.
     bool vkodFeltolt();
+    static constexpr qint64 kCimkeKerdesFelett = 5000;
 
 private:
     void nyomtatas(bool nyomtat);

@@ -1,6 +1,7 @@
 #include "reports/rptVKod.h"
 
 #include "data/Adatbazis.h"
+#include "data/Vonalkod.h"
 #include "reports/Nyomtato.h"
 
 #include <QSqlQuery>
@@ -22,11 +23,7 @@ QString ean8Szamjegyek(const QString& kod)
         if (!c.isDigit() || c.unicode() > '9')
             return {};
     const QString adat = k.rightJustified(7, QLatin1Char('0'));
-    int osszeg = 0;
-    // Weights 3 and 1 alternate from the rightmost data digit.
-    for (int i = 0; i < 7; ++i)
-        osszeg += (adat[6 - i].unicode() - '0') * (i % 2 == 0 ? 3 : 1);
-    return adat + QChar(u'0' + (10 - osszeg % 10) % 10);
+    return adat + QChar(u'0' + data::ean8Ellenorzo(adat));
 }
 
 QList<Elem> ean8Rajz(const QString& kod, const QRectF& doboz)

@@ -32,12 +32,12 @@ void mindBetolt(QAbstractItemModel* m)
         m->fetchMore(QModelIndex());
 }
 
-int sorErtekkel(QAbstractItemModel* m, int oszlop, int ertek)
+int sorErtekkel(QAbstractItemModel* m, int oszlop, qint64 ertek)
 {
     mindBetolt(m);
     for (int r = 0; r < m->rowCount(); ++r) {
         const QVariant v = m->data(m->index(r, oszlop), Qt::EditRole);
-        if (!v.isNull() && v.toInt() == ertek)
+        if (!v.isNull() && v.toLongLong() == ertek)
             return r;
     }
     return -1;
@@ -48,8 +48,14 @@ int sorKezdettel(QAbstractItemModel* m, int oszlop, const QString& eleje)
     if (oszlop < 0 || oszlop >= m->columnCount())
         return -1;
     mindBetolt(m);
+    auto nev = [&](int r) { return m->data(m->index(r, oszlop), Qt::EditRole).toString(); };
+    // Accents typed are meant: the plain letter stands in only when no
+    // name carries them.
     for (int r = 0; r < m->rowCount(); ++r)
-        if (data::hun::startsWith(m->data(m->index(r, oszlop), Qt::EditRole).toString(), eleje))
+        if (nev(r).startsWith(eleje, Qt::CaseInsensitive))
+            return r;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (data::hun::startsWith(nev(r), eleje))
             return r;
     return -1;
 }

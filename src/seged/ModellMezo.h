@@ -21,9 +21,11 @@ QString modellMezoNev(const QAbstractItemModel* m, int oszlop);
 // whole list).
 void mindBetolt(QAbstractItemModel* m);
 // First row whose column holds exactly `ertek` (integer), -1 when none.
-int sorErtekkel(QAbstractItemModel* m, int oszlop, int ertek);
-// First row whose column begins with `eleje`, case and shared accents
-// ignored; -1 when none. Every row begins with the empty text.
+int sorErtekkel(QAbstractItemModel* m, int oszlop, qint64 ertek);
+// First row whose column begins with `eleje`, case ignored; only when none
+// does, the first that begins with it with the shared accents ignored too
+// (so "Ár" finds Árpád before Arany). -1 when none. Every row begins with
+// the empty text.
 int sorKezdettel(QAbstractItemModel* m, int oszlop, const QString& eleje);
 
 } // namespace kz::seged

@@ -60,8 +60,14 @@ QAction* akcio(QWidget* ablak, const char* nev, const QString& felirat, const QK
     return akcio(ablak, QString::fromLatin1(nev), felirat, felirat, QIcon(), {gyorsbill});
 }
 
-QVBoxLayout* ablakKeret(QDialog* ablak, const QString& nev, const QString& felirat, QToolBar*& ToolBar1,
-                        Qt::ToolButtonStyle gombStilus)
+void eszkoztarStilus(QToolBar* tb)
+{
+    tb->setMovable(false);
+    tb->setIconSize(QSize(16, 16));
+    tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+QVBoxLayout* ablakKeret(QDialog* ablak, const QString& nev, const QString& felirat, QToolBar*& ToolBar1)
 {
     ablak->setObjectName(nev);
     ablak->setWindowTitle(felirat);
@@ -70,14 +76,14 @@ QVBoxLayout* ablakKeret(QDialog* ablak, const QString& nev, const QString& felir
     l->setSpacing(0);
     ToolBar1 = new QToolBar(ablak);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(gombStilus);
+    eszkoztarStilus(ToolBar1);
     l->addWidget(ToolBar1);
     return l;
 }
 
 QVBoxLayout* ablakKeret(QDialog* ablak, const char* nev, const QString& felirat, QToolBar*& ToolBar1)
 {
-    return ablakKeret(ablak, QString::fromLatin1(nev), felirat, ToolBar1, Qt::ToolButtonTextOnly);
+    return ablakKeret(ablak, QString::fromLatin1(nev), felirat, ToolBar1);
 }
 
 FejPanel fejPanel(QVBoxLayout* l, const QString& felirat, const QString& nev, bool fizetendovel)
@@ -193,9 +199,17 @@ void racsBeallit(QTableView* racs)
 {
     racsAlap(racs);
     racs->verticalHeader()->setDefaultSectionSize(20);
-    racs->verticalHeader()->setFixedWidth(12);
+    // The row numbers' column follows its widest number (rows 10 and up
+    // need two digits), never narrower than the old indicator.
+    racs->verticalHeader()->setMinimumWidth(12);
     racs->setAlternatingRowColors(false);
     racs->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void oszlopTartalomra(QTableView* racs, int oszlop, int legalabb, int legfeljebb)
+{
+    racs->resizeColumnToContents(oszlop);
+    racs->setColumnWidth(oszlop, qBound(legalabb, racs->columnWidth(oszlop), qMax(legalabb, legfeljebb)));
 }
 
 int aktualisSor(const QTableView* racs)
@@ -293,15 +307,36 @@ Kereso::Kereso(QWidget* ablak, QToolBar* tb) : QObject(ablak)
         emit modValtozott(kodra());
     });
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& s) {
-        if (!s.isEmpty())
+        if (s.isEmpty())
+            talalat(true);
+        else
             emit keres(s, kodra());
     });
-    connect(Edit1, &QLineEdit::returnPressed, this, &Kereso::enter);
+    connect(Edit1, &QLineEdit::returnPressed, this, [this] {
+        if (m_talalt)
+            emit enter();
+    });
 }
 
 bool Kereso::kodra() const { return aKeresKod->isChecked(); }
 
 void Kereso::fokusz() { keresobe(Edit1); }
+
+void Kereso::talalat(bool van)
+{
+    if (van == m_talalt)
+        return;
+    m_talalt = van;
+    // A style sheet, as the focus colour owns the palette's base.
+    Edit1->setStyleSheet(van ? QString() : QStringLiteral("QLineEdit { background-color: rgb(255, 110, 110); }"));
+}
+
+void Kereso::racsFigyel(QAbstractItemView* racs)
+{
+    connect(racs, &QAbstractItemView::pressed, this, [this] { talalat(true); });
+    if (racs->selectionModel())
+        connect(racs->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { talalat(true); });
+}
 
 bool Kereso::eventFilter(QObject* o, QEvent* e)
 {

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QAbstractItemView;
 class QAction;
 class QActionGroup;
 class QBoxLayout;
@@ -31,11 +32,14 @@ class QWidget;
 
 namespace kz::seged {
 
-// The frame of a list window: name, caption, and a tool bar "ToolBar1" on
-// top of the returned layout, text only in the desk's windows.
+// The frame of a list window: name, caption, and a tool bar "ToolBar1"
+// (eszkoztarStilus()) on top of the returned layout.
 QVBoxLayout* ablakKeret(QDialog* ablak, const char* nev, const QString& felirat, QToolBar*& ToolBar1);
-QVBoxLayout* ablakKeret(QDialog* ablak, const QString& nev, const QString& felirat, QToolBar*& ToolBar1,
-                        Qt::ToolButtonStyle gombStilus);
+QVBoxLayout* ablakKeret(QDialog* ablak, const QString& nev, const QString& felirat, QToolBar*& ToolBar1);
+// One look for the tool bars of every window the main window opens: fixed,
+// small icons with the caption beside them (the caption alone when the
+// command has no icon), so each button says what it does.
+void eszkoztarStilus(QToolBar* tb);
 
 // The row of labels under the tool bar: the caption and the bold name, and
 // with `fizetendovel` the caption "  fizetendő" and the bold payable sum.
@@ -93,9 +97,12 @@ QAction* akcio(QWidget* ablak, const QString& nev, const QString& felirat, const
 // The read-only grid of every list window: "DBGrid1", whole rows, one at a
 // time.
 void racsAlap(QTableView* racs);
-// racsAlap() with the desk's look: 20-pixel rows, a narrow row indicator,
-// the grid's actions as its context menu.
+// racsAlap() with the desk's look: 20-pixel rows, row numbers as wide as
+// the largest one needs, the grid's actions as its context menu.
 void racsBeallit(QTableView* racs);
+// Widens column `oszlop` to its title and the loaded rows' texts, at least
+// `legalabb` and at most `legfeljebb` pixels wide.
+void oszlopTartalomra(QTableView* racs, int oszlop, int legalabb, int legfeljebb = 300);
 
 // The row a list's commands work on: the current one, else the first; -1
 // in an empty list.
@@ -143,6 +150,16 @@ public:
     bool kodra() const;
     void fokusz();
 
+    // False while the box holds a text that found no row and no row has
+    // been picked in the grid since: Enter must not accept the row where an
+    // earlier, shorter text stopped.
+    bool talalt() const { return m_talalt; }
+    // The result of the search for the box's text; a text that found no
+    // row paints the box red.
+    void talalat(bool van);
+    // A click or a move in `racs` picks its row.
+    void racsFigyel(QAbstractItemView* racs);
+
 signals:
     // Every change of a non-empty box.
     void keres(const QString& szoveg, bool kodra);
@@ -152,6 +169,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool m_talalt = true;
 };
 
 // The membership marks: green tick (valid), red cross (expired).

@@ -1,3 +1,4 @@
+#include "seged/Parancssor.h"
 #include "shell/Main.h"
 
 #include <QApplication>
@@ -5,8 +6,13 @@
 
 int main(int argc, char** argv)
 {
+    int kilepes = 0;
+    if (!kz::seged::parancssor(argc, argv, QStringLiteral("Kazetor"),
+                               QStringLiteral("Kazetor: videotéka nyilvántartás, a pult programja."), &kilepes))
+        return kilepes;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kazetor"));
+    QApplication::setApplicationVersion(kz::seged::programValtozat());
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     kz::shell::Tfrm_Main frm_Main;
     frm_Main.show();

@@ -5,6 +5,7 @@
 #include "data/Beall.h"
 #include "data/Ertek.h"
 #include "data/Ini.h"
+#include "data/Vonalkod.h"
 #include "reports/Honap.h"
 #include "reports/VKod.h"
 #include "reports/Idoszak.h"
@@ -61,6 +62,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -76,6 +78,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -510,7 +513,13 @@ void Tfrm_Main::parancsokBekotese()
             HibaUzenet(QStringLiteral("Ez a tétel már kölcsönözve lett"), this);
             return;
         }
-        const int kolcsid = rental::kovetkezoKolcsid();
+        QString hiba;
+        const int kolcsid = rental::kovetkezoKolcsid(&hiba);
+        if (kolcsid <= 0) {
+            // A failed read gives 0, the number of the items in no rental.
+            HibaUzenet(hiba, this);
+            return;
+        }
         const int ugyfel = ShowTorzsUgyfel(-1, true, this);
         if (ugyfel <= 0) // declined, or accepted in an empty list: nobody to rent to
             return;
@@ -520,7 +529,6 @@ void Tfrm_Main::parancsokBekotese()
         if (fiztip <= 0)
             return;
         rental::KolcsonzesMuvelet kezdet(ugyfel, kolcsid, fiztip, ora);
-        QString hiba;
         if (kezdet.kezd(video, &hiba))
             ShowKolcsonzes(ugyfel, kolcsid, fiztip, ora, UgyfelNev(ugyfel), this);
         else
@@ -559,15 +567,26 @@ void Tfrm_Main::IniBetolt()
 {
     if (!data::iniBeolvas(Beallitasok, ProgramMappa(), ora::ma()))
         HibaUzenet(QStringLiteral("Nem létező adatbázis mappa, alapértelmezés visszaállítva."), this);
+    // Said now, not at the close when the settings are lost.
+    if (data::iniCsakOlvashato(ProgramMappa()))
+        FigyelmeztetUzenet(QStringLiteral("A beállítások fájlja csak olvasható: %1. A beállítások nem menthetők.")
+                               .arg(QDir::toNativeSeparators(QDir(ProgramMappa()).filePath(data::kIniNev))),
+                           this);
 }
 
 bool Tfrm_Main::AdatbazisMegnyit()
 {
     QString hiba;
-    if (data::megnyit(Beallitasok.Utvonal, &hiba))
-        return true;
-    HibaUzenet(hiba, this);
-    return false;
+    if (!data::megnyit(Beallitasok.Utvonal, &hiba)) {
+        HibaUzenet(hiba, this);
+        return false;
+    }
+    // Reading works; the first write would fail after the operator's work.
+    if (data::csakOlvashato())
+        FigyelmeztetUzenet(QStringLiteral("Az adatbázis csak olvasható: %1. Módosítás nem menthető.")
+                               .arg(QDir::toNativeSeparators(data::adatbazisFajl(Beallitasok.Utvonal))),
+                           this);
+    return true;
 }
 
 void Tfrm_Main::BeallitBetolt()
@@ -579,6 +598,8 @@ void Tfrm_Main::BeallitBetolt()
 
 void Tfrm_Main::IniMent()
 {
+    if (data::iniCsakOlvashato(ProgramMappa())) // the start said so already
+        return;
     QString hiba;
     if (!data::iniIr(Beallitasok, ProgramMappa(), QRect(pos(), size()), &hiba))
         HibaUzenet(hiba, this);
@@ -617,9 +638,12 @@ void Tfrm_Main::showEvent(QShowEvent* e)
     m_elsoMutatas = false;
     ShowLogo();
     if (Beallitasok.TeljesKep) {
+        // The frame, not just the inner area, takes the work area: otherwise
+        // the title bar pushes the status bar off the screen.
         const QRect munka = screen() ? screen()->availableGeometry() : QRect(0, 0, 640, 400);
-        move(0, 0);
-        resize(munka.x() + munka.width(), munka.y() + munka.height());
+        m_keretCel = QRect(0, 0, munka.x() + munka.width(), munka.y() + munka.height());
+        m_keretMargo = QMargins(-1, -1, -1, -1);
+        keretIgazit();
     } else {
         move(Beallitasok.Bal, Beallitasok.Felul);
         resize(Beallitasok.Szeles, Beallitasok.Magas);
@@ -639,6 +663,32 @@ void Tfrm_Main::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
     OszlopSzelessegek();
+    if (!m_keretCel.isEmpty())
+        QMetaObject::invokeMethod(this, &Tfrm_Main::keretIgazit, Qt::QueuedConnection);
+}
+
+void Tfrm_Main::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    if (!m_keretCel.isEmpty())
+        QMetaObject::invokeMethod(this, &Tfrm_Main::keretIgazit, Qt::QueuedConnection);
+}
+
+void Tfrm_Main::keretIgazit()
+{
+    if (m_keretCel.isEmpty())
+        return;
+    const QMargins keret = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (keret == m_keretMargo)
+        return;
+    m_keretMargo = keret;
+    // move() places the frame; the inner area is what is left inside it.
+    move(m_keretCel.topLeft());
+    resize(m_keretCel.size().shrunkBy(keret));
+    // Once the window manager has told its frame, the operator may move the
+    // window freely.
+    if (!keret.isNull())
+        m_keretCel = QRect();
 }
 
 void Tfrm_Main::OszlopSzelessegek()
@@ -803,17 +853,8 @@ void Tfrm_Main::Edit1Change(const QString& szoveg)
     int v = 0;
     QVariant kulcs;
     if (aKeres1->isChecked()) {
-        bool ok = false;
-        const qint64 azon = szoveg.toLongLong(&ok);
-        v = Tbl->keresKod(ok ? azon : 0, &kulcs);
-        // A barcode reader types our labels' EAN-8 digits: seven of code and a check digit.
-        if (!v && ok && szoveg.size() == 8) {
-            int osszeg = 0;
-            for (int i = 0; i < 7; ++i)
-                osszeg += (szoveg.at(i).unicode() - '0') * (i % 2 == 0 ? 3 : 1);
-            if ((10 - osszeg % 10) % 10 == szoveg.at(7).unicode() - '0')
-                v = Tbl->keresKod(szoveg.left(7).toLongLong(), &kulcs);
-        }
+        // A barcode reader types our labels' EAN-8 digits.
+        v = Tbl->keresKod(data::beirtKod(szoveg), &kulcs);
     } else {
         v = Tbl->keresCim(szoveg, &kulcs);
     }
@@ -938,23 +979,14 @@ void Tfrm_Main::archival(bool ujranyit)
     if (cel.isEmpty())
         return;
 
-    // The register lets go of the database before the connection closes for the packing.
-    const int v = aktualisVideo();
-    Tbl->bezar();
-    const data::Archivalas a = data::adatbazisArchival(Beallitasok.Utvonal, cel, ujranyit);
+    // The copy is taken on the open connection, so the register stays as it
+    // is; there is nothing to reopen afterwards, at close or otherwise.
+    Q_UNUSED(ujranyit);
+    const data::Archivalas a = data::adatbazisArchival(cel);
     if (a.eredmeny == data::ArchivEredmeny::NemLetrehozhato)
         HibaUzenet(a.hiba, this);
     else if (a.eredmeny == data::ArchivEredmeny::Hiba)
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + a.hiba, this);
-
-    if (ujranyit) {
-        if (a.megnyitva) {
-            TblMegnyit();
-            lokal(v);
-        } else {
-            HibaUzenet(a.nyitasHiba, this);
-        }
-    }
     if (a.eredmeny == data::ArchivEredmeny::Kesz) {
         Beallitasok.MentesDatum = ora::ma();
         InfoUzenet(QStringLiteral("Archív állomány kész."), this);

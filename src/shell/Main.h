@@ -4,6 +4,8 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -157,6 +159,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     void akciokLetrehozasa();
@@ -179,6 +182,12 @@ private:
     bool m_leallitva = false;
     bool m_lezarva = false;
     bool m_elsoMutatas = true;
+    // The place the window's frame must take at start (whole work area);
+    // empty once it is set. The window manager tells the frame's size only
+    // after the window is shown, so the place is set again when it changes.
+    QRect m_keretCel;
+    QMargins m_keretMargo;
+    void keretIgazit();
 };
 
 } // namespace kz::shell

@@ -3,6 +3,7 @@
 #include "data/Adatbazis.h"
 #include "reports/rptLista.h"
 #include "seged/Fokusz.h"
+#include "seged/ModellMezo.h"
 #include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
@@ -162,8 +163,11 @@ void Tfrm_Keres::Button1Click()
         if (hol >= 0)
             Qry->setHeaderData(i, Qt::Horizontal, felirat.at(hol));
     }
-    DBGrid1->setColumnWidth(r.indexOf(QStringLiteral("azon")), 60);
+    // All rows at once: Ctrl+End then reaches the last one in one press, and
+    // the code column and the row numbers fit the widest of them.
+    mindBetolt(Qry);
     DBGrid1->setColumnWidth(r.indexOf(QStringLiteral("video_nev")), 280);
+    oszlopTartalomra(DBGrid1, r.indexOf(QStringLiteral("azon")), 60, 120);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     if (Qry->rowCount() > 0) {

@@ -3,6 +3,7 @@
 #include "data/Adatbazis.h"
 #include "data/Cp1250.h"
 #include "seged/Parbeszed.h"
+#include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 #include "csv/Hatarolt.h"
 
@@ -175,6 +176,7 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent)
 
     auto* tb = new QToolBar(this);
     tb->setObjectName(QStringLiteral("ToolBar1"));
+    eszkoztarStilus(tb);
     tb->addActions({aUj, aMegnyit, aMent});
     tb->addSeparator();
     tb->addAction(aExport);
@@ -307,8 +309,9 @@ void Tfrm_SQL::aFuttatExecute()
         }
         QryAfterOpen();
         Pg1->setCurrentWidget(tsEredmeny);
+        // 64 pixels at least; wider when the title or the fetched rows need it.
         for (int i = 0; i < Qry->columnCount(); ++i)
-            DBGrid1->setColumnWidth(i, 64);
+            oszlopTartalomra(DBGrid1, i, 64, 300);
     } else {
         if (!q.exec(sql)) {
             HibaUzenet(QStringLiteral("SQL hiba:\n") + motorUzenet(q.lastError()), this);

@@ -173,6 +173,21 @@ QStringList TetelImport::sorok(const QString& szoveg)
     return out;
 }
 
+TetelImport::SorMezok TetelImport::sorMezoi(QStringView sor)
+{
+    QStringView m[7];
+    mezok(sor, m);
+    SorMezok s;
+    s.azon = egeszMezo(m[0]);
+    s.tipus = egeszMezo(m[1]);
+    s.arkat = egeszMezo(m[2]);
+    s.nev = levag(Vag(m[3]), meret("video_nev")).toString();
+    s.szoveg = levag(Vag(m[4]), meret("szoveg")).toString();
+    s.mufaj = egeszMezo(m[5]);
+    s.beszar = valosMezo(m[6]);
+    return s;
+}
+
 int TetelImport::sorokSzama(const QString& szoveg)
 {
     int n = 0;

@@ -41,6 +41,15 @@ public:
 
     static constexpr int kKotegMeret = 25000;
 
+    // The values one item line gives, as the import stores them.
+    struct SorMezok {
+        int azon = 0, tipus = 0, arkat = 0;
+        QString nev, szoveg;
+        int mufaj = 0;
+        double beszar = 0;
+    };
+    static SorMezok sorMezoi(QStringView sor);
+
 private:
     QSqlDatabase m_db;
 };

@@ -154,6 +154,25 @@ int ugyfel(const TesztAdatbazis& t, const QString& nev)
     return ugyfel(t, t.ertek("SELECT COALESCE(MAX(azon), 0) + 1 FROM ugyfel").toInt(), nev);
 }
 
+void sqlFuttat(const QString& mappa, const QStringList& utasitasok)
+{
+    const QString nev = QStringLiteral("teszt_sql");
+    QString hiba;
+    if (!data::megnyit(mappa, &hiba, nev)) {
+        QTest::qFail(qPrintable(QStringLiteral("megnyitás: ") + hiba), __FILE__, __LINE__);
+        return;
+    }
+    {
+        QSqlQuery q(QSqlDatabase::database(nev, false));
+        for (const QString& u : utasitasok)
+            if (!q.exec(u)) {
+                elbukik(u, q);
+                break;
+            }
+    }
+    data::bezar(nev);
+}
+
 void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
 {
     auto* timer = new QTimer;

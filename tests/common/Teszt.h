@@ -92,6 +92,11 @@ int ugyfel(const TesztAdatbazis& t, int azon, const QString& nev,
 // The same with the next free code.
 int ugyfel(const TesztAdatbazis& t, const QString& nev);
 
+// Runs statements on the database of the data folder `mappa` through a
+// connection of its own, closed again afterwards (so a tool that wants the
+// database to itself can run next); a failing statement fails the test.
+void sqlFuttat(const QString& mappa, const QStringList& utasitasok);
+
 // Runs `f` with the next modal dialog that becomes active, from the event
 // loop, so a test can answer a dialog opened by exec().
 void modalisan(std::function<void(QWidget*)> f, int timeoutMs = 5000);

@@ -1,17 +1,24 @@
-// The archive of a data folder without the main window: the connection is
-// let go for the packing and, when asked, taken again whatever became of
-// the archive.
+// The archive of the database in use without the main window: a copy taken
+// on the open connection, consistent while another program writes, and the
+// way a member comes back out of the ZIP file.
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
 #include "data/Archivum.h"
+#include "data/HunSqlite.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
 #include <zip.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace kz;
 using namespace kz::data;
@@ -34,6 +41,13 @@ QStringList tagok(const QString& fajl)
     return out;
 }
 
+// The archive's database unpacked into `mappa`.
+bool kibont(const QString& zip, const QString& mappa)
+{
+    QFile f(adatbazisFajl(mappa));
+    return f.open(QIODevice::WriteOnly) && zipTagKibont(zip, kFajlNev, &f, nullptr) == KibontEredmeny::Kesz;
+}
+
 } // namespace
 
 class TstArchivum : public QObject {
@@ -41,60 +55,163 @@ class TstArchivum : public QObject {
 private slots:
     void archival_data();
     void archival();
+    void copyIsConsistentWhileAnotherProgramWrites();
+    void unpackMember();
 };
 
 void TstArchivum::archival_data()
 {
     QTest::addColumn<QString>("eset");
-    QTest::addColumn<bool>("ujranyit");
     QTest::addColumn<ArchivEredmeny>("vart");
-    QTest::addColumn<bool>("nyitva");
-    QTest::newRow("kész, újranyitva") << "jo" << true << ArchivEredmeny::Kesz << true;
-    // At the program's close nothing is to be opened again.
-    QTest::newRow("kész, zárva marad") << "jo" << false << ArchivEredmeny::Kesz << false;
-    QTest::newRow("a cél nem hozható létre") << "cel" << true << ArchivEredmeny::NemLetrehozhato << true;
-    QTest::newRow("olvashatatlan fájl") << "symlink" << true << ArchivEredmeny::Hiba << true;
-    // The archive is made; the database has gone from the folder meanwhile.
-    QTest::newRow("nem nyitható újra") << "eltunt" << true << ArchivEredmeny::Kesz << false;
+    QTest::newRow("kész") << "jo" << ArchivEredmeny::Kesz;
+    QTest::newRow("a cél nem hozható létre") << "cel" << ArchivEredmeny::NemLetrehozhato;
+    QTest::newRow("olvashatatlan fájl") << "symlink" << ArchivEredmeny::Hiba;
+    // Without a database in use there is nothing to archive.
+    QTest::newRow("nincs megnyitott adatbázis") << "zarva" << ArchivEredmeny::Hiba;
 }
 
 void TstArchivum::archival()
 {
     QFETCH(QString, eset);
-    QFETCH(bool, ujranyit);
     QFETCH(ArchivEredmeny, vart);
-    QFETCH(bool, nyitva);
     teszt::TesztAdatbazis t;
     QVERIFY(t.ok());
     QVERIFY(t.exec("INSERT INTO tipus (tipus_nev) VALUES ('VHS')"));
-    QString mappa = t.mappa();
+    QFile jegyzet(t.mappa() + "/jegyzet.txt");
+    QVERIFY(jegyzet.open(QIODevice::WriteOnly));
+    jegyzet.close();
     QString cel = t.programMappa() + "/mentes.zip";
-    if (eset == "cel") {
+    if (eset == "cel")
         cel = t.programMappa() + "/nincs/mentes.zip";
-    } else if (eset == "symlink") {
-        QVERIFY(QFile::link(t.programMappa() + "/nincs-ilyen", mappa + "/eltunt.db"));
-    } else if (eset == "eltunt") {
-        // Another folder, whose database is not there.
-        mappa = t.programMappa() + "/Masik";
-        QVERIFY(QDir().mkpath(mappa));
-        QFile f(mappa + "/jegyzet.txt");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-    }
+    else if (eset == "symlink")
+        QVERIFY(QFile::link(t.programMappa() + "/nincs-ilyen", t.mappa() + "/eltunt.db"));
+    else if (eset == "zarva")
+        data::bezar();
 
-    const Archivalas a = adatbazisArchival(mappa, cel, ujranyit);
+    const Archivalas a = adatbazisArchival(cel);
     QCOMPARE(a.eredmeny, vart);
     QCOMPARE(a.hiba.isEmpty(), vart == ArchivEredmeny::Kesz);
-    QCOMPARE(a.megnyitva, nyitva);
-    QCOMPARE(data::nyitva(), nyitva);
-    QCOMPARE(a.nyitasHiba.isEmpty(), !ujranyit || nyitva);
-    if (nyitva)
+    // The connection is never let go, and no copy is left lying about.
+    QCOMPARE(data::nyitva(), eset != "zarva");
+    QCOMPARE(QDir(t.programMappa()).entryList({"mentes.zip.*"}, QDir::Files), QStringList());
+    if (data::nyitva())
         QCOMPARE(t.ertek("SELECT tipus_nev FROM tipus WHERE tipus_nev = 'VHS'").toString(), QString("VHS"));
-    if (vart != ArchivEredmeny::Kesz)
+    if (vart != ArchivEredmeny::Kesz) {
         QVERIFY(!QFileInfo::exists(cel));
-    else if (eset == "jo")
-        QCOMPARE(tagok(cel), QStringList{kFajlNev});
-    else
-        QCOMPARE(tagok(cel), QStringList{"jegyzet.txt"});
+        return;
+    }
+    QCOMPARE(tagok(cel), (QStringList{"jegyzet.txt", kFajlNev}));
+    QTemporaryDir ki;
+    QVERIFY(kibont(cel, ki.path()));
+    QString hiba;
+    QVERIFY2(data::megnyit(ki.path(), &hiba, "ellenor"), qPrintable(hiba));
+    {
+        QSqlQuery q(QSqlDatabase::database("ellenor"));
+        QVERIFY(q.exec("SELECT count(*) FROM tipus WHERE tipus_nev = 'VHS'") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+    data::bezar("ellenor");
+}
+
+// Another program commits one change after the other: every transaction
+// adds 1 to the rental count of all 20000 items and appends one type. A copy
+// that is whole holds one state: every item with the same count, as many
+// types as that count, and a sound file.
+void TstArchivum::copyIsConsistentWhileAnotherProgramWrites()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    QVERIFY(t.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                   "INSERT INTO video (azon, video_nev, szoveg, kolcsonozve) "
+                   "SELECT i, 'Film ' || i, printf('%.200c', 'x'), 0 FROM n"));
+
+    std::atomic<bool> leall{false};
+    std::atomic<int> kesz{0};
+    std::atomic<bool> irohiba{false};
+    const QByteArray fajl = QFile::encodeName(adatbazisFajl(t.mappa()));
+    std::thread iro([&] {
+        sqlite3* h = nullptr;
+        if (sqlite3_open(fajl.constData(), &h) != SQLITE_OK || hun::sqliteRegister(h) != SQLITE_OK) {
+            irohiba = true;
+            sqlite3_close(h);
+            return;
+        }
+        sqlite3_busy_timeout(h, 10000);
+        while (!leall) {
+            const int rc = sqlite3_exec(h,
+                                        "BEGIN IMMEDIATE;"
+                                        "UPDATE video SET kolcsonozve = kolcsonozve + 1;"
+                                        "INSERT INTO tipus (tipus_nev) VALUES ('Típus');"
+                                        "COMMIT;",
+                                        nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+                irohiba = true;
+                break;
+            }
+            ++kesz;
+        }
+        sqlite3_close(h);
+    });
+
+    QTemporaryDir ki;
+    Archivalas a;
+    for (int i = 0; i < 3 && !irohiba; ++i) {
+        const int elotte = kesz;
+        while (kesz < elotte + 3 && !irohiba)
+            QThread::msleep(2);
+        a = adatbazisArchival(t.programMappa() + QStringLiteral("/mentes%1.zip").arg(i));
+        if (a.eredmeny != ArchivEredmeny::Kesz)
+            break;
+    }
+    leall = true;
+    iro.join();
+    QVERIFY(!irohiba);
+    QCOMPARE(a.eredmeny, ArchivEredmeny::Kesz);
+
+    for (int i = 0; i < 3; ++i) {
+        const QString mappa = ki.filePath(QString::number(i));
+        QVERIFY(QDir().mkpath(mappa));
+        QVERIFY(kibont(t.programMappa() + QStringLiteral("/mentes%1.zip").arg(i), mappa));
+        QString hiba;
+        QVERIFY2(data::megnyit(mappa, &hiba, "ellenor"), qPrintable(hiba));
+        {
+            QSqlQuery q(QSqlDatabase::database("ellenor"));
+            QVERIFY(q.exec("PRAGMA integrity_check") && q.next());
+            QCOMPARE(q.value(0).toString(), QString("ok"));
+            QVERIFY(q.exec("SELECT min(kolcsonozve), max(kolcsonozve), count(*), "
+                           "(SELECT count(*) FROM tipus) FROM video") && q.next());
+            QCOMPARE(q.value(0).toInt(), q.value(1).toInt());
+            QCOMPARE(q.value(2).toInt(), 20000);
+            QCOMPARE(q.value(3).toInt(), q.value(0).toInt());
+            QVERIFY(q.value(0).toInt() > 0);
+        }
+        data::bezar("ellenor");
+    }
+}
+
+void TstArchivum::unpackMember()
+{
+    QTemporaryDir d;
+    QFile be(d.filePath("be.txt"));
+    QVERIFY(be.open(QIODevice::WriteOnly));
+    be.write("tartalom");
+    be.close();
+    QVERIFY(zipKeszit({{"be.txt", be.fileName()}}, d.filePath("a.zip"), nullptr) == ArchivEredmeny::Kesz);
+    QFile nemZip(d.filePath("nem.zip"));
+    QVERIFY(nemZip.open(QIODevice::WriteOnly));
+    nemZip.write("ez nem zip");
+    nemZip.close();
+
+    QBuffer ki;
+    ki.open(QIODevice::WriteOnly);
+    QCOMPARE(zipTagKibont(d.filePath("a.zip"), "be.txt", &ki, nullptr), KibontEredmeny::Kesz);
+    QCOMPARE(ki.data(), QByteArray("tartalom"));
+    QString hiba;
+    QCOMPARE(zipTagKibont(d.filePath("a.zip"), kFajlNev, &ki, &hiba), KibontEredmeny::NincsTag);
+    QVERIFY(!hiba.isEmpty());
+    QCOMPARE(zipTagKibont(d.filePath("nem.zip"), kFajlNev, &ki, &hiba), KibontEredmeny::NemZip);
+    QCOMPARE(zipTagKibont(d.filePath("nincs.zip"), kFajlNev, &ki, &hiba), KibontEredmeny::NemZip);
 }
 
 QTEST_MAIN(TstArchivum)

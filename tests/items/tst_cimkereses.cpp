@@ -1,5 +1,6 @@
 // The register's title seek: the key it seeks with must land on the first
-// title, in name order, that begins with what was typed.
+// title, in name order, that begins with what was typed, and the upper
+// bound must end the stretch of such titles.
 #include "data/HunRend.h"
 
 #include <QTest>
@@ -36,6 +37,13 @@ void TstCimKereses::seekLandsOnFirstMatch()
                                      [&](const QString& c) { return hun::startsWith(c, beirt); });
         QVERIFY2(!van || (elso != cimek.cend() && hun::startsWith(*elso, beirt)),
                  qPrintable(beirt + " -> " + kulcs + " lands on " + (elso == cimek.cend() ? "the end" : *elso)));
+        // The upper bound closes exactly the stretch of the titles that begin with it.
+        const QString felso = hun::prefixUpperBound(beirt);
+        QVERIFY2(!felso.isEmpty(), qPrintable(beirt));
+        for (const QString& c : std::as_const(cimek)) {
+            const bool bent = hun::compare(c, kulcs) >= 0 && hun::compare(c, felso) < 0;
+            QVERIFY2(bent == hun::startsWith(c, beirt), qPrintable(beirt + " .. " + felso + ": " + c));
+        }
     }
 }
 

@@ -19,18 +19,6 @@ using seged::UzenetTipus;
 
 namespace {
 
-void sqlFuttat(const QString& mappa, const QStringList& utasitasok)
-{
-    QString hiba;
-    QVERIFY2(data::megnyit(mappa, &hiba, "rongal"), qPrintable(hiba));
-    {
-        QSqlQuery q(QSqlDatabase::database("rongal", false));
-        for (const QString& s : utasitasok)
-            QVERIFY2(q.exec(s), qPrintable(s + ": " + q.lastError().text()));
-    }
-    data::bezar("rongal");
-}
-
 QStringList oszlopok(const QString& mappa, const QString& tabla)
 {
     QString hiba;
@@ -88,7 +76,7 @@ void TstKarbantartas::rebuildReportsEachTable()
 {
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    sqlFuttat(db.mappa(), {"DROP TABLE tipus", "DROP INDEX idx_video_azon"});
+    teszt::sqlFuttat(db.mappa(), {"DROP TABLE tipus", "DROP INDEX idx_video_azon"});
 
     Naplo n;
     const IndexUjraepites::Eredmeny e = IndexUjraepites(db.mappa()).futtat(n.visszajelzes(db.mappa()));
@@ -109,7 +97,7 @@ void TstKarbantartas::rebuildReportsEachTable()
     QVERIFY(!data::hasznalatban(db.mappa()));
 
     // With the table back the run is complete.
-    sqlFuttat(db.mappa(), data::Engine::of(QSqlDatabase()).createTable(*data::table("tipus")));
+    teszt::sqlFuttat(db.mappa(), data::Engine::of(QSqlDatabase()).createTable(*data::table("tipus")));
     Naplo ujra;
     QVERIFY(IndexUjraepites(db.mappa()).futtat(ujra.visszajelzes(db.mappa())).kesz());
     QCOMPARE(ujra.sorok.last(), QString("info: Indexek újraépítése kész."));
@@ -142,7 +130,7 @@ void TstKarbantartas::upgradeAddsMissingFields()
     QFETCH(QString, utolso);
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    sqlFuttat(db.mappa(), elokeszites);
+    teszt::sqlFuttat(db.mappa(), elokeszites);
 
     Naplo n;
     const Verziovaltas::Eredmeny e = Verziovaltas(db.mappa()).futtat(n.visszajelzes(db.mappa()));

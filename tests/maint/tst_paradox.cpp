@@ -1,16 +1,18 @@
 // Taking over Paradox data: tables written here with pxlib are read into a
 // new database row for row, with their keys, and a folder with a missing,
-// truncated or unreadable table leaves nothing behind.
+// truncated or damaged table is refused at once and leaves nothing behind.
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
 #include "data/Cp1250.h"
 #include "data/Engine.h"
+#include "data/Jelszo.h"
 #include "data/Schema.h"
 #include "maint/ParadoxAtvetel.h"
 #include "maint/Upd_Main.h"
 #include "seged/Seged.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 extern "C" {
 #include <paradox.h>
@@ -185,6 +188,26 @@ bool irParadox(const QString& mappa, const Irasmod& mod = {})
     return true;
 }
 
+// Overwrites bytes of a written table, as a damaged copy would have them.
+bool folt(const QString& fajl, qint64 hol, const QByteArray& bajtok)
+{
+    QFile f(fajl);
+    return f.open(QIODevice::ReadWrite) && f.seek(hol) && f.write(bajtok) == bajtok.size();
+}
+
+QByteArray le16(int n) { return QByteArray(1, char(n & 0xff)).append(char((n >> 8) & 0xff)); }
+QByteArray le32(int n) { return le16(n & 0xffff).append(le16((n >> 16) & 0xffff)); }
+
+// Where the first data block of a written table starts (the header's size).
+int fejlecMeret(const QString& fajl)
+{
+    QFile f(fajl);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray b = f.read(4);
+    return b.size() < 4 ? -1 : uchar(b[2]) | uchar(b[3]) << 8;
+}
+
 QString szoveg(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
@@ -230,11 +253,14 @@ QStringList vartSorok(const Sorok& sorok)
 class TstParadox : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { data::jelszo::useMinimalCost(true); }
     void takesOverEveryRowWithItsKeys();
     void upgradesOlderStructure();
     void refusesAndLeavesNothing_data();
     void refusesAndLeavesNothing();
+    void readsEveryStoredRowWhateverTheHeaderCount();
     void windowReportsPerTable();
+    void cancelLeavesNothing();
 };
 
 void TstParadox::takesOverEveryRowWithItsKeys()
@@ -245,6 +271,9 @@ void TstParadox::takesOverEveryRowWithItsKeys()
     Irasmod mod;
     mod.autoinc["ugyfel"] = 20; // customers up to 20 were once handed out
     QVERIFY(irParadox(mappa, mod));
+    // A run killed half-way left its working folder behind.
+    QVERIFY(QDir(mappa).mkpath(".kazetor-atvetel-x1Y2z3/belso"));
+    QVERIFY(QFile(mappa + "/.kazetor-atvetel-x1Y2z3/kazetor.db").open(QIODevice::WriteOnly));
     QStringList lepesek;
     const AtvetelEredmeny e = ParadoxAtvesz(mappa, mappa, [&](const QString& f) { lepesek << f; });
     QVERIFY2(e.ok, qPrintable(e.hiba));
@@ -261,8 +290,23 @@ void TstParadox::takesOverEveryRowWithItsKeys()
         QCOMPARE(at.olvasva, int(sorok.size()));
         QCOMPARE(at.irva, int(sorok.size()));
         QVERIFY2(at.megjegyzesek.isEmpty(), qPrintable(at.megjegyzesek.join("; ")));
-        QCOMPARE(sorai(db, *data::table(at.tabla)), vartSorok(sorok));
+        if (at.tabla != "felhasznalo")
+            QCOMPARE(sorai(db, *data::table(at.tabla)), vartSorok(sorok));
     }
+    // No password stays in clear text, an empty one included; each still
+    // lets its user in.
+    QSqlQuery j(db);
+    QVERIFY(j.exec("SELECT felhasznalo, felhasznalo_nev, jelszo FROM felhasznalo ORDER BY felhasznalo"));
+    for (const QVariantList& sor : a.value("felhasznalo")) {
+        QVERIFY(j.next());
+        QCOMPARE(j.value(0).toString(), sor.at(0).toString());
+        QCOMPARE(j.value(1).toString(), sor.at(1).toString());
+        const QString tarolt = j.value(2).toString();
+        QVERIFY2(data::jelszo::isHash(tarolt), qPrintable(tarolt));
+        QVERIFY(data::jelszo::verify(tarolt, sor.at(2).toString()));
+        QVERIFY(!data::jelszo::verify(tarolt, "rossz"));
+    }
+    j = QSqlQuery();
     QVERIFY(AtvetelJelentes(e).contains("VIDEO.DB: 2 sor olvasva, 2 sor átírva"));
 
     // New rows continue after the largest key, or after the old counter.
@@ -320,6 +364,14 @@ void TstParadox::refusesAndLeavesNothing_data()
     QTest::newRow("nem Paradox fájl") << "szemet" << "tipus.DB: a tábla nem olvasható";
     QTest::newRow("több sort ígérő fejléc") << "fejlec" << "mufaj.DB: a(z) 3. sor nem olvasható";
     QTest::newRow("van már adatbázis") << "vanmar" << "A mappában már van adatbázis: ";
+    // Files that made the reader loop or crawl: refused before any row.
+    QTest::newRow("önmagára mutató blokklánc") << "hurok"
+                                               << "VIDEO.DB: a tábla nem olvasható (a blokklánc körbe ér a(z) 1. blokknál).";
+    QTest::newRow("fájlon túl mutató blokklánc") << "tulmutat"
+                                                 << "VIDEO.DB: a tábla nem olvasható (a blokklánc a(z) 9. blokkra mutat";
+    QTest::newRow("83 bájtra vágott tábla") << "83" << "VIDEO.DB: a tábla csonka (a fájl 83 bájt, legalább 88 kellene).";
+    QTest::newRow("65 535 mezős fejléc") << "mezok" << "VIDEO.DB: a tábla nem olvasható (a fejléc szerint 65535 mező van).";
+    QTest::newRow("hibás sorszám a blokkban") << "blokksorok" << "VIDEO.DB: a tábla nem olvasható (a(z) 1. blokk sorainak";
 }
 
 void TstParadox::refusesAndLeavesNothing()
@@ -350,18 +402,70 @@ void TstParadox::refusesAndLeavesNothing()
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.seek(6));
         f.write(QByteArray("\x32\x00\x00\x00", 4));
+    } else if (eset == "hurok") {
+        const QString f = px + "/VIDEO.DB";
+        QVERIFY(folt(f, fejlecMeret(f), le16(1)));
+    } else if (eset == "tulmutat") {
+        const QString f = px + "/VIDEO.DB";
+        QVERIFY(folt(f, fejlecMeret(f), le16(9)));
+    } else if (eset == "83") {
+        QFile f(px + "/VIDEO.DB");
+        QVERIFY(f.resize(83));
+    } else if (eset == "mezok") {
+        QVERIFY(folt(px + "/VIDEO.DB", 0x21, le16(65535)));
+    } else if (eset == "blokksorok") {
+        const QString f = px + "/VIDEO.DB";
+        QVERIFY(folt(f, fejlecMeret(f) + 4, le16(7)));
     } else if (eset == "vanmar") {
         cel = px;
         QString h;
         QVERIFY(data::letrehoz(cel, "x", &h));
     }
     const QStringList elotte = QDir(px).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QElapsedTimer ido;
+    ido.start();
     const AtvetelEredmeny e = ParadoxAtvesz(px, cel);
+    QVERIFY2(ido.elapsed() < 10000, "a take-over must not crawl through a damaged table");
     QVERIFY(!e.ok);
     QVERIFY2(e.hiba.startsWith(hiba), qPrintable(e.hiba));
+    // The tables before the refused one were read in full.
+    const auto a = adatok();
+    for (qsizetype i = 0; i + 1 < e.tablak.size(); ++i)
+        QCOMPARE(e.tablak[i].olvasva, int(a.value(e.tablak[i].tabla).size()));
     QCOMPARE(QDir(px).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), elotte);
     if (eset != "vanmar")
         QVERIFY(!QFileInfo::exists(dir.path() + "/Uj/Data"));
+}
+
+void TstParadox::readsEveryStoredRowWhateverTheHeaderCount()
+{
+    // Enough rows for several blocks; the headers then count fewer.
+    QTemporaryDir dir;
+    auto a = adatok();
+    Sorok mufajok, arkatok;
+    for (int i = 1; i <= 135; ++i)
+        mufajok << QVariantList{i, QString("Műfaj %1").arg(i)};
+    for (int i = 1; i <= 60; ++i)
+        arkatok << QVariantList{i, QString("Kategória %1").arg(i)};
+    a["mufaj"] = mufajok;
+    a["arkat"] = arkatok;
+    for (const data::Table& t : data::schema())
+        QVERIFY(irTabla(dir.path(), t, a.value(t.name), {}));
+    QVERIFY(folt(dir.path() + "/mufaj.DB", 6, le32(59)));
+    QVERIFY(folt(dir.path() + "/arkat.db", 6, le32(0)));
+
+    const QString cel = dir.path() + "/Data";
+    const AtvetelEredmeny e = ParadoxAtvesz(dir.path(), cel);
+    QVERIFY2(e.ok, qPrintable(e.hiba));
+    const QString jelentes = AtvetelJelentes(e);
+    QVERIFY2(jelentes.contains("mufaj.DB: 135 sor olvasva (a fejléc szerint 59), 135 sor átírva\r\n"), qPrintable(jelentes));
+    QVERIFY(jelentes.contains("arkat.db: 60 sor olvasva (a fejléc szerint 0), 60 sor átírva\r\n"));
+    QVERIFY(jelentes.contains("VIDEO.DB: 2 sor olvasva, 2 sor átírva"));
+    QString hiba;
+    QVERIFY2(data::megnyit(cel, &hiba), qPrintable(hiba));
+    QCOMPARE(sorai(data::db(), *data::table("mufaj")), vartSorok(mufajok));
+    QCOMPARE(sorai(data::db(), *data::table("arkat")), vartSorok(arkatok));
+    data::bezar();
 }
 
 void TstParadox::windowReportsPerTable()
@@ -398,13 +502,13 @@ void TstParadox::windowReportsPerTable()
     QVERIFY(sorok.contains("felhasznalo.DB: 2 sor olvasva, 2 sor átírva"));
     QVERIFY(sorok.contains("VIDEO.DB: 2 sor olvasva, 2 sor átírva"));
     QVERIFY(QFile::exists(data::adatbazisFajl(dir.path() + "/Data")));
-    // Clear-text passwords come across as they were; the login replaces them.
+    // Clear-text passwords come across as hashes.
     QString hiba;
     QVERIFY(data::megnyit(dir.path() + "/Data", &hiba));
     {
         QSqlQuery q(data::db());
         QVERIFY(q.exec("SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'admin'") && q.next());
-        QCOMPARE(q.value(0).toString(), QString("titok"));
+        QVERIFY(data::jelszo::verify(q.value(0).toString(), "titok"));
     }
     data::bezar();
 
@@ -414,6 +518,46 @@ void TstParadox::windowReportsPerTable()
     QCOMPARE(u.szovegek(), QStringList{"A mappában már van adatbázis:\r\n"
                                        + QDir::toNativeSeparators(data::adatbazisFajl(dir.path() + "/Data"))});
     QCOMPARE(p.kerdesek.size(), 3);
+}
+
+void TstParadox::cancelLeavesNothing()
+{
+    QTemporaryDir dir;
+    setProgramMappa(dir.path());
+    const QString px = dir.path() + "/regi";
+    QVERIFY(QDir().mkpath(px));
+    QVERIFY(irParadox(px));
+    const QStringList elotte = QDir(px).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    // The command: stopped after the third table.
+    int kerdes = 0;
+    const AtvetelEredmeny e = ParadoxAtvesz(px, dir.path() + "/Data", {}, [&] { return ++kerdes > 3; });
+    QVERIFY(!e.ok);
+    QVERIFY(e.megszakitva);
+    QVERIFY(!QFileInfo::exists(dir.path() + "/Data"));
+
+    // The window: "Mégsem" pressed while the take-over runs.
+    Tfrm_Upd_Main w;
+    teszt::ParbeszedValasz p;
+    teszt::UzenetFelvevo u;
+    p.valaszok << px;
+    QString feliratKozben;
+    bool tobbiTiltva = false;
+    QTimer::singleShot(0, &w, [&] {
+        feliratKozben = w.btnParadox->text();
+        tobbiTiltva = !w.Button1->isEnabled() && !w.Button2->isEnabled();
+        w.btnParadox->click();
+    });
+    w.btnParadoxClick();
+    QCOMPARE(feliratKozben, QString("Mégsem"));
+    QVERIFY(tobbiTiltva);
+    QCOMPARE(u.szovegek(), QStringList{"A Paradox adatok átvétele megszakítva, új adatbázis nem jött létre."});
+    QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Info);
+    QVERIFY(!QFileInfo::exists(dir.path() + "/Data"));
+    QCOMPARE(QDir(px).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), elotte);
+    QCOMPARE(w.btnParadox->text(), QString("Paradox adatok átvétele"));
+    QVERIFY(w.Button1->isEnabled());
+    QVERIFY(w.Label2->text().isEmpty());
 }
 
 QTEST_MAIN(TstParadox)

@@ -188,7 +188,8 @@ void TstUpdMain::tabOrderAndInstructions()
             lanc << x->objectName();
         x = x->nextInFocusChain();
     } while (x != w.Edit1 && lanc.size() < 20);
-    QCOMPARE(lanc, QStringList({"Edit1", "Button1", "Button2", "Button3", "btnUjAdatbazis", "btnParadox"}));
+    QCOMPARE(lanc, QStringList({"Edit1", "Button1", "Button2", "Button3", "btnUjAdatbazis", "btnParadox",
+                                "btnVisszaallit"}));
     QCOMPARE(w.Button1->text(), QString("Karbantartás"));
     QCOMPARE(w.Button2->text(), QString("Bezárás"));
     QCOMPARE(w.Button3->text(), QString("Verzióváltás"));

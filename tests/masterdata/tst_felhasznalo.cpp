@@ -154,8 +154,9 @@ private slots:
         QFETCH(QString, jelszo);
         QFETCH(QString, ujra);
         QFETCH(QString, uzenet);
+        // Pista is an administrator too, so "rendszergazda" may lose the right.
         QVERIFY(db->exec("INSERT INTO felhasznalo (felhasznalo, jelszo, rendszergazda, torzsszerkeszt) "
-                         "VALUES ('Pista', 'x', 'N', 'N')"));
+                         "VALUES ('Pista', 'x', 'I', 'N')"));
         const QString elotte = sor("rendszergazda") + sor("Pista");
         teszt::UzenetFelvevo u;
         regiszterben([&](Tfrm_Felhasznalo* r) {
@@ -182,6 +183,58 @@ private slots:
         const QString s = sor("rendszergazda");
         QCOMPARE(s.section('|', 1), QStringLiteral("NI"));
         QVERIFY(data::jelszo::verify(s.section('|', 0, 0), jelszo.isEmpty() ? QStringLiteral("titok") : jelszo));
+    }
+
+    void utolsoRendszergazdaMarad_data()
+    {
+        QTest::addColumn<QString>("pista");  // Pista's rights: administrator, master data
+        QTest::addColumn<QString>("kit");     // the user acted on
+        QTest::addColumn<bool>("torles");     // delete, or untick "Rendszergazda" and OK
+        QTest::addColumn<bool>("szabad");
+        QTest::newRow("delete the last one") << "NI" << "rendszergazda" << true << false;
+        QTest::newRow("untick the last one") << "NI" << "rendszergazda" << false << false;
+        QTest::newRow("delete one of two") << "IN" << "rendszergazda" << true << true;
+        QTest::newRow("untick one of two") << "IN" << "rendszergazda" << false << true;
+        QTest::newRow("delete a plain user") << "NI" << "Pista" << true << true;
+        QTest::newRow("edit a plain user") << "NI" << "Pista" << false << true;
+    }
+
+    void utolsoRendszergazdaMarad()
+    {
+        QFETCH(QString, pista);
+        QFETCH(QString, kit);
+        QFETCH(bool, torles);
+        QFETCH(bool, szabad);
+        QVERIFY(db->exec("INSERT INTO felhasznalo (felhasznalo, jelszo, rendszergazda, torzsszerkeszt) "
+                         "VALUES ('Pista', 'x', ?, ?)",
+                         {pista.left(1), pista.mid(1)}));
+        const QString elotte = sor(kit);
+        teszt::UzenetFelvevo u;
+        u.valaszok = {true};
+        bool nyitva = false;
+        regiszterben([&](Tfrm_Felhasznalo* r) {
+            r->lokal(kit);
+            if (torles) {
+                r->aTorol->trigger();
+                return;
+            }
+            szerkesztoben(r->aSzerkeszt, [&](Tfrm_FelhasznaloSzerkeszt* d) {
+                d->DBCheckBox1->setChecked(false);
+                d->btnOK->click();
+                nyitva = d->isVisible();
+            });
+        });
+        const QStringList kerdes = torles ? QStringList{"Valóban töröljem a sort?"} : QStringList{};
+        if (szabad) {
+            QCOMPARE(u.szovegek(), kerdes);
+            QVERIFY(!nyitva);
+            QCOMPARE(sor(kit), torles ? QString() : elotte.section('|', 0, 0) + "|N" + elotte.right(1));
+        } else {
+            QCOMPARE(u.szovegek(), kerdes + QStringList{"Legalább egy rendszergazda jogú felhasználónak maradnia kell."});
+            QCOMPARE(u.uzenetek.last().tipus, UzenetTipus::Hiba);
+            QVERIFY(torles || nyitva); // the dialog stays for another choice
+            QCOMPARE(sor(kit), elotte);
+        }
     }
 
     // A password typed for a refused try is not stored by a later OK that

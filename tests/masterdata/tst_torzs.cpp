@@ -509,6 +509,31 @@ private slots:
         });
     }
 
+    // Typed accents are meant; the plain letter stands in only when no name
+    // carries them.
+    void keresesEkezettel_data()
+    {
+        QTest::addColumn<QString>("gepel");
+        QTest::addColumn<QString>("talalt");
+        QTest::newRow("ékezet gépelve") << "Ár" << "Árpád";
+        QTest::newRow("ékezet gépelve, későbbi név") << "árv" << "árvíz";
+        QTest::newRow("ékezet nélkül") << "ar" << "Arany";
+        QTest::newRow("nincs ékezetes: közös betű") << "ARP" << "Árpád";
+        QTest::newRow("ö") << "Ö" << "Ödön";
+        QTest::newRow("o") << "o" << "Ozora";
+    }
+    void keresesEkezettel()
+    {
+        QFETCH(QString, gepel);
+        QFETCH(QString, talalt);
+        QVERIFY(db->exec("INSERT INTO tipus (tipus, tipus_nev) VALUES (3, 'Ozora'), (4, 'árvíz'), (5, 'Ödön'), "
+                         "(6, 'Árpád'), (7, 'Arany')"));
+        listaban([] { return ShowTorzsTipus(-1, true); }, [&](Tfrm_Torzs* f) {
+            f->Edit1->setText(gepel);
+            QCOMPARE(aktualisNev(f, "tipus_nev"), talalt);
+        });
+    }
+
     // The price matrix lists by rental kind id, then category id, whatever the
     // names; a row whose code is gone shows an empty name.
     void arakSorrendje()

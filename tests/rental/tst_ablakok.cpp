@@ -17,12 +17,14 @@
 #include "rental/rptCassa.h"
 #include "rental/rptKolcsonzes.h"
 #include "rental/rptTortenet.h"
+#include "seged/ModellMezo.h"
 #include "seged/Inp.h"
 #include "seged/TagdijFizet.h"
 #include "csv/Hatarolt.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,8 +94,14 @@ private slots:
     void init();
     void rentalDialogPricesAndAccept();
     void rentalDialogCancelLeavesNothing();
+    void rentalDialogShowsFailedCancelAndPriceRead();
     void chooserSearch_data();
     void chooserSearch();
+    void chooserNoMatchAcceptsNothing();
+    void customerChooserNoMatchAcceptsNothing();
+    void customerNameSearch_data();
+    void customerNameSearch();
+    void customerCodeKeptOnEdit();
     void takeBackDialog();
     void customerSearchAndMarks();
     void customerNewEditDelete();
@@ -105,6 +113,7 @@ private slots:
     void cashReportListsWhatWindowLists();
     void historyWindowAndReport();
     void rentalSlip();
+    void gridsFitTitlesAndWindow();
 };
 
 void TstAblakok::initTestCase()
@@ -187,6 +196,35 @@ void TstAblakok::rentalDialogCancelLeavesNothing()
              QString("N00- N00-"));
 }
 
+void TstAblakok::rentalDialogShowsFailedCancelAndPriceRead()
+{
+    teszt::TesztAdatbazis t;
+    teszt::UzenetFelvevo u;
+    arak(t);
+    const int uf = ugyfel(t, 1, "Kiss Anna");
+    const int a = video(t, 3, "Alien");
+    rental::KolcsonzesMuvelet kezdet(uf, 1, 1, 24);
+    QVERIFY(kezdet.kezd(a, nullptr));
+    t.exec("CREATE TRIGGER tilt BEFORE UPDATE OF kolcsid ON video BEGIN SELECT RAISE(ABORT, 'tilos'); END");
+    t.exec("ALTER TABLE fiztip_arkat RENAME TO regi_arak");
+    QString fizetendo;
+    ablakban<Tfrm_Kolcsonzes>([&](Tfrm_Kolcsonzes* d) {
+        fizetendo = d->lblFizetendo->text();
+        d->aMegsem->trigger();
+    });
+    QVERIFY(!ShowKolcsonzes(uf, 1, 1, 24, "Kiss Anna"));
+    // An unread price is no "0": the sum is unknown and the operator is told.
+    QCOMPARE(fizetendo, QString("?"));
+    QCOMPARE(u.uzenetek.size(), 2);
+    QCOMPARE(u.uzenetek[0].cim, QString("Hiba"));
+    QVERIFY2(u.uzenetek[0].szoveg.contains("fiztip_arkat"), qPrintable(u.uzenetek[0].szoveg));
+    QCOMPARE(u.uzenetek[1].cim, QString("Hiba"));
+    QVERIFY2(u.uzenetek[1].szoveg.startsWith("A kölcsönzés visszavonása nem sikerült, a tételek a kölcsönzésben "
+                                             "maradtak.\nAz adatbázisba írás nem sikerült: tilos"),
+             qPrintable(u.uzenetek[1].szoveg));
+    QCOMPARE(sor(t, "SELECT kint || kolcsid || ugyfel || fiztip FROM video"), "N1" + QString::number(uf) + "1");
+}
+
 void TstAblakok::chooserSearch_data()
 {
     QTest::addColumn<bool>("nevre");
@@ -197,6 +235,9 @@ void TstAblakok::chooserSearch_data()
     QTest::newRow("letters dropped by code") << false << "a1b2" << "Brazil";
     QTest::newRow("name any case") << true << "ÉLE" << "Életem";
     QTest::newRow("name shared accent") << true << "ele" << "Életem";
+    QTest::newRow("label of 12 is not code 123") << false << "00000123" << "Brazil";
+    QTest::newRow("label of 123") << false << "00001236" << "Életem";
+    QTest::newRow("seven digits are the code") << false << "0000123" << "Életem";
 }
 
 void TstAblakok::chooserSearch()
@@ -220,6 +261,145 @@ void TstAblakok::chooserSearch()
         v.kereso->aKeresNev->trigger();
     QTest::keyClicks(v.kereso->Edit1, gepel);
     QCOMPARE(v.Qry->data(v.Qry->index(v.DBGrid1->currentIndex().row(), 2)).toString(), talalt);
+}
+
+namespace {
+
+// The search box shows a text that found nothing in red.
+bool piros(QLineEdit* e)
+{
+    const QColor c = e->grab().toImage().pixelColor(e->width() - 6, e->height() / 2);
+    return c.red() > 200 && c.green() < 170 && c.blue() < 170;
+}
+
+} // namespace
+
+void TstAblakok::chooserNoMatchAcceptsNothing()
+{
+    teszt::TesztAdatbazis t;
+    arak(t);
+    video(t, 9, "Kilenc");
+    const int v12 = video(t, 12, "Tizenkettő");
+    ablakban<Tfrm_VideoValaszt>([](Tfrm_VideoValaszt* v) {
+        QTest::keyClicks(v->kereso->Edit1, "999");
+        QVERIFY(piros(v->kereso->Edit1));
+        QTest::keyClick(v->kereso->Edit1, Qt::Key_Return);
+        v->aElfogad->trigger();
+        QVERIFY(v->isVisible());
+        // Typing on to a code that is there accepts it.
+        QTest::keyClick(v->kereso->Edit1, Qt::Key_Backspace);
+        QTest::keyClick(v->kereso->Edit1, Qt::Key_Backspace);
+        QTest::keyClicks(v->kereso->Edit1, "12"); // 912: none
+        QVERIFY(piros(v->kereso->Edit1));
+        v->kereso->Edit1->clear();
+        QVERIFY(!piros(v->kereso->Edit1));
+        QTest::keyClicks(v->kereso->Edit1, "12");
+        QVERIFY(!piros(v->kereso->Edit1));
+        QTest::keyClick(v->kereso->Edit1, Qt::Key_Return);
+    });
+    QCOMPARE(ShowVideoValaszt(-1), v12);
+
+    const int v9 = t.ertek("SELECT video FROM video WHERE azon = 9").toInt();
+    ablakban<Tfrm_VideoValaszt>([v9](Tfrm_VideoValaszt* v) {
+        QTest::keyClicks(v->kereso->Edit1, "99");
+        QTest::keyClick(v->kereso->Edit1, Qt::Key_Return);
+        QVERIFY(v->isVisible());
+        // A row clicked in the grid is picked: Enter takes it.
+        const int sor = seged::sorErtekkel(v->Qry, 0, v9);
+        QTest::mouseClick(v->DBGrid1->viewport(), Qt::LeftButton, {},
+                          v->DBGrid1->visualRect(v->Qry->index(sor, 1)).center());
+        QVERIFY(!piros(v->kereso->Edit1));
+        QTest::keyClick(v->kereso->Edit1, Qt::Key_Return);
+    });
+    QCOMPARE(ShowVideoValaszt(-1), v9);
+}
+
+void TstAblakok::customerChooserNoMatchAcceptsNothing()
+{
+    teszt::TesztAdatbazis t;
+    const int u9 = ugyfel(t, 9, "Kilenc");
+    const int u10 = ugyfel(t, 10, "Tíz");
+    ablakban<Tfrm_TorzsUgyfel>([](Tfrm_TorzsUgyfel* f) {
+        QTest::keyClicks(f->kereso->Edit1, "999");
+        QVERIFY(piros(f->kereso->Edit1));
+        QTest::keyClick(f->kereso->Edit1, Qt::Key_Return);
+        f->aElfogad->trigger();
+        QVERIFY(f->isVisible());
+        f->kereso->aKeresNev->trigger();
+        QTest::keyClicks(f->kereso->Edit1, "Tx");
+        QVERIFY(piros(f->kereso->Edit1));
+        QTest::keyClick(f->kereso->Edit1, Qt::Key_Return);
+        QVERIFY(f->isVisible());
+        // Moving in the grid picks a row.
+        f->DBGrid1->setFocus();
+        QTest::keyClick(f->DBGrid1, Qt::Key_Up);
+        QVERIFY(!piros(f->kereso->Edit1));
+        QTest::keyClick(f->DBGrid1, Qt::Key_Return);
+    });
+    QCOMPARE(ShowTorzsUgyfel(-1, true), u9);
+    ablakban<Tfrm_TorzsUgyfel>([](Tfrm_TorzsUgyfel* f) {
+        QTest::keyClicks(f->kereso->Edit1, "101");
+        QTest::keyClick(f->kereso->Edit1, Qt::Key_Backspace);
+        QTest::keyClick(f->kereso->Edit1, Qt::Key_Return);
+    });
+    QCOMPARE(ShowTorzsUgyfel(-1, true), u10);
+}
+
+void TstAblakok::customerNameSearch_data()
+{
+    QTest::addColumn<QString>("gepel");
+    QTest::addColumn<QString>("talalt");
+    QTest::newRow("accent typed") << "Ár" << "Árpád";
+    QTest::newRow("accent typed, later name") << "árv" << "árvíz";
+    QTest::newRow("no accent typed") << "ar" << "Arany";
+    QTest::newRow("none carries it: shared accent") << "Arp" << "Árpád";
+    QTest::newRow("ö typed") << "ö" << "Ödön";
+    QTest::newRow("O typed") << "O" << "Ozora";
+}
+
+void TstAblakok::customerNameSearch()
+{
+    QFETCH(QString, gepel);
+    QFETCH(QString, talalt);
+    teszt::TesztAdatbazis t;
+    for (const char* n : {"Ozora", "árvíz", "Ödön", "Árpád", "Arany"})
+        ugyfel(t, QString::fromUtf8(n));
+    Tfrm_TorzsUgyfel f(false);
+    QVERIFY(f.nyit(nullptr));
+    f.show();
+    f.kereso->aKeresNev->trigger();
+    f.kereso->Edit1->setText(gepel);
+    const int nev = f.Tbl->fieldIndex("ugyfel_nev");
+    QCOMPARE(f.Tbl->data(f.Tbl->index(f.DBGrid1->currentIndex().row(), nev)).toString(), talalt);
+}
+
+void TstAblakok::customerCodeKeptOnEdit()
+{
+    teszt::TesztAdatbazis t;
+    teszt::OraRogzit o(kMost);
+    ugyfel(t, 123456, "Nagy Ferenc");
+    t.exec("INSERT INTO ugyfel (ugyfel_nev, torolve, dijfizetve) VALUES ('Kód nélkül', 'N', '2026-01-01')");
+    Tfrm_TorzsUgyfel f(false);
+    QVERIFY(f.nyit(nullptr));
+    for (int sor = 0; sor < 2; ++sor) {
+        seged::sorraAll(f.DBGrid1, sor);
+        ablakban<Tfrm_TorzsUgyfel_Szerkeszt>([](Tfrm_TorzsUgyfel_Szerkeszt* d) {
+            d->DBEdit5->setText("Fő utca 2.");
+            d->btnOK->click();
+        });
+        f.aSzerkeszt->trigger();
+    }
+    QCOMPARE(sor(t, "SELECT group_concat(COALESCE(azon, 'üres') || '/' || cim_cim, ';') FROM "
+                    "(SELECT * FROM ugyfel ORDER BY ugyfel)"),
+             QString("123456/Fő utca 2.;üres/Fő utca 2."));
+    // A code typed is stored, also above five digits.
+    seged::sorraAll(f.DBGrid1, 1);
+    ablakban<Tfrm_TorzsUgyfel_Szerkeszt>([](Tfrm_TorzsUgyfel_Szerkeszt* d) {
+        d->DBEdit2->setValue(2000000);
+        d->btnOK->click();
+    });
+    f.aSzerkeszt->trigger();
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel WHERE azon = 2000000").toInt(), 1);
 }
 
 void TstAblakok::takeBackDialog()
@@ -626,6 +806,44 @@ void TstAblakok::rentalSlip()
     TqrKolcsonzes ures(99);
     QVERIFY(ures.nyit(nullptr));
     QVERIFY(ures.dokumentum().oldalak[0].szovegek().contains("átvétel igazolása"));
+}
+
+void TstAblakok::gridsFitTitlesAndWindow()
+{
+    teszt::TesztAdatbazis t;
+    teszt::OraRogzit o(kMost);
+    arak(t);
+    const int uf = ugyfel(t, 1, "Kiss Anna");
+    rental::KolcsonzesMuvelet k(uf, 1, 1, 24);
+    QVERIFY(k.hozzaad(video(t, 3, "Alien"), nullptr) && k.elfogad(false, nullptr));
+
+    // Take-back: the due date and time columns show their whole titles and dates.
+    {
+        Tfrm_VisszaVesz d(uf, "Kiss Anna");
+        QVERIFY(d.muvelet.betolt(nullptr));
+        d.frissit();
+        d.show();
+        QHeaderView* h = d.DBGrid1->horizontalHeader();
+        for (int c : {2, 3}) {
+            QVERIFY2(h->sectionSize(c) >= h->sectionSizeHint(c), qPrintable(d.Tbl->headerData(c, Qt::Horizontal)
+                                                                             .toString()));
+            QVERIFY(h->sectionSize(c) >= d.DBGrid1->fontMetrics().horizontalAdvance(d.Tbl->item(0, c)->text()));
+        }
+        QCOMPARE(h->sectionSize(0), 65);
+        QCOMPARE(h->sectionSize(1), 181);
+    }
+
+    // Customers: the columns fill the grid, the name column takes the rest.
+    {
+        Tfrm_TorzsUgyfel f(false);
+        QVERIFY(f.nyit(nullptr));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QHeaderView* h = f.DBGrid1->horizontalHeader();
+        QTRY_COMPARE(h->length(), f.DBGrid1->viewport()->width());
+        QVERIFY(h->sectionSize(f.Tbl->fieldIndex("ugyfel_nev")) > 163);
+        QCOMPARE(h->sectionSize(f.Tbl->fieldIndex("cim_cim")), 123);
+    }
 }
 
 QTEST_MAIN(TstAblakok)

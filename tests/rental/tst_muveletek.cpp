@@ -43,6 +43,10 @@ private slots:
     void acceptStampsItems();
     void removeAndAddBeforeAccept();
     void cancelLeavesNoResidue();
+    void failedCancelChangesNothing_data();
+    void failedCancelChangesNothing();
+    void failedReadRefusesAccept_data();
+    void failedReadRefusesAccept();
     void emptyAcceptWritesNothing();
     void refusesItemThatWentOutMeanwhile();
     void crashDuringAcceptLeavesNoHalfRental();
@@ -204,6 +208,75 @@ void TstMuveletek::cancelLeavesNoResidue()
     VisszavetelMuvelet v(u);
     QVERIFY(v.betolt());
     QVERIFY(v.tetelek().isEmpty());
+}
+
+void TstMuveletek::failedCancelChangesNothing_data()
+{
+    QTest::addColumn<QString>("tilt");
+    QTest::newRow("second item's number") << "BEFORE UPDATE OF kolcsid ON video WHEN OLD.azon = 2";
+    QTest::newRow("first item's customer") << "BEFORE UPDATE OF ugyfel ON video";
+}
+
+void TstMuveletek::failedCancelChangesNothing()
+{
+    QFETCH(QString, tilt);
+    teszt::TesztAdatbazis t;
+    arak(t);
+    const int u = ugyfel(t, "Nagy Béla");
+    const int a = video(t, 1, {}, 1), b = video(t, 2, {}, 1);
+    const QString allapot = "SELECT group_concat(video || kint || kolcsid || COALESCE(ugyfel, 0) || COALESCE(fiztip, '-'), ' ') "
+                            "FROM (SELECT * FROM video ORDER BY video)";
+    KolcsonzesMuvelet k(u, 3, 1, 24);
+    QVERIFY(k.kezd(a, nullptr));
+    QVERIFY(k.hozzaad(b, nullptr));
+    const QString elotte = sor(t, allapot);
+    t.exec("CREATE TRIGGER tilt " + tilt + " BEGIN SELECT RAISE(ABORT, 'tilos'); END");
+    QString hiba;
+    QVERIFY(!k.megszakit(&hiba));
+    QVERIFY2(hiba.startsWith("Az adatbázisba írás nem sikerült: tilos"), qPrintable(hiba));
+    QCOMPARE(sor(t, allapot), elotte);
+    // Nothing was lost: once the database lets it, the cancel completes.
+    t.exec("DROP TRIGGER tilt");
+    QVERIFY(k.megszakit(&hiba));
+    QCOMPARE(sor(t, allapot), QString("%1N00- %2N00-").arg(a).arg(b));
+}
+
+void TstMuveletek::failedReadRefusesAccept_data()
+{
+    QTest::addColumn<QStringList>("rontas");
+    QTest::addColumn<QString>("ok");
+    QTest::newRow("price matrix") << QStringList{"ALTER TABLE fiztip_arkat RENAME TO regi_arak"} << "fiztip_arkat";
+    // The balance column cannot be read while rows can still be appended.
+    QTest::newRow("cash balance") << QStringList{
+        "ALTER TABLE cassa RENAME TO cassa_t",
+        "CREATE VIEW cassa AS SELECT cassa, cassatip, datum, ugyfel, osszeg, "
+        "abs(-9223372036854775807 - 1) AS penzvan, idoszak FROM cassa_t",
+        "CREATE TRIGGER cassa_be INSTEAD OF INSERT ON cassa BEGIN INSERT INTO cassa_t "
+        "(cassatip, datum, ugyfel, osszeg, penzvan, idoszak) VALUES (NEW.cassatip, NEW.datum, NEW.ugyfel, "
+        "NEW.osszeg, NEW.penzvan, NEW.idoszak); END"} << "overflow";
+}
+
+void TstMuveletek::failedReadRefusesAccept()
+{
+    QFETCH(QStringList, rontas);
+    QFETCH(QString, ok);
+    teszt::TesztAdatbazis t;
+    teszt::OraRogzit o(kMost);
+    arak(t);
+    t.exec("INSERT INTO cassa (cassatip, datum, osszeg, penzvan) VALUES ('B', '2026-05-01', 1000, 1000)");
+    const int u = ugyfel(t, "Kiss Anna");
+    const int a = video(t, 10, {}, 1);
+    KolcsonzesMuvelet k(u, 1, 1, 24);
+    QVERIFY(k.kezd(a, nullptr));
+    for (const QString& r : rontas)
+        t.exec(r);
+    QString hiba;
+    QVERIFY(!k.elfogad(true, &hiba));
+    QVERIFY2(hiba.startsWith("Az adatbázis olvasása nem sikerült: ") && hiba.contains(ok), qPrintable(hiba));
+    QVERIFY(!k.elfogadva());
+    QCOMPARE(sor(t, "SELECT kint || kolcsid || COALESCE(ar, '-') FROM video"), QString("N1-"));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 0);
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 1);
 }
 
 void TstMuveletek::emptyAcceptWritesNothing()

@@ -153,6 +153,62 @@ private slots:
         QVERIFY(vkod().isEmpty());
     }
 
+    void commitHibaSajatSzovege()
+    {
+        // A deferred foreign key lets every insert pass and fails only the commit.
+        futtat("1", "2", true);
+        QVERIFY(m_db->exec("PRAGMA foreign_keys = ON"));
+        QVERIFY(m_db->exec("CREATE TABLE szulo (id INTEGER PRIMARY KEY)"));
+        QVERIFY(m_db->exec("CREATE TABLE gyerek (sz INTEGER REFERENCES szulo (id) DEFERRABLE INITIALLY DEFERRED)"));
+        QVERIFY(m_db->exec("CREATE TRIGGER vk AFTER INSERT ON vkod BEGIN INSERT INTO gyerek VALUES (999); END"));
+        QString hiba;
+        QVERIFY(!vkodFeltolt(1, 3, &hiba));
+        QVERIFY2(hiba.contains("FOREIGN KEY"), qPrintable(hiba));
+        QCOMPARE(vkod(), (QStringList{"00001", "00002"})); // rolled back
+
+        teszt::UzenetFelvevo uzenetek;
+        QVERIFY(futtat("1", "3", true).oldalak.isEmpty());
+        QCOMPARE(uzenetek.uzenetek.size(), 1);
+        QVERIFY2(uzenetek.uzenetek[0].szoveg.startsWith("Hiba: FOREIGN KEY"), qPrintable(uzenetek.uzenetek[0].szoveg));
+    }
+
+    void nagyTartomanyKerdez_data()
+    {
+        QTest::addColumn<QString>("ig");
+        QTest::addColumn<QList<bool>>("valaszok");
+        QTest::addColumn<QStringList>("kerdesek");
+        QTest::addColumn<int>("cimkek"); // rows of `vkod` afterwards, -1: untouched
+        QTest::newRow("at the limit: no question") << "5000" << QList<bool>{} << QStringList{} << 5000;
+        QTest::newRow("above, No") << "5001" << QList<bool>{false}
+                                  << QStringList{"Valóban nyomtasson 5001 címkét?"} << -1;
+        QTest::newRow("above, Yes") << "5001" << QList<bool>{true}
+                                   << QStringList{"Valóban nyomtasson 5001 címkét?"} << 5001;
+        QTest::newRow("a typo") << "9999999" << QList<bool>{false}
+                                << QStringList{"Valóban nyomtasson 9999999 címkét?"} << -1;
+    }
+
+    void nagyTartomanyKerdez()
+    {
+        QFETCH(QString, ig);
+        QFETCH(QList<bool>, valaszok);
+        QFETCH(QStringList, kerdesek);
+        QFETCH(int, cimkek);
+        futtat("7", "8", true);
+        teszt::UzenetFelvevo uzenetek;
+        uzenetek.valaszok = valaszok;
+        const Dokumentum d = futtat("1", ig, false, false);
+        QCOMPARE(uzenetek.szovegek(), kerdesek);
+        for (const teszt::Uzenet& u : std::as_const(uzenetek.uzenetek))
+            QCOMPARE(u.tipus, UzenetTipus::Kerdes);
+        if (cimkek < 0) {
+            QVERIFY(d.oldalak.isEmpty()); // nothing printed
+            QCOMPARE(vkod(), (QStringList{"00007", "00008"}));
+        } else {
+            QVERIFY(!d.oldalak.isEmpty());
+            QCOMPARE(vkod().size(), cimkek);
+        }
+    }
+
     void dialogusEsBeallitas()
     {
         Beallitasok.VK_Kazetor = true;

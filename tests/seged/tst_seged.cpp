@@ -2,6 +2,7 @@
 // the small prompts, and what the list windows are built from.
 #include "common/Teszt.h"
 #include "data/Beall.h"
+#include "data/Vonalkod.h"
 #include "seged/Inp.h"
 #include "seged/KulcsosModell.h"
 #include "seged/ModellMezo.h"
@@ -13,6 +14,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace kz;
@@ -52,11 +55,17 @@ private slots:
     void valueTexts();
     void findRow_data();
     void findRow();
+    void labelScan_data();
+    void labelScan();
     void gridCurrentRow();
     void okMegsem_data();
     void okMegsem();
     void okMegsemRowOfLayout();
     void newRowKey();
+    void rowNumbersFitLargestRow();
+    void columnToContents_data();
+    void columnToContents();
+    void listToolBarStyle();
 };
 
 void TstSeged::mezo_data()
@@ -330,6 +339,29 @@ void TstSeged::findRow()
     QCOMPARE(nevre ? sorKezdettel(m, oszlop, eleje) : sorErtekkel(m, oszlop, kod), sor);
 }
 
+void TstSeged::labelScan_data()
+{
+    QTest::addColumn<QString>("beirt");
+    QTest::addColumn<qint64>("kod");
+    QTest::newRow("label of 12") << "00000123" << qint64(12);
+    QTest::newRow("label of 123") << "00001236" << qint64(123);
+    QTest::newRow("label of 1") << "00000017" << qint64(1);
+    QTest::newRow("label of seven digits") << "12345670" << qint64(1234567);
+    QTest::newRow("wrong check digit: the code") << "00000124" << qint64(124);
+    QTest::newRow("seven digits: the code") << "0000123" << qint64(123);
+    QTest::newRow("nine digits: the code") << "000001236" << qint64(1236);
+    QTest::newRow("short code") << "123" << qint64(123);
+    QTest::newRow("sign is no label") << "+0000123" << qint64(123);
+    QTest::newRow("not a number") << "12a" << qint64(0);
+}
+
+void TstSeged::labelScan()
+{
+    QFETCH(QString, beirt);
+    QFETCH(qint64, kod);
+    QCOMPARE(data::beirtKod(beirt), kod);
+}
+
 void TstSeged::gridCurrentRow()
 {
     QTableView racs;
@@ -445,6 +477,72 @@ void TstSeged::newRowKey()
     QVERIFY(!c.lastError().text().isEmpty());
     QVERIFY(!c.ujKulcs().isValid());
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassatip").toInt(), tipusok);
+}
+
+void TstSeged::rowNumbersFitLargestRow()
+{
+    QDialog d;
+    auto* l = new QVBoxLayout(&d);
+    QStandardItemModel m(19, 1);
+    QTableView* r = racs(l, &m);
+    d.resize(300, 500);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QHeaderView* vh = r->verticalHeader();
+    const int kell = vh->fontMetrics().horizontalAdvance(QStringLiteral("19"))
+                     + 2 * vh->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, vh);
+    QVERIFY2(vh->width() >= kell, qPrintable(QStringLiteral("%1 < %2").arg(vh->width()).arg(kell)));
+}
+
+void TstSeged::columnToContents_data()
+{
+    QTest::addColumn<QString>("cim");
+    QTest::addColumn<QString>("cella");
+    QTest::addColumn<int>("legalabb");
+    QTest::addColumn<int>("legfeljebb");
+    QTest::newRow("narrow texts keep the least width") << "a" << "1" << 64 << 300;
+    QTest::newRow("long title widens") << "óra.határidő hosszabb" << "1" << 20 << 300;
+    QTest::newRow("long cell widens") << "a" << "2024.05.31 12:00:00 hosszú" << 20 << 300;
+    QTest::newRow("capped at the most") << "a" << QString(200, QLatin1Char('W')) << 64 << 300;
+}
+
+void TstSeged::columnToContents()
+{
+    QFETCH(QString, cim);
+    QFETCH(QString, cella);
+    QFETCH(int, legalabb);
+    QFETCH(int, legfeljebb);
+    QDialog d;
+    auto* l = new QVBoxLayout(&d);
+    QStandardItemModel m(0, 1);
+    m.setHorizontalHeaderLabels({cim});
+    m.appendRow(new QStandardItem(cella));
+    QTableView* r = racs(l, &m);
+    d.show();
+    oszlopTartalomra(r, 0, legalabb, legfeljebb);
+    const int w = r->columnWidth(0);
+    QVERIFY(w >= legalabb);
+    QVERIFY(w <= legfeljebb);
+    if (w < legfeljebb) {
+        QVERIFY(w >= r->horizontalHeader()->fontMetrics().horizontalAdvance(cim));
+        QVERIFY(w >= r->fontMetrics().horizontalAdvance(cella));
+    }
+}
+
+void TstSeged::listToolBarStyle()
+{
+    // Both ways of making a list window give the same tool bar: the caption
+    // beside a small icon, never icons alone or large ones.
+    QDialog a, b;
+    QToolBar* ta = nullptr;
+    QToolBar* tb = nullptr;
+    ablakKeret(&a, "frm_A", QStringLiteral("A"), ta);
+    ablakKeret(&b, QStringLiteral("frm_B"), QStringLiteral("B"), tb);
+    for (QToolBar* t : {ta, tb}) {
+        QCOMPARE(t->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(t->iconSize(), QSize(16, 16));
+        QVERIFY(!t->isMovable());
+    }
 }
 
 QTEST_MAIN(TstSeged)

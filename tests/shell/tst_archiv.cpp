@@ -62,7 +62,8 @@ private slots:
     void cancelDoesNothing();
     void failuresLeaveNoArchive_data();
     void failuresLeaveNoArchive();
-    void emptyFolderGivesEmptyArchive();
+    void archivesTheDatabaseInUse_data();
+    void archivesTheDatabaseInUse();
     void archiveAtClose_data();
     void archiveAtClose();
 };
@@ -182,13 +183,73 @@ void TstArchiv::failuresLeaveNoArchive()
     QVERIFY(w.Tbl->nyitva());
 }
 
-void TstArchiv::emptyFolderGivesEmptyArchive()
+void TstArchiv::archivesTheDatabaseInUse_data()
 {
-    QTemporaryDir d;
-    QDir(d.path()).mkdir("ures");
+    QTest::addColumn<QString>("eset");
+    // A folder chosen in the settings takes effect at the next start.
+    QTest::newRow("settings point to another database") << "masik";
+    QTest::newRow("settings point to a missing folder") << "nincs";
+    // No database in use: an archive without one is no archive.
+    QTest::newRow("no database open") << "zarva";
+}
+
+void TstArchiv::archivesTheDatabaseInUse()
+{
+    QFETCH(QString, eset);
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    t.exec("INSERT INTO video (azon, video_nev, kint) VALUES (1, 'Használatban', 'N')");
+    teszt::OraRogzit ora(QDateTime(kMa, QTime(12, 0)));
+    teszt::UzenetFelvevo u;
+    teszt::ParbeszedValasz p;
+    const QString cel = t.programMappa() + "/mentes.zip";
+    p.valaszok << cel;
+    Tfrm_Main w;
+    const QString hasznalt = data::db().databaseName();
+    if (eset == "masik") {
+        Beallitasok.Utvonal = t.programMappa() + "/Masik";
+        QString hiba;
+        UjAdatbazis o;
+        o.iranyitoszamok = false;
+        QVERIFY2(data::letrehoz(Beallitasok.Utvonal, "jelszo", &hiba, o), qPrintable(hiba));
+    } else if (eset == "nincs") {
+        Beallitasok.Utvonal = t.programMappa() + "/Nincs";
+    } else {
+        w.Tbl->bezar();
+        data::bezar();
+    }
+    const QDate elotte = Beallitasok.MentesDatum;
+    w.aArchival->trigger();
+
+    if (eset == "zarva") {
+        QCOMPARE(u.uzenetek.size(), 1);
+        QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Hiba);
+        QVERIFY2(u.uzenetek.first().szoveg.startsWith("Hiba az archiválás közben\r\n"),
+                 qPrintable(u.uzenetek.first().szoveg));
+        QVERIFY(!QFileInfo::exists(cel));
+        QCOMPARE(Beallitasok.MentesDatum, elotte);
+        return;
+    }
+    QCOMPARE(u.szovegek(), QStringList{"Archív állomány kész."});
+    QCOMPARE(Beallitasok.MentesDatum, kMa);
+    // The program goes on with the database it had.
+    QCOMPARE(data::db().databaseName(), hasznalt);
+    QVERIFY(w.Tbl->nyitva());
+    QByteArray db;
+    QCOMPARE(tagok(cel, "kazetor.db", &db), QStringList{"kazetor.db"});
+    QTemporaryDir ki;
+    QFile kibontott(ki.filePath("kazetor.db"));
+    QVERIFY(kibontott.open(QIODevice::WriteOnly));
+    kibontott.write(db);
+    kibontott.close();
     QString hiba;
-    QCOMPARE(zipKeszit(d.filePath("ures"), d.filePath("a.zip"), &hiba), ArchivEredmeny::Kesz);
-    QCOMPARE(tagok(d.filePath("a.zip")), QStringList());
+    QVERIFY2(data::megnyit(ki.path(), &hiba, "ellenor"), qPrintable(hiba));
+    {
+        QSqlQuery q(QSqlDatabase::database("ellenor"));
+        QVERIFY(q.exec("SELECT group_concat(video_nev, ',') FROM video") && q.next());
+        QCOMPARE(q.value(0).toString(), QString("Használatban"));
+    }
+    data::bezar("ellenor");
 }
 
 void TstArchiv::archiveAtClose_data()

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
@@ -81,6 +83,7 @@ private slots:
     void wheelMovesFocusedGridOneRow();
     void outsideTargets();
     void adminRightRefusal();
+    void rentalRefusedWhenNumberCannotBeRead();
     void aboutAndInformationWindows();
 };
 
@@ -234,9 +237,12 @@ void TstMain::geometryFromIni()
     Tfrm_Main w;
     w.show();
     if (teljes) {
+        // The frame (title bar and borders included) takes the work area, so
+        // the status bar is on the screen.
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect munka = w.screen()->availableGeometry();
-        QCOMPARE(w.pos(), QPoint(0, 0));
-        QCOMPARE(w.size(), QSize(munka.x() + munka.width(), munka.y() + munka.height()));
+        QTRY_COMPARE(w.frameGeometry(), QRect(0, 0, munka.x() + munka.width(), munka.y() + munka.height()));
+        QVERIFY(w.frameGeometry().contains(w.mapToGlobal(w.StatusBar1->geometry().bottomRight())));
     } else {
         QCOMPARE(w.pos(), QPoint(100, 50));
         QCOMPARE(w.size(), QSize(800, 600));
@@ -567,6 +573,34 @@ void TstMain::adminRightRefusal()
     QVERIFY(!w.jogosult());
     QCOMPARE(u.szovegek(), QStringList{"Nincs jogosultság a művelethez."});
     QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
+}
+
+void TstMain::rentalRefusedWhenNumberCannotBeRead()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    const int alien = teszt::video(t, 1, "Alien");
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    QVERIFY(w.lokal(alien));
+    // The item can still be read, the largest rental number cannot.
+    t.exec("ALTER TABLE video RENAME COLUMN kolcsid TO kolcsid_x");
+    bool nyitott = false;
+    teszt::modalisan(
+        [&](QWidget* d) {
+            nyitott = true;
+            if (auto* p = qobject_cast<QDialog*>(d))
+                p->reject();
+        },
+        1000);
+    w.aKolcsonoz->trigger();
+    QTest::qWait(1200);
+    QVERIFY(!nyitott);
+    QCOMPARE(u.uzenetek.size(), 1);
+    QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
+    QVERIFY(u.uzenetek.first().szoveg.contains("kolcsid"));
+    QCOMPARE(t.ertek("SELECT IFNULL(ugyfel, 0) || '|' || IFNULL(kolcsid_x, 0) FROM video").toString(),
+             QString("0|0"));
 }
 
 void TstMain::aboutAndInformationWindows()

@@ -105,6 +105,10 @@ private slots:
     void codeBoxTakesDigitsOnly();
     void titleSearch_data();
     void titleSearch();
+    void accentedTitleSearch_data();
+    void accentedTitleSearch();
+    void purchasePriceMustBeANumber_data();
+    void purchasePriceMustBeANumber();
     void sortSwitch();
     void filterToggle();
     void newItemCancelAndOk();
@@ -246,6 +250,9 @@ void TstRegister::codeSearch_data()
     QTest::newRow("EAN-8 of a label") << "12345670" << false << "D";
     QTest::newRow("wrong check digit") << "12345671" << false << "E";
     QTest::newRow("EAN-8 of a short code") << "00000123" << false << "C";
+    QTest::newRow("label of 123") << "00001236" << false << "F";
+    QTest::newRow("seven digits are the code") << "0000123" << false << "F";
+    QTest::newRow("eight digits, no label: the code") << "00000124" << false << "E";
 }
 
 void TstRegister::codeSearch()
@@ -254,7 +261,7 @@ void TstRegister::codeSearch()
     QFETCH(bool, szuro);
     QFETCH(QString, cim);
     teszt::TesztAdatbazis t;
-    tetelek({{5, "E", "N"}, {7, "A", "N"}, {7, "B", "I"}, {12, "C", "I"}, {1234567, "D", "N"}});
+    tetelek({{5, "E", "N"}, {7, "A", "N"}, {7, "B", "I"}, {12, "C", "I"}, {1234567, "D", "N"}, {123, "F", "N"}});
     teszt::UzenetFelvevo u;
     Tfrm_Main w;
     if (szuro)
@@ -339,7 +346,8 @@ void TstRegister::titleSearch_data()
     QTest::addColumn<bool>("szuro");
     QTest::addColumn<QString>("cim");
     QTest::newRow("prefix") << "al" << false << "alfa";
-    QTest::newRow("accent shares the letter") << "ál" << false << "alfa";
+    QTest::newRow("typed accent honoured") << "ál" << false << "álom";
+    QTest::newRow("accent shared when no title carries it") << "álf" << false << "alfa";
     QTest::newRow("case ignored") << "ALM" << false << "Alma";
     QTest::newRow("accented capital") << "ÁLO" << false << "álom";
     QTest::newRow("ö is a letter of its own") << "ö" << false << "Öböl";
@@ -365,6 +373,82 @@ void TstRegister::titleSearch()
     w.lokal(1);
     w.Edit1->setText(szoveg);
     QCOMPARE(aktualisCim(w), cim);
+}
+
+void TstRegister::accentedTitleSearch_data()
+{
+    QTest::addColumn<QString>("szoveg");
+    QTest::addColumn<QString>("cim");
+    QTest::newRow("accent typed") << "Ár" << "Árpád";
+    QTest::newRow("accent typed, small") << "ár" << "Árpád";
+    QTest::newRow("no accent typed") << "ar" << "Arany";
+    QTest::newRow("accent typed, later title") << "árv" << "árvíz";
+    QTest::newRow("plain letters after the accented") << "Arr" << "Arra";
+    QTest::newRow("none carries it: shared accent") << "Arp" << "Árpád";
+    QTest::newRow("none carries it, capital") << "ÁRR" << "Arra";
+    QTest::newRow("ö typed") << "Ö" << "Ödön";
+    QTest::newRow("o typed") << "o" << "Ozora";
+    QTest::newRow("ő typed: ö shares it") << "ő" << "Ödön";
+    QTest::newRow("nothing: stays") << "Áx" << "Zsák";
+}
+
+void TstRegister::accentedTitleSearch()
+{
+    QFETCH(QString, szoveg);
+    QFETCH(QString, cim);
+    teszt::TesztAdatbazis t;
+    tetelek({{1, "Zsák", "N"}, {2, "Árpád", "N"}, {3, "Arany", "N"}, {4, "árvíz", "N"}, {5, "Ozora", "N"},
+             {6, "Arra", "N"}, {7, "Ödön", "N"}});
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.aKeres2->trigger();
+    w.lokal(1);
+    w.Edit1->setText(szoveg);
+    QCOMPARE(aktualisCim(w), cim);
+}
+
+void TstRegister::purchasePriceMustBeANumber_data()
+{
+    QTest::addColumn<QString>("beirt");
+    QTest::addColumn<QString>("tarolt"); // empty: refused, nothing stored
+    QTest::newRow("decimal comma") << "2750,5" << "2750.5";
+    QTest::newRow("blanks between groups") << " 1 500 " << "1500.0";
+    QTest::newRow("empty box stores no price") << "" << "NULL";
+    QTest::newRow("point is no decimal separator") << "1.500" << "";
+    QTest::newRow("letters after digits") << "12a" << "";
+    QTest::newRow("letters only") << "abc" << "";
+}
+
+void TstRegister::purchasePriceMustBeANumber()
+{
+    QFETCH(QString, beirt);
+    QFETCH(QString, tarolt);
+    teszt::TesztAdatbazis t;
+    tetelek({{7, "Szindbád", "N"}});
+    t.exec("UPDATE video SET beszar = 800");
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    bool nyitvaMaradt = false;
+    teszt::modalisan([&](QWidget* d) {
+        auto* f = qobject_cast<Tfrm_Szerkeszt*>(d);
+        f->DBEdit2->setText("Más");
+        f->DBEdit5->setText(beirt);
+        f->btnOK->click();
+        nyitvaMaradt = f->isVisible();
+        if (nyitvaMaradt)
+            f->reject();
+    });
+    w.aSzerkeszt->trigger();
+    const QString sor = t.ertek("SELECT video_nev || '|' || COALESCE(CAST(beszar AS TEXT), 'NULL') FROM video").toString();
+    if (tarolt.isEmpty()) {
+        QVERIFY(nyitvaMaradt);
+        QCOMPARE(u.szovegek(), QStringList{"Nem megfelelő érték."});
+        QCOMPARE(sor, QString("Szindbád|800.0"));
+    } else {
+        QVERIFY(!nyitvaMaradt);
+        QVERIFY(u.uzenetek.isEmpty());
+        QCOMPARE(sor, "Más|" + tarolt);
+    }
 }
 
 void TstRegister::sortSwitch()

@@ -7,6 +7,7 @@
 #include "tools/Keres.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -185,6 +186,33 @@ private slots:
         QVERIFY(szovegek.contains("Rock 'n' roll"));
         QVERIFY(!szovegek.contains("ÉJFÉLI JÁRAT"));
         QVERIFY(uz.uzenetek.isEmpty());
+    }
+
+    // A long result: Ctrl+End reaches the last row at the first press, and
+    // the code column and the row numbers fit the largest of them.
+    void hosszuEredmeny()
+    {
+        teszt::TesztAdatbazis db;
+        db.exec("INSERT INTO tipus (tipus, tipus_nev) VALUES (1, 'VHS')");
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                "INSERT INTO video (video, azon, tipus, video_nev, kint, torolve) "
+                "SELECT i, 99999 - i, 1, 'Film ' || (1000 + i), 'N', 'N' FROM n");
+        teszt::UzenetFelvevo uz;
+        Tfrm_Keres f;
+        f.show();
+        f.Edit1->setText("Film");
+        f.Button1Click();
+        QVERIFY(uz.uzenetek.isEmpty());
+        QTest::keyClick(f.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(f.DBGrid1->currentIndex().row(), 599);
+        QCOMPARE(f.Qry->rowCount(), 600);
+
+        const int kod = f.Qry->record().indexOf("azon");
+        auto* nezet = static_cast<QAbstractItemView*>(f.DBGrid1);
+        QVERIFY(f.DBGrid1->columnWidth(kod) >= nezet->sizeHintForColumn(kod));
+        QVERIFY(f.DBGrid1->columnWidth(kod) >= f.DBGrid1->horizontalHeader()->sectionSizeHint(kod));
+        QHeaderView* sorok = f.DBGrid1->verticalHeader();
+        QVERIFY(sorok->width() >= sorok->fontMetrics().horizontalAdvance("600"));
     }
 };
 

@@ -97,8 +97,9 @@ private slots:
         QCOMPARE(f.Qry->rowCount(), 2);
         QCOMPARE(f.Qry->columnCount(), 3);
         QCOMPARE(f.Qry->index(1, 1).data().toString(), "Kettő");
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(f.DBGrid1->columnWidth(i), 64);
+        QCOMPARE(f.DBGrid1->columnWidth(0), 64);
+        for (int i = 1; i < 3; ++i)
+            QVERIFY(f.DBGrid1->columnWidth(i) >= 64);
 
         f.Pg1->setCurrentWidget(f.tsSQL);
         f.Memo1->setText("UPDATE video SET ar = ar * 2");
@@ -137,6 +138,28 @@ private slots:
         QCOMPARE(uz.uzenetek.size(), 4);
         QCOMPARE(uz.uzenetek.last().tipus, UzenetTipus::Hiba);
         QCOMPARE(uz.uzenetek.last().szoveg, "SQL hiba:\nÜres SQL utasítás.");
+    }
+
+    // Result columns are 64 pixels at least, as wide as their title and the
+    // fetched rows need, and never wider than 300.
+    void eredmenyOszlopok()
+    {
+        teszt::TesztAdatbazis db;
+        teszt::UzenetFelvevo uz;
+        db.exec("INSERT INTO video (video, azon, video_nev, szoveg) VALUES "
+                "(1, 1, 'Az élet értelme és a nagy kaland', '" + QString(400, 'W') + "')");
+        Tfrm_SQL f;
+        f.Memo1->setText("SELECT azon, video_nev, szoveg, 1 AS egy_nagyon_hosszu_oszlopnev FROM video");
+        f.aFuttat->trigger();
+        QVERIFY(f.nyitva());
+        QHeaderView* h = f.DBGrid1->horizontalHeader();
+        auto* nezet = static_cast<QAbstractItemView*>(f.DBGrid1);
+        QCOMPARE(f.DBGrid1->columnWidth(0), 64);
+        for (int i : {1, 3}) {
+            QVERIFY(f.DBGrid1->columnWidth(i) >= nezet->sizeHintForColumn(i));
+            QVERIFY(f.DBGrid1->columnWidth(i) >= h->sectionSizeHint(i));
+        }
+        QCOMPARE(f.DBGrid1->columnWidth(2), 300);
     }
 
     // With a selection only the selected text runs.

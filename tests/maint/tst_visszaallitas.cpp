@@ -1,0 +1,220 @@
+// Restore from an archive: the archive's rows come back and the replaced
+// database stays beside them under a dated name; an archive without a
+// database, a damaged or foreign database and a database in use are refused
+// and leave the folder's database as it was. The tool's button runs it.
+#include "common/Teszt.h"
+#include "data/Adatbazis.h"
+#include "data/Archivum.h"
+#include "data/HunSqlite.h"
+#include "maint/Upd_Main.h"
+#include "maint/Visszaallitas.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace kz;
+using namespace kz::maint;
+using seged::UzenetTipus;
+
+namespace {
+
+const QDateTime kMost(QDate(2024, 5, 10), QTime(12, 30, 15));
+const QString kElozo = QStringLiteral("kazetor_20240510_123015.db");
+
+QByteArray tartalom(const QString& fajl)
+{
+    QFile f(fajl);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nincs>");
+}
+
+QString nevek(const QString& mappa)
+{
+    QString hiba;
+    if (!data::megnyit(mappa, &hiba, "olvas"))
+        return hiba;
+    QString out;
+    {
+        QSqlQuery q(QSqlDatabase::database("olvas", false));
+        if (q.exec("SELECT group_concat(video_nev, ',') FROM (SELECT video_nev FROM video ORDER BY azon)") && q.next())
+            out = q.value(0).toString();
+    }
+    data::bezar("olvas");
+    return out;
+}
+
+// A database with the item "Archivált", archived into `zip`, then changed
+// to "Később" and let go by the program.
+void archivalt(const teszt::TesztAdatbazis& t, const QString& zip)
+{
+    QVERIFY(t.ok());
+    t.exec("INSERT INTO video (azon, video_nev) VALUES (1, 'Archivált')");
+    QCOMPARE(data::adatbazisArchival(zip).eredmeny, data::ArchivEredmeny::Kesz);
+    t.exec("UPDATE video SET video_nev = 'Később'");
+    t.exec("INSERT INTO video (azon, video_nev) VALUES (2, 'Új')");
+    data::bezar();
+}
+
+struct Naplo {
+    QList<teszt::Uzenet> uzenetek;
+    Visszajelzes visszajelzes()
+    {
+        Visszajelzes v;
+        v.uzenet = [this](UzenetTipus tipus, const QString& szoveg) { uzenetek << teszt::Uzenet{tipus, szoveg, {}}; };
+        return v;
+    }
+};
+
+// The temporary files a restore may leave in the data folder.
+QStringList maradek(const QString& mappa)
+{
+    return QDir(mappa).entryList({"*.visszaallitas.*", "kazetor_*.db"}, QDir::Files);
+}
+
+} // namespace
+
+class TstVisszaallitas : public QObject {
+    Q_OBJECT
+private slots:
+    void restoresTheArchive();
+    void refusals_data();
+    void refusals();
+    void button();
+};
+
+void TstVisszaallitas::restoresTheArchive()
+{
+    teszt::TesztAdatbazis t;
+    const QString zip = t.programMappa() + "/mentes.zip";
+    archivalt(t, zip);
+    teszt::OraRogzit ora(kMost);
+    Naplo n;
+    const Visszaallitas::Eredmeny r = Visszaallitas(t.mappa(), zip).futtat(n.visszajelzes());
+    QVERIFY(r.kesz);
+    QCOMPARE(r.elozo, QDir(t.mappa()).filePath(kElozo));
+    QCOMPARE(nevek(t.mappa()), QString("Archivált"));
+    // The replaced database, whole, beside it.
+    QTemporaryDir regi;
+    QVERIFY(QFile::copy(r.elozo, data::adatbazisFajl(regi.path())));
+    QCOMPARE(nevek(regi.path()), QString("Később,Új"));
+    QCOMPARE(maradek(t.mappa()), QStringList{kElozo});
+    QCOMPARE(n.uzenetek.size(), 1);
+    QCOMPARE(n.uzenetek.first().tipus, UzenetTipus::Info);
+    QCOMPARE(n.uzenetek.first().szoveg, "Az adatbázis visszaállítása kész.\r\nAz előző adatbázis másolata:\r\n"
+                                            + QDir::toNativeSeparators(r.elozo));
+}
+
+void TstVisszaallitas::refusals_data()
+{
+    QTest::addColumn<QString>("eset");
+    QTest::addColumn<QString>("elotag");
+    QTest::newRow("no database in the archive") << "nincsdb" << "Az archívumban nincs Kazetor adatbázis (kazetor.db):\r\n";
+    QTest::newRow("not a ZIP file") << "nemzip" << "Az állomány nem olvasható ZIP archívum:\r\n";
+    QTest::newRow("damaged database")
+        << "serult" << "Az archívum adatbázisa sérült, vagy nem Kazetor adatbázis:\r\n";
+    QTest::newRow("another program's database")
+        << "idegen" << "Az archívum adatbázisa sérült, vagy nem Kazetor adatbázis:\r\n";
+    QTest::newRow("open in the desk program") << "nyitva" << "Az adatbázist egy program használja";
+    // A program that reaches the file through SQLite alone, mid-write.
+    QTest::newRow("written by another program") << "iro" << "Az adatbázist egy program használja";
+}
+
+void TstVisszaallitas::refusals()
+{
+    QFETCH(QString, eset);
+    QFETCH(QString, elotag);
+    teszt::TesztAdatbazis t;
+    QString zip = t.programMappa() + "/mentes.zip";
+    archivalt(t, zip);
+    teszt::OraRogzit ora(kMost);
+    QTemporaryDir tmp;
+    auto zipbe = [&](const QString& fajl, const QByteArray& adat) {
+        QFile f(tmp.filePath("be"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(adat);
+        f.close();
+        zip = tmp.filePath("rossz.zip");
+        QCOMPARE(data::zipKeszit({{fajl, f.fileName()}}, zip, nullptr), data::ArchivEredmeny::Kesz);
+    };
+    sqlite3* iro = nullptr;
+    if (eset == "nincsdb") {
+        zipbe("jegyzet.txt", "x");
+    } else if (eset == "nemzip") {
+        zip = tmp.filePath("nem.zip");
+        QFile f(zip);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("nem ZIP");
+    } else if (eset == "serult") {
+        // The archive's own database with its second half overwritten.
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        QCOMPARE(data::zipTagKibont(zip, data::kFajlNev, &b, nullptr), data::KibontEredmeny::Kesz);
+        QByteArray adat = b.data();
+        adat.replace(adat.size() / 2, adat.size() / 4, QByteArray(adat.size() / 4, '\x5a'));
+        zipbe(data::kFajlNev, adat);
+    } else if (eset == "idegen") {
+        sqlite3* h = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(tmp.filePath("idegen.db")).constData(), &h), SQLITE_OK);
+        sqlite3_exec(h, "CREATE TABLE video (video INTEGER)", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        zipbe(data::kFajlNev, tartalom(tmp.filePath("idegen.db")));
+    } else if (eset == "nyitva") {
+        QString hiba;
+        QVERIFY2(data::megnyit(t.mappa(), &hiba), qPrintable(hiba));
+    } else if (eset == "iro") {
+        QCOMPARE(sqlite3_open(QFile::encodeName(data::adatbazisFajl(t.mappa())).constData(), &iro), SQLITE_OK);
+        QCOMPARE(data::hun::sqliteRegister(iro), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(iro, "BEGIN IMMEDIATE; DELETE FROM video", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const QByteArray elotte = tartalom(data::adatbazisFajl(t.mappa()));
+
+    Naplo n;
+    const Visszaallitas::Eredmeny r = Visszaallitas(t.mappa(), zip).futtat(n.visszajelzes());
+    if (iro) {
+        sqlite3_exec(iro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(iro);
+    }
+    data::bezar();
+    QVERIFY(!r.kesz);
+    QCOMPARE(n.uzenetek.size(), 1);
+    QCOMPARE(n.uzenetek.first().tipus, UzenetTipus::Hiba);
+    QVERIFY2(n.uzenetek.first().szoveg.startsWith(elotag), qPrintable(n.uzenetek.first().szoveg));
+    QCOMPARE(tartalom(data::adatbazisFajl(t.mappa())), elotte);
+    QCOMPARE(nevek(t.mappa()), QString("Később,Új"));
+    QCOMPARE(maradek(t.mappa()), QStringList());
+}
+
+void TstVisszaallitas::button()
+{
+    teszt::TesztAdatbazis t;
+    const QString zip = t.programMappa() + "/mentes.zip";
+    archivalt(t, zip);
+    teszt::OraRogzit ora(kMost);
+    teszt::UzenetFelvevo u;
+    teszt::ParbeszedValasz p;
+    p.valaszok << zip;
+    Tfrm_Upd_Main w;
+    w.Edit1->setText(t.mappa() + "/");
+    QCOMPARE(w.btnVisszaallit->text(), QString("Visszaállítás archívumból"));
+    w.btnVisszaallit->click();
+    QCOMPARE(p.kerdesek.size(), 1);
+    QCOMPARE(p.kerdesek.first().cim, QString("Visszaállítás archívumból"));
+    QCOMPARE(p.kerdesek.first().szuro, QString("ZIP archívumok (*.zip)"));
+    QCOMPARE(u.uzenetek.size(), 1);
+    QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Info);
+    QCOMPARE(nevek(t.mappa()), QString("Archivált"));
+    // Cancelling the dialog does nothing.
+    w.btnVisszaallit->click();
+    QCOMPARE(p.kerdesek.size(), 2);
+    QCOMPARE(u.uzenetek.size(), 1);
+}
+
+QTEST_MAIN(TstVisszaallitas)
+#include "tst_visszaallitas.moc"
