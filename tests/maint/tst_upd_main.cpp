@@ -32,20 +32,6 @@ namespace {
 const QString kKesz = QStringLiteral("Indexek újraépítése kész.");
 const QString kHasznalatban = QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:\r\n");
 
-// Runs statements on the database of `mappa` through a connection of its
-// own, closed again before the tool runs.
-void sqlFuttat(const QString& mappa, const QStringList& utasitasok)
-{
-    QString hiba;
-    QVERIFY2(data::megnyit(mappa, &hiba, "rongal"), qPrintable(hiba));
-    {
-        QSqlQuery q(QSqlDatabase::database("rongal", false));
-        for (const QString& s : utasitasok)
-            QVERIFY2(q.exec(s), qPrintable(s + ": " + q.lastError().text()));
-    }
-    data::bezar("rongal");
-}
-
 QVariant ertek(const QString& mappa, const QString& sql)
 {
     QString hiba;
@@ -210,7 +196,7 @@ void TstUpdMain::rebuildRestoresDamagedIndexes()
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
     const QString mappa = db.mappa();
-    sqlFuttat(mappa, {
+    teszt::sqlFuttat(mappa, {
         "INSERT INTO tipus (tipus_nev) VALUES ('VHS'), ('DVD')",
         "INSERT INTO ugyfel (azon, ugyfel_nev) VALUES (2, 'Ödön'), (1, 'Anna')",
         // one index missing, one on the wrong field
@@ -248,7 +234,7 @@ void TstUpdMain::rebuildReportsMissingTableAndGoesOn()
 {
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    sqlFuttat(db.mappa(), {"DROP TABLE tipus", "DROP INDEX idx_video_azon"});
+    teszt::sqlFuttat(db.mappa(), {"DROP TABLE tipus", "DROP INDEX idx_video_azon"});
     Tfrm_Upd_Main w;
     w.Edit1->setText(db.mappa());
     AllapotFelvevo u(w);
@@ -267,7 +253,7 @@ void TstUpdMain::rebuildNeverClaimsToMendDamagedTable()
 {
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    sqlFuttat(db.mappa(), {"INSERT INTO cassa (cassatip, osszeg) VALUES ('B', 100)"});
+    teszt::sqlFuttat(db.mappa(), {"INSERT INTO cassa (cassatip, osszeg) VALUES ('B', 100)"});
     const int lap = ertek(db.mappa(), "SELECT rootpage FROM sqlite_master WHERE name = 'cassa'").toInt();
     const int meret = ertek(db.mappa(), "PRAGMA page_size").toInt();
     QVERIFY(lap > 1 && meret > 0);
@@ -299,7 +285,7 @@ void TstUpdMain::rebuildMendsOverwrittenIndexPage()
     QStringList sorok;
     for (int i = 0; i < 300; ++i)
         sorok << QStringLiteral("INSERT INTO video (video_nev, azon) VALUES ('Film %1', %2)").arg(299 - i, 3, 10, QChar('0')).arg(i);
-    sqlFuttat(db.mappa(), sorok);
+    teszt::sqlFuttat(db.mappa(), sorok);
     const int lap = ertek(db.mappa(), "SELECT rootpage FROM sqlite_master WHERE name = 'idx_video_nev'").toInt();
     const int meret = ertek(db.mappa(), "PRAGMA page_size").toInt();
     QVERIFY(lap > 1 && meret > 0);
@@ -345,7 +331,7 @@ void TstUpdMain::refusesDatabaseInUse()
     QFETCH(QString, uzenet);
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    sqlFuttat(db.mappa(), {"DROP INDEX idx_video_nev", "ALTER TABLE fiztip DROP COLUMN ora"});
+    teszt::sqlFuttat(db.mappa(), {"DROP INDEX idx_video_nev", "ALTER TABLE fiztip DROP COLUMN ora"});
     QSqlDatabase d;
     if (asztal) {
         QString hiba;
@@ -470,7 +456,7 @@ void TstUpdMain::upgrade()
     QFETCH(QString, beallitElore);
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    sqlFuttat(db.mappa(), elokeszites);
+    teszt::sqlFuttat(db.mappa(), elokeszites);
 
     Tfrm_Upd_Main w;
     w.Edit1->setText(db.mappa());
