@@ -624,7 +624,7 @@ void Tfrm_Main::ZaroSorrend()
     if (ora::ma().addDays(-5) >= Beallitasok.MentesDatum
         && Kerdez(QStringLiteral("Az adatbázis több mint 5 napja nem lett archiválva. Archiváljam most?"),
                   QStringLiteral("Kérdés"), this))
-        archival(false);
+        archival();
     IniMent();
     Tbl->bezar();
     data::bezar();
@@ -960,10 +960,10 @@ void Tfrm_Main::aTorolExecute()
 
 void Tfrm_Main::AdatbazisArchival()
 {
-    archival(true);
+    archival();
 }
 
-void Tfrm_Main::archival(bool ujranyit)
+void Tfrm_Main::archival()
 {
     const QString archiv = ProgramMappa() + QStringLiteral("/Archiv");
     if (!QDir().mkpath(archiv)) {
@@ -981,7 +981,6 @@ void Tfrm_Main::archival(bool ujranyit)
 
     // The copy is taken on the open connection, so the register stays as it
     // is; there is nothing to reopen afterwards, at close or otherwise.
-    Q_UNUSED(ujranyit);
     const data::Archivalas a = data::adatbazisArchival(cel);
     if (a.eredmeny == data::ArchivEredmeny::NemLetrehozhato)
         HibaUzenet(a.hiba, this);

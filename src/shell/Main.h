@@ -172,8 +172,8 @@ private:
     // first row becomes current when it is not shown.
     bool ujraOlvas(int video);
     void ZaroSorrend();
-    // The archive; `ujranyit` reopens the register afterwards (not at close).
-    void archival(bool ujranyit);
+    // The archive of the database in use, taken while the register stays open.
+    void archival();
     // Switches the search mode and the order (VideoTabla::Sorrend).
     void keresModValt(int sorrend, const QString& panel);
     // lokal() with the row's value of the order already known from a seek.
