@@ -77,15 +77,27 @@ bool KolcsonzesMuvelet::kezd(int video, QString* hiba)
     // 0 marks the items in no rental (an unread number comes as 0 too).
     if (m_kolcsid <= 0)
         return hibaval(hiba, QStringLiteral("Érvénytelen kölcsönzési szám."));
+    // The number and the customer of the first item go in together, or the
+    // item would carry a rental number without its customer.
+    data::Tranzakcio t(m_db);
+    if (!t.ok())
+        return irasHibaval(hiba, t.hiba());
     if (!hozzaad(video, hiba))
         return false;
+    const auto visszavon = [this, video] { m_videok.removeAll(video); };
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("UPDATE video SET ugyfel = ?, fiztip = ? WHERE video = ?"));
     q.addBindValue(m_ugyfel);
     q.addBindValue(m_fiztip);
     q.addBindValue(video);
-    if (!q.exec())
+    if (!q.exec()) {
+        visszavon();
         return irasHibaval(hiba, q.lastError().text());
+    }
+    if (!t.commit()) {
+        visszavon();
+        return irasHibaval(hiba, t.hiba());
+    }
     m_elso = video;
     return true;
 }
@@ -115,7 +127,9 @@ bool KolcsonzesMuvelet::hozzaad(int video, QString* hiba)
         return olvasasHibaval(hiba, q.lastError().text());
     if (!q.next())
         return hibaval(hiba, QStringLiteral("A tétel nem található."));
-    if (data::igen(q.value(0)))
+    const bool kint = data::igen(q.value(0));
+    q.finish(); // no read left open while writing: SQLite would not wait for the write lock
+    if (kint)
         return hibaval(hiba, QStringLiteral("Ez a tétel már kölcsönözve lett"));
     if (!kolcsidIr(video, m_kolcsid, hiba))
         return false;

@@ -43,6 +43,7 @@ private slots:
     void acceptStampsItems();
     void removeAndAddBeforeAccept();
     void cancelLeavesNoResidue();
+    void failedStartLeavesNoNumber();
     void failedCancelChangesNothing_data();
     void failedCancelChangesNothing();
     void failedReadRefusesAccept_data();
@@ -208,6 +209,23 @@ void TstMuveletek::cancelLeavesNoResidue()
     VisszavetelMuvelet v(u);
     QVERIFY(v.betolt());
     QVERIFY(v.tetelek().isEmpty());
+}
+
+// The first item's customer cannot be written: its rental number must not
+// stay behind either.
+void TstMuveletek::failedStartLeavesNoNumber()
+{
+    teszt::TesztAdatbazis t;
+    arak(t);
+    const int u = ugyfel(t, "Nagy Béla");
+    const int a = video(t, 1, {}, 1);
+    t.exec("CREATE TRIGGER tilt BEFORE UPDATE OF ugyfel ON video BEGIN SELECT RAISE(ABORT, 'tiltva'); END");
+    KolcsonzesMuvelet k(u, 3, 1, 24);
+    QString hiba;
+    QVERIFY(!k.kezd(a, &hiba));
+    QVERIFY2(hiba.contains("tiltva"), qPrintable(hiba));
+    QCOMPARE(sor(t, "SELECT kolcsid || '/' || COALESCE(ugyfel, 0) FROM video"), QString("0/0"));
+    QVERIFY(k.tetelek().isEmpty());
 }
 
 void TstMuveletek::failedCancelChangesNothing_data()
