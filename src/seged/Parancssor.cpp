@@ -51,12 +51,8 @@ Parancssor parancssorOlvas(const QStringList& argumentumok, const QString& progr
         e.kimenet = programNev + QLatin1Char(' ') + valtozat + QLatin1Char('\n');
         return e;
     }
-    if (p.isSet(mappa)) {
-        QString m = QDir(p.value(mappa)).absolutePath();
-        while (m.size() > 1 && m.endsWith(QLatin1Char('/')))
-            m.chop(1);
-        setProgramMappa(m);
-    }
+    if (p.isSet(mappa))
+        setProgramMappa(QDir(p.value(mappa)).absolutePath()); // QDir drops a trailing '/'
     if (!p.positionalArguments().isEmpty()) {
         e.folytat = false;
         e.kilepes = 2;
