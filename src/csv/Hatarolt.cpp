@@ -226,7 +226,7 @@ bool HataroltIro::lekerdezesbolOlvas()
         return q.exec();
     };
     QSqlQuery szamlalo(kapcsolat);
-    if (!futtat(szamlalo, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql)) || !szamlalo.next())
+    if (!futtat(szamlalo, QStringLiteral("SELECT COUNT(*) FROM (%1) AS sorok").arg(sql)) || !szamlalo.next())
         return false;
     auto q = std::make_unique<QSqlQuery>(kapcsolat);
     if (!futtat(*q, sql) || q->record().count() != qm->columnCount())

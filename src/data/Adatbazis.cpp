@@ -4,42 +4,19 @@
 #include "data/Ertek.h"
 #include "data/Jelszo.h"
 #include "data/Schema.h"
+#include "data/SqliteEngine.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-
-#include <sqlite3.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 static void initAdatResource() { Q_INIT_RESOURCE(adat); }
 
 namespace kz::data {
 
 namespace {
-
-// A shared lock on the database file for as long as a connection is open.
-// flock() locks are separate from the POSIX locks SQLite itself takes.
-QHash<QString, int>& jelzok()
-{
-    static QHash<QString, int> h;
-    return h;
-}
-
-void jelzoEngedese(const QString& nev)
-{
-    const int fd = jelzok().take(nev);
-    if (fd > 0)
-        ::close(fd);
-}
 
 bool exec(QSqlQuery& q, const QString& sql, QString* hiba)
 {
@@ -103,11 +80,11 @@ void bezar(const QString& nev)
     if (QSqlDatabase::contains(nev)) {
         {
             QSqlDatabase d = QSqlDatabase::database(nev, false);
+            Engine::of(d).release(nev);
             d.close();
         }
         QSqlDatabase::removeDatabase(nev);
     }
-    jelzoEngedese(nev);
 }
 
 namespace {
@@ -125,106 +102,60 @@ bool csakOlvashato(const QString& nev)
     if (!nyitva(nev))
         return false;
     const QSqlDatabase d = QSqlDatabase::database(nev, false);
-    const QVariant h = d.driver() ? d.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* kezelo = *static_cast<sqlite3* const*>(h.data());
-    return kezelo && sqlite3_db_readonly(kezelo, "main") == 1;
+    return Engine::of(d).readOnly(d);
+}
+
+bool megnyit(const Kapcsolat& k, QString* hiba, const QString& nev, Zar zar)
+{
+    bezar(nev);
+    return Engine::of(k.motor).open(k, nev, zar, csakOlvasvaJelzo(), hiba);
 }
 
 bool megnyit(const QString& mappa, QString* hiba, const QString& nev, Zar zar)
 {
-    bezar(nev);
-    const QString fajl = adatbazisFajl(mappa);
-    if (!QFileInfo(mappa).isDir()) {
-        if (hiba)
-            *hiba = QStringLiteral("Az adatbázis mappa nem létezik: %1").arg(QDir::toNativeSeparators(mappa));
-        return false;
-    }
-    if (!QFileInfo::exists(fajl)) {
-        if (hiba)
-            *hiba = QStringLiteral("Nincs adatbázis a mappában: %1").arg(QDir::toNativeSeparators(fajl));
-        return false;
-    }
-    const int fd = ::open(QFile::encodeName(fajl).constData(), O_RDONLY | O_CLOEXEC);
-    const int mod = zar == Zar::Kizarolagos ? LOCK_EX : LOCK_SH;
-    if (fd < 0 || ::flock(fd, mod | LOCK_NB) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        if (hiba)
-            *hiba = zar == Zar::Kizarolagos
-                        ? QStringLiteral("Az adatbázist egy másik program használja: %1").arg(QDir::toNativeSeparators(fajl))
-                        : QStringLiteral("Az adatbázison éppen karbantartás fut: %1").arg(QDir::toNativeSeparators(fajl));
-        return false;
-    }
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nev);
-    d.setDatabaseName(fajl);
-    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000")
-                        + (csakOlvasvaJelzo() ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
-    QString err;
-    if (!d.open()) {
-        err = d.lastError().text();
-    } else if (!Engine::of(d).prepareConnection(d, &err)) {
-        d.close();
-    }
-    if (!d.isOpen()) {
-        ::close(fd);
-        d = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nev);
-        if (hiba)
-            *hiba = err;
-        return false;
-    }
-    jelzok().insert(nev, fd);
-    return true;
+    return megnyit(Kapcsolat::sqlite(mappa), hiba, nev, zar);
 }
 
-bool hasznalatban(const QString& mappa)
+bool fajlMegnyit(const QString& fajl, QString* hiba, const QString& nev, bool csakOlvas)
 {
-    const int fd = ::open(QFile::encodeName(adatbazisFajl(mappa)).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool foglalt = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return foglalt;
+    bezar(nev);
+    return static_cast<const SqliteEngine&>(Engine::of(Motor::SQLite)).openFile(fajl, nev, csakOlvas, hiba);
 }
+
+bool hasznalatban(const Kapcsolat& k) { return Engine::of(k.motor).inUse(k); }
+
+bool hasznalatban(const QString& mappa) { return hasznalatban(Kapcsolat::sqlite(mappa)); }
 
 bool letrehoz(const QString& mappa, const QString& adminJelszo, QString* hiba, const UjAdatbazis& opciok)
 {
-    if (!QDir().mkpath(mappa)) {
-        if (hiba)
-            *hiba = QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(mappa));
-        return false;
-    }
-    const QString fajl = adatbazisFajl(mappa);
-    if (QFileInfo::exists(fajl)) {
-        if (hiba)
-            *hiba = QStringLiteral("A mappában már van adatbázis: %1").arg(QDir::toNativeSeparators(fajl));
-        return false;
-    }
+    return letrehoz(Kapcsolat::sqlite(mappa), adminJelszo, hiba, opciok);
+}
+
+bool letrehoz(const Kapcsolat& k, const QString& adminJelszo, QString* hiba, const UjAdatbazis& opciok)
+{
     const QString hash = jelszo::hash(adminJelszo);
     if (hash.isEmpty()) {
         if (hiba)
             *hiba = QStringLiteral("A jelszó titkosítása nem sikerült.");
         return false;
     }
-
+    const Engine& e = Engine::of(k.motor);
     const QString nev = QStringLiteral("Kazetor_letrehoz");
-    bool ok = false;
     QString err;
+    if (!e.createEmpty(k, nev, &err)) {
+        if (hiba)
+            *hiba = err;
+        return false;
+    }
+    bool ok = false;
     {
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nev);
-        d.setDatabaseName(fajl);
-        if (!d.open()) {
-            err = d.lastError().text();
-        } else if (Engine::of(d).prepareConnection(d, &err)) {
-            const Engine& e = Engine::of(d);
+        QSqlDatabase d = QSqlDatabase::database(nev, false);
+        {
             QSqlQuery q(d);
-            ok = exec(q, QStringLiteral("BEGIN IMMEDIATE"), &err);
+            ok = e.beginWrite(d, &err);
             for (const Table& t : schema())
                 for (const QString& sql : e.createTable(t))
                     ok = ok && exec(q, sql, &err);
-
             auto insert = [&](const QString& sql, const QVariantList& values) {
                 if (!ok)
                     return;
@@ -262,8 +193,7 @@ bool letrehoz(const QString& mappa, const QString& adminJelszo, QString* hiba, c
     }
     QSqlDatabase::removeDatabase(nev);
     if (!ok) {
-        QFile::remove(fajl);
-        QFile::remove(fajl + QStringLiteral("-journal"));
+        e.discard(k);
         if (hiba)
             *hiba = err;
     }
@@ -272,10 +202,7 @@ bool letrehoz(const QString& mappa, const QString& adminJelszo, QString* hiba, c
 
 Tranzakcio::Tranzakcio(QSqlDatabase d) : m_db(std::move(d))
 {
-    QSqlQuery q(m_db);
-    m_aktiv = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!m_aktiv)
-        m_hiba = q.lastError().text();
+    m_aktiv = Engine::of(m_db).beginWrite(m_db, &m_hiba);
 }
 
 Tranzakcio::~Tranzakcio()
@@ -292,7 +219,7 @@ bool Tranzakcio::commit()
         return false;
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        m_hiba = q.lastError().text();
+        m_hiba = Engine::of(m_db).message(q.lastError());
         return false;
     }
     m_aktiv = false;

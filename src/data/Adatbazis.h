@@ -1,6 +1,9 @@
 #pragma once
-// The database of a data folder: one SQLite file, reached through the one
-// program-wide connection named "Kazetor" (Database1 of the main window).
+// The shop's database, reached through the one program-wide connection
+// named "Kazetor" (Database1 of the main window): one SQLite file in the data
+// folder, or a PostgreSQL database (see Kapcsolat).
+
+#include "data/Kapcsolat.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -8,7 +11,6 @@
 namespace kz::data {
 
 inline const QString kKapcsolat = QStringLiteral("Kazetor");
-inline const QString kFajlNev = QStringLiteral("kazetor.db");
 
 // The database file of a data folder.
 QString adatbazisFajl(const QString& mappa);
@@ -16,21 +18,24 @@ QString adatbazisFajl(const QString& mappa);
 // The program's connection; invalid until megnyit() succeeded once.
 QSqlDatabase db();
 
-// How a connection marks the database file while it is open: the desk
-// program shares it; the maintenance tool needs it to itself.
-enum class Zar { Megosztott, Kizarolagos };
-
-// (Re)opens the connection `nev` on the database of `mappa`. A folder without
-// a database file is an error (nothing is created). Fails when the lock
-// cannot be had: a shared one while maintenance runs, an exclusive one while
-// any program has the database open.
+// (Re)opens the connection `nev` on the database `k`. A missing database is
+// an error (nothing is created). Fails when the lock cannot be had: a shared
+// one while maintenance runs, an exclusive one while any program has the
+// database open.
+bool megnyit(const Kapcsolat& k, QString* hiba, const QString& nev = kKapcsolat,
+             Zar zar = Zar::Megosztott);
+// The same for the SQLite database of the data folder `mappa`.
 bool megnyit(const QString& mappa, QString* hiba, const QString& nev = kKapcsolat,
              Zar zar = Zar::Megosztott);
 void bezar(const QString& nev = kKapcsolat);
+// Opens the connection `nev` on the SQLite database file `fajl` itself (not
+// a data folder, no lock of the folder taken): a file being built, or one
+// checked before it replaces a folder's database. Close it with bezar().
+bool fajlMegnyit(const QString& fajl, QString* hiba, const QString& nev, bool csakOlvas = false);
 bool nyitva(const QString& nev = kKapcsolat);
 
-// True when the open connection `nev` cannot write its database: SQLite
-// opens a file this user may not write read-only, and says so.
+// True when the open connection `nev` cannot write its database (a file this
+// user may not write, a server user without the right to change rows).
 bool csakOlvashato(const QString& nev = kKapcsolat);
 
 // Tests: the next connections open read-only, as for a user without write
@@ -40,21 +45,26 @@ void csakOlvasvaNyit(bool igen);
 // True when some connection (of any process, this one included) has the
 // database of `mappa` open.
 bool hasznalatban(const QString& mappa);
+bool hasznalatban(const Kapcsolat& k);
 
 struct UjAdatbazis {
     QString tulajdonos = QStringLiteral("Videotéka");
     bool iranyitoszamok = true; // fill the starter postal code table
 };
 
-// Creates the schema and the initial contents in `mappa` (created when
-// missing). Refuses a folder that already holds a database. The user
-// "rendszergazda" gets both rights and `adminJelszo` as password.
+// Creates the schema and the initial contents of the database `k` (an SQLite
+// folder is created when missing, a PostgreSQL database on its server).
+// Refuses a database that already holds tables. The user "rendszergazda"
+// gets both rights and `adminJelszo` as password.
+bool letrehoz(const Kapcsolat& k, const QString& adminJelszo, QString* hiba, const UjAdatbazis& opciok = {});
 bool letrehoz(const QString& mappa, const QString& adminJelszo, QString* hiba,
               const UjAdatbazis& opciok = {});
 
-// One write transaction: begun at construction (taking the write lock at
-// once, so a read-then-append inside it cannot interleave with another
-// program), rolled back by the destructor unless commit() succeeded.
+// One write transaction: begun at construction (taking the database's write
+// lock at once, so whatever is read inside it — the largest number, the
+// balance, whether an item is out — holds until the commit, whichever counter
+// writes next), rolled back by the destructor unless commit() succeeded.
+// A lock not given within a few seconds ends in a message, not a wait.
 class Tranzakcio {
 public:
     explicit Tranzakcio(QSqlDatabase d = db());

@@ -97,8 +97,8 @@ Archivalas adatbazisArchival(const QString& cel, const QString& kapcsolat)
     }
     // The database in use, wherever the settings point meanwhile: a new data
     // folder takes effect at the next start.
-    const QFileInfo adatbazis(d.databaseName());
-    const QString mappa = adatbazis.absolutePath();
+    const Engine& e = Engine::of(d);
+    const QString mappa = e.dataFolder(d);
 
     // The copy lies beside the archive: it needs the room there anyway.
     QTemporaryFile masolat(cel + QStringLiteral(".XXXXXX"));
@@ -108,21 +108,22 @@ Archivalas adatbazisArchival(const QString& cel, const QString& kapcsolat)
         return a;
     }
     masolat.close();
-    if (!Engine::of(d).backup(d, masolat.fileName(), &a.hiba))
+    if (!e.backup(d, masolat.fileName(), &a.hiba))
         return a;
 
-    QList<ZipTag> tagok{{kFajlNev, masolat.fileName()}};
+    QList<ZipTag> tagok{{e.backupName(), masolat.fileName()}};
     // The other files of the folder go along; the database file itself and
     // its journals are what the copy replaces.
-    const QString nev = adatbazis.fileName();
+    const QString nev = kFajlNev;
     const QStringList kihagy = {nev, nev + QStringLiteral("-journal"), nev + QStringLiteral("-wal"),
                                 nev + QStringLiteral("-shm")};
     const QString celUt = QFileInfo(cel).absoluteFilePath();
     const QString masolatUt = QFileInfo(masolat.fileName()).absoluteFilePath();
-    const QFileInfoList fajlok =
-        QDir(mappa).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList fajlok = mappa.isEmpty()
+                                     ? QFileInfoList()
+                                     : QDir(mappa).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& f : fajlok) {
-        if (kihagy.contains(f.fileName()) || f.fileName() == kFajlNev || f.absoluteFilePath() == celUt
+        if (kihagy.contains(f.fileName()) || f.fileName() == e.backupName() || f.absoluteFilePath() == celUt
             || f.absoluteFilePath() == masolatUt)
             continue;
         tagok << ZipTag{f.fileName(), f.absoluteFilePath()};

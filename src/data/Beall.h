@@ -2,6 +2,8 @@
 // The program-wide settings record: the INI values, the shop-wide values of
 // the `beallit` row and the logged-in operator's rights and name.
 
+#include "data/Kapcsolat.h"
+
 #include <QDate>
 #include <QString>
 
@@ -27,6 +29,17 @@ struct TBeall {
     double dijev = 0;
     bool autonyom = false;
     bool VK_Kazetor = false;
+    // The engine and server of the database ([Adatbazis] Motor, Kiszolgalo,
+    // Port, Nev, Felhasznalo, Szolgaltatas); an SQLite shop uses Utvonal alone.
+    Kapcsolat Szerver;
+
+    // Where the database is: the server's database, or the file in Utvonal.
+    Kapcsolat kapcsolat() const
+    {
+        Kapcsolat k = Szerver;
+        k.mappa = Utvonal;
+        return k;
+    }
 };
 
 } // namespace kz::data

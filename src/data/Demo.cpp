@@ -105,19 +105,30 @@ struct Kolcsonzo {
     QString hiba;
     bool ok = true;
 
-    QVariant exec(const QString& sql, const QVariantList& ertekek = {})
+    void exec(const QString& sql, const QVariantList& ertekek = {})
     {
         if (!ok)
-            return {};
+            return;
         QSqlQuery q(d);
         q.prepare(sql);
         for (const QVariant& v : ertekek)
             q.addBindValue(v);
-        QVariant kulcs;
-        if (!beszur(q, &kulcs)) {
+        if (!q.exec()) {
             ok = false;
             hiba = q.lastError().text() + QStringLiteral("\n") + sql;
+        }
+    }
+
+    // Stores a row of `tabla` and gives its new key.
+    QVariant uj(const QString& tabla, const QStringList& mezok, const QVariantList& ertekek)
+    {
+        if (!ok)
             return {};
+        QSqlQuery q(d);
+        QVariant kulcs;
+        if (!beszur(q, tabla, mezok, ertekek, &kulcs)) {
+            ok = false;
+            hiba = q.lastError().text() + QStringLiteral("\n") + tabla;
         }
         return kulcs;
     }
@@ -200,12 +211,15 @@ bool demoLetrehoz(const QString& mappa, const QString& adminJelszo, const QDate&
                 const int tipus = f.klasszikus ? (p == 0 ? 1 : 2) : 2 + int(r.bounded(2u));
                 const int arkat = f.klasszikus ? 4 : (r.bounded(5u) == 0 ? 1 : (r.bounded(4u) == 0 ? 3 : 2));
                 const QDate besz = ma.addDays(-30 - int(r.bounded(900u)));
-                const QVariant id = k.exec(
-                    QStringLiteral("INSERT INTO video (azon, tipus, arkat, video_nev, szoveg, ugyfel, kint, torolve, "
-                                   "dat_besz, kolcsid, kolcsonozve, mufaj, beszar) "
-                                   "VALUES (?, ?, ?, ?, ?, 0, 'N', 'N', ?, 0, 0, ?, ?)"),
+                const QVariant id = k.uj(
+                    QStringLiteral("video"),
+                    {QStringLiteral("azon"), QStringLiteral("tipus"), QStringLiteral("arkat"), QStringLiteral("video_nev"),
+                     QStringLiteral("szoveg"), QStringLiteral("ugyfel"), QStringLiteral("kint"), QStringLiteral("torolve"),
+                     QStringLiteral("dat_besz"), QStringLiteral("kolcsid"), QStringLiteral("kolcsonozve"),
+                     QStringLiteral("mufaj"), QStringLiteral("beszar")},
                     {++azon, tipus, arkat, QString::fromUtf8(f.cim),
-                     p == 0 ? QString() : QStringLiteral("%1. példány").arg(p + 1), dbDate(besz), f.mufaj + 1,
+                     p == 0 ? QString() : QStringLiteral("%1. példány").arg(p + 1), 0, QStringLiteral("N"),
+                     QStringLiteral("N"), dbDate(besz), 0, 0, f.mufaj + 1,
                      double(tipus == 1 ? 2490 : tipus == 2 ? 3990 : 5990)});
                 tetelek.append({id.toInt(), arkat});
             }

@@ -1,13 +1,15 @@
 #pragma once
 // Everything that differs between database engines lives behind this class:
-// how a column is declared, how indexes are made and dropped, what a fresh
-// connection needs (functions, collation). One subclass per Qt SQL driver;
-// the rest of the program speaks plain SQL over the connection.
+// how a connection is opened from a descriptor and held, how a write
+// transaction takes its lock, how a column is declared, how indexes are
+// made, checked and rebuilt, how the database is copied. One subclass per
+// Qt SQL driver; the rest of the program speaks plain SQL over the connection.
 
-#include "data/HunSqlite.h"
+#include "data/Kapcsolat.h"
 #include "data/Schema.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QStringList>
 
 namespace kz::data {
@@ -18,11 +20,48 @@ public:
 
     // The engine serving a connection, chosen by its driver name.
     static const Engine& of(const QSqlDatabase& db);
+    static const Engine& of(Motor m);
 
+    virtual Motor motor() const = 0;
     virtual QString driverName() const = 0;
 
-    // CREATE TABLE followed by the named secondary indexes.
-    QStringList createTable(const Table& t) const;
+    // --- Connections -------------------------------------------------------
+    // Adds and opens the Qt connection `nev` on the database `k` names, ready
+    // for the program (functions, collation, waits), holding it as `zar` asks:
+    // shared fails while maintenance has it; exclusive fails while any other
+    // program has it. A missing database is an error: nothing is created.
+    virtual bool open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOlvas,
+                      QString* hiba) const = 0;
+    // Gives back what open() holds beside the Qt connection (before it closes).
+    virtual void release(const QString& nev) const;
+    // True when some connection (of any process, this one included) has the
+    // database open.
+    virtual bool inUse(const Kapcsolat& k) const = 0;
+    // True when `k` names an existing database of this program.
+    virtual bool exists(const Kapcsolat& k) const = 0;
+    // Makes an empty database for `k` and opens the connection `nev` on it
+    // (no lock held). Refuses a database that already holds tables.
+    virtual bool createEmpty(const Kapcsolat& k, const QString& nev, QString* hiba) const = 0;
+    // Removes what a failed createEmpty() left (the connection is closed).
+    virtual void discard(const Kapcsolat& k) const = 0;
+    // True when the open connection cannot write the database.
+    virtual bool readOnly(const QSqlDatabase& db) const = 0;
+    // True when opening failed only because the server wants a password.
+    virtual bool needsPassword(const QString& hiba) const;
+
+    // --- Transactions ------------------------------------------------------
+    // Begins a write transaction holding the one write lock of the database,
+    // so whatever is read inside it (largest number, balance, an item being
+    // out) stays true until the commit. Waits kIrasVarakozasMs at most.
+    virtual bool beginWrite(QSqlDatabase& db, QString* hiba) const = 0;
+    // The text an operator is shown for a failed statement: a lock that was
+    // not given in time said in Hungarian, anything else as the engine says it.
+    virtual QString message(const QSqlError& e) const;
+
+    // --- Schema ------------------------------------------------------------
+    // CREATE TABLE followed by the named secondary indexes and whatever the
+    // engine needs to hand out keys.
+    virtual QStringList createTable(const Table& t) const;
     virtual QString createIndex(const Table& t, const Index& i) const;
     virtual QString dropIndex(const Table& t, const Index& i) const;
     virtual QString addColumn(const Table& t, const Field& f) const;
@@ -33,17 +72,19 @@ public:
     // Index names of a table as the database has them.
     virtual QStringList indexNames(const QSqlDatabase& db, const QString& table) const = 0;
 
+    // The last autoincrement value `t` handed out (0 when none yet): the
+    // largest key ever stored, deleted rows' included.
+    virtual bool lastSequence(const QSqlDatabase& db, const Table& t, qint64* value, QString* error) const = 0;
     // Makes the next autoincrement value of `t` follow `lastValue`.
     virtual bool continueSequence(QSqlDatabase& db, const Table& t, qint64 lastValue,
                                   QString* error) const = 0;
 
-    // Run once on every new connection: registered functions, collation, pragmas.
-    virtual bool prepareConnection(QSqlDatabase& db, QString* error) const = 0;
     // A first read of the database's own catalogue. An engine may open any
     // file; one that is no database of it fails here.
     virtual bool readCatalog(const QSqlDatabase& db, QString* error) const = 0;
 
-    // Maintenance. Rebuilds every index of `t`, the primary key's included.
+    // --- Maintenance -------------------------------------------------------
+    // Rebuilds every index of `t`, the primary key's included.
     virtual QString rebuildIndexes(const Table& t) const;
     // The engine's own consistency check: the problems it reports, empty
     // when the database is sound. False when the check itself cannot run.
@@ -57,6 +98,13 @@ public:
     // Drops an index without reading it, for an index whose own storage is
     // damaged; what it occupied is given back by compact().
     virtual bool forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const;
+
+    // --- Backup ------------------------------------------------------------
+    // The folder of the files that go along with the database into an
+    // archive: the data folder.
+    virtual QString dataFolder(const QSqlDatabase& db) const = 0;
+    // The archive member that holds the copy of the database.
+    virtual QString backupName() const = 0;
     // A consistent copy of the whole database in the file `target` (created
     // or replaced), taken while the connection and other programs keep
     // working; what they commit meanwhile is either all in it or not at all.
@@ -64,29 +112,6 @@ public:
 
 protected:
     virtual QString columnDefinition(const Table& t, const Field& f) const;
-};
-
-class SqliteEngine final : public Engine {
-public:
-    QString driverName() const override { return QStringLiteral("QSQLITE"); }
-    QString columnType(const Field& f) const override;
-    QString createIndex(const Table& t, const Index& i) const override;
-    QStringList columnNames(const QSqlDatabase& db, const QString& table) const override;
-    QStringList indexNames(const QSqlDatabase& db, const QString& table) const override;
-    bool continueSequence(QSqlDatabase& db, const Table& t, qint64 lastValue,
-                          QString* error) const override;
-    bool prepareConnection(QSqlDatabase& db, QString* error) const override;
-    bool readCatalog(const QSqlDatabase& db, QString* error) const override;
-    bool checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const override;
-    bool lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const override;
-    bool forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const override;
-    bool backup(const QSqlDatabase& db, const QString& target, QString* error) const override;
-
-    // Name of the collation that gives Hungarian name order.
-    static constexpr const char* kNameCollation = hun::kSqliteCollation;
-
-protected:
-    QString columnDefinition(const Table& t, const Field& f) const override;
 };
 
 } // namespace kz::data

@@ -201,6 +201,32 @@ QDate rovidDatumOlvas(const QString& s)
     return QDate(ymd[0], ymd[1], ymd[2]);
 }
 
+Kapcsolat kapcsolatBeolvas(const IniFajl& ini)
+{
+    const QString sz = QStringLiteral("Adatbazis");
+    Kapcsolat k;
+    k.motor = motorNevbol(ini.readString(sz, QStringLiteral("Motor"), QStringLiteral("SQLite")));
+    k.kiszolgalo = ini.readString(sz, QStringLiteral("Kiszolgalo"), QString()).trimmed();
+    k.port = ini.readInteger(sz, QStringLiteral("Port"), 0);
+    k.adatbazis = ini.readString(sz, QStringLiteral("Nev"), QStringLiteral("kazetor")).trimmed();
+    k.felhasznalo = ini.readString(sz, QStringLiteral("Felhasznalo"), QString()).trimmed();
+    k.szolgaltatas = ini.readString(sz, QStringLiteral("Szolgaltatas"), QString()).trimmed();
+    return k;
+}
+
+void kapcsolatIr(IniFajl& ini, const Kapcsolat& k)
+{
+    const QString sz = QStringLiteral("Adatbazis");
+    ini.writeString(sz, QStringLiteral("Motor"), motorNev(k.motor));
+    if (!k.pg())
+        return;
+    ini.writeString(sz, QStringLiteral("Kiszolgalo"), k.kiszolgalo);
+    ini.writeInteger(sz, QStringLiteral("Port"), k.port);
+    ini.writeString(sz, QStringLiteral("Nev"), k.adatbazis);
+    ini.writeString(sz, QStringLiteral("Felhasznalo"), k.felhasznalo);
+    ini.writeString(sz, QStringLiteral("Szolgaltatas"), k.szolgaltatas);
+}
+
 bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma)
 {
     const IniFajl ini(QDir(programMappa).filePath(kIniNev));
@@ -217,6 +243,7 @@ bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma)
                                      programMappa + QStringLiteral("/Archiv"));
     b.MentesDatum = ini.readDate(QStringLiteral("Archiv"), QStringLiteral("MentesDatum"), ma.addDays(-10));
     b.VK_Kazetor = ini.readBool(QStringLiteral("Vonalkod"), QStringLiteral("VK_Kazetor"), true);
+    b.Szerver = kapcsolatBeolvas(ini);
 
     bool utvonalJo = true;
     if (b.Utvonal.isEmpty() || !QFileInfo(b.Utvonal).isDir()) {

@@ -49,6 +49,15 @@ QDate rovidDatumOlvas(const QString& s);
 
 inline const QString kIniNev = QStringLiteral("Kazetor.ini");
 
+// The database server of [Adatbazis]: Motor (SQLite or PostgreSQL),
+// Kiszolgalo (host name, address or socket folder; empty: the local
+// server), Port (0: the default), Nev (database, default "kazetor"),
+// Felhasznalo, Szolgaltatas (a service of libpq's service file). The
+// password is never in the INI: libpq's password file (~/.pgpass), the
+// service file, or the program asks at start.
+Kapcsolat kapcsolatBeolvas(const IniFajl& ini);
+void kapcsolatIr(IniFajl& ini, const Kapcsolat& k);
+
 // Reads the INI file of `programMappa` into `b` and validates the folders.
 // Returns false when the data folder had to fall back to its default (the
 // caller shows the message); `ma` is today.

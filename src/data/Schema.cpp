@@ -68,7 +68,9 @@ QList<Table> build()
                 alpha("kint", 1), alpha("torolve", 1), date("dat_besz"), date("dat_selejt"),
                 longint("kolcsid"), longint("kolcsonozve"), longint("mufaj"), number("beszar")},
                {"video"},
-               {{"idx_video_nev", {"video_nev"}}, {"idx_video_azon", {"azon"}}}};
+               // The take-back reads a customer's items: without the index on
+               // the customer it would read the whole table.
+               {{"idx_video_nev", {"video_nev"}}, {"idx_video_azon", {"azon"}}, {"idx_video_ugyfel", {"ugyfel", "kint"}}}};
     t << Table{"vkod", {autoinc("vkod"), alpha("azon", 10)}, {"vkod"}, {}};
     return t;
 }

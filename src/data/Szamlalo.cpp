@@ -1,6 +1,7 @@
 #include "data/Szamlalo.h"
 
 #include "data/Adatbazis.h"
+#include "data/Schema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,12 +20,28 @@ qint64 kovetkezoSzam(const QString& tabla, const QString& mezo, QString* hiba, c
     return q.value(0).toLongLong() + 1;
 }
 
-bool beszur(QSqlQuery& q, QVariant* kulcs)
+bool beszur(QSqlQuery& q, const QString& tabla, const QStringList& mezok, const QVariantList& ertekek,
+            QVariant* kulcs)
 {
+    const Table* t = table(tabla);
+    const QString kulcsMezo = t && t->key.size() == 1 ? t->key.first() : QStringLiteral("NULL");
+    QStringList jelek;
+    for (qsizetype i = 0; i < mezok.size(); ++i)
+        jelek << QStringLiteral("?");
+    const QString sql = mezok.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(tabla, kulcsMezo)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                  .arg(tabla, mezok.join(QStringLiteral(", ")), jelek.join(QStringLiteral(", ")), kulcsMezo);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant& v : ertekek)
+        q.addBindValue(v);
     if (!q.exec())
         return false;
+    const QVariant uj = q.next() ? q.value(0) : QVariant();
+    q.finish();
     if (kulcs)
-        *kulcs = q.lastInsertId();
+        *kulcs = uj;
     return true;
 }
 

@@ -7,7 +7,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 class QSqlQuery;
 
@@ -20,8 +22,11 @@ namespace kz::data {
 qint64 kovetkezoSzam(const QString& tabla, const QString& mezo, QString* hiba = nullptr,
                      const QSqlDatabase& d = db());
 
-// Runs the prepared INSERT `q` and gives the key of the new row in `kulcs`.
+// Stores a row of `tabla` with `mezok` set to `ertekek` (no fields: every
+// field takes its default) through `q`, and gives the key the engine gave
+// the new row in `kulcs`. Field names are ours, never typed by a user.
 // False (with the query's error left on `q`) when the insert failed.
-bool beszur(QSqlQuery& q, QVariant* kulcs);
+bool beszur(QSqlQuery& q, const QString& tabla, const QStringList& mezok, const QVariantList& ertekek,
+            QVariant* kulcs);
 
 } // namespace kz::data

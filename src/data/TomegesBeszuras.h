@@ -15,6 +15,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_conn;
 
 namespace kz::data {
 
@@ -29,7 +30,7 @@ public:
     TomegesBeszuras(const TomegesBeszuras&) = delete;
     TomegesBeszuras& operator=(const TomegesBeszuras&) = delete;
 
-    bool ok() const { return m_st != nullptr; }
+    bool ok() const { return m_st != nullptr || m_pgKesz; }
     // The engine's message of the last failure.
     const QString& hiba() const { return m_hiba; }
     int sorok() const { return m_sorok; }
@@ -48,9 +49,16 @@ public:
 
 private:
     int hely(int sor, int ertek) const { return sor * m_ertekek + ertek + 1; }
+    bool pgVegrehajt();
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_st = nullptr;
+    // PostgreSQL: the prepared statement's name on the connection, and which
+    // values are null; the texts are in m_szovegek.
+    pg_conn* m_pg = nullptr;
+    QByteArray m_pgNev;
+    std::vector<char> m_null;
+    bool m_pgKesz = false;
     int m_sorok = 0;
     int m_ertekek = 0;
     QString m_hiba;

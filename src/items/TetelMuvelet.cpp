@@ -53,14 +53,14 @@ int TetelMuvelet::masol(int forras, double azon, QString* hiba)
                 masolt[i] = r.value(i);
     }
     QSqlQuery ins(m_db);
-    ins.prepare(QStringLiteral("INSERT INTO video (azon, tipus, arkat, video_nev, szoveg, mufaj, kint, torolve, "
-                               "dat_besz, kolcsonozve) VALUES (?, ?, ?, ?, ?, ?, 'N', 'N', ?, 0)"));
-    ins.addBindValue(qint64(std::nearbyint(azon))); // halves go to the even neighbour
-    for (const QVariant& f : std::as_const(masolt))
-        ins.addBindValue(f);
-    ins.addBindValue(data::dbDate(seged::ora::ma()));
+    QVariantList ertekek{qint64(std::nearbyint(azon))}; // halves go to the even neighbour
+    ertekek << masolt << QStringLiteral("N") << QStringLiteral("N") << data::dbDate(seged::ora::ma()) << 0;
     QVariant kulcs;
-    if (!data::beszur(ins, &kulcs))
+    if (!data::beszur(ins, QStringLiteral("video"),
+                      {QStringLiteral("azon"), QStringLiteral("tipus"), QStringLiteral("arkat"), QStringLiteral("video_nev"),
+                       QStringLiteral("szoveg"), QStringLiteral("mufaj"), QStringLiteral("kint"), QStringLiteral("torolve"),
+                       QStringLiteral("dat_besz"), QStringLiteral("kolcsonozve")},
+                      ertekek, &kulcs))
         return hibaval(hiba, ins.lastError().text());
     if (!tr.commit())
         return hibaval(hiba, tr.hiba());
@@ -93,16 +93,8 @@ int TetelMuvelet::ment(int video, const QVariantMap& mezok, QString* hiba)
     }
     QSqlQuery q(m_db);
     if (video == 0) {
-        QStringList jelek;
-        for (int i = 0; i < nevek.size(); ++i)
-            jelek << QStringLiteral("?");
-        q.prepare(nevek.isEmpty() ? QStringLiteral("INSERT INTO video DEFAULT VALUES")
-                                  : QStringLiteral("INSERT INTO video (%1) VALUES (%2)")
-                                        .arg(nevek.join(QStringLiteral(", ")), jelek.join(QStringLiteral(", "))));
-        for (const QVariant& v : std::as_const(ertekek))
-            q.addBindValue(v);
         QVariant kulcs;
-        if (!data::beszur(q, &kulcs))
+        if (!data::beszur(q, QStringLiteral("video"), nevek, ertekek, &kulcs))
             return hibaval(hiba, q.lastError().text());
         return kulcs.toInt();
     }

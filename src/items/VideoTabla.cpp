@@ -129,7 +129,9 @@ QVector<VideoTabla::Sor> VideoTabla::futtat(const QString& feltetel, const QVari
     QString sql = QString::fromLatin1(kSelect);
     if (!felt.isEmpty())
         sql += QStringLiteral(" WHERE ") + felt.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY %1%2, v.video%2 LIMIT %3").arg(kulcsOszlop(), irany).arg(n);
+    // Items without a title or code come first, on every engine.
+    const QString nullok = novekvo ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
+    sql += QStringLiteral(" ORDER BY %1%2%3, v.video%2 LIMIT %4").arg(kulcsOszlop(), irany, nullok).arg(n);
     if (offset >= 0)
         sql += QStringLiteral(" OFFSET %1").arg(offset);
     QVector<Sor> out;

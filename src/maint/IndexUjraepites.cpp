@@ -54,7 +54,7 @@ IndexUjraepites::Eredmeny IndexUjraepites::futtat(const Visszajelzes& v) const
     KizarolagosAdatbazis adatbazis;
     const QString hasznalatban =
         QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:") + kCrLf;
-    if (!adatbazis.megnyit(m_mappa, hasznalatban, v))
+    if (!adatbazis.megnyit(m_kapcsolat, hasznalatban, v))
         return r;
     r.megnyitva = true;
     QSqlDatabase& d = adatbazis.db();

@@ -4,6 +4,7 @@
 // the whole file compacted and checked, with the database held for the
 // tool alone.
 
+#include "data/Kapcsolat.h"
 #include "maint/Karbantartas.h"
 
 #include <QString>
@@ -22,14 +23,15 @@ public:
     };
 
     // `mappa`: the data folder, without a trailing separator.
-    explicit IndexUjraepites(const QString& mappa) : m_mappa(mappa) {}
+    explicit IndexUjraepites(const QString& mappa) : m_kapcsolat(data::Kapcsolat::sqlite(mappa)) {}
+    explicit IndexUjraepites(const data::Kapcsolat& k) : m_kapcsolat(k) {}
 
     // One step per table of the schema; each failure and the outcome go to
     // `v` as messages.
     Eredmeny futtat(const Visszajelzes& v = {}) const;
 
 private:
-    QString m_mappa;
+    data::Kapcsolat m_kapcsolat;
 };
 
 } // namespace kz::maint

@@ -24,6 +24,28 @@ void KizarolagosAdatbazis::bezar()
     data::bezar(kKapcsolat);
 }
 
+bool KizarolagosAdatbazis::megnyit(const data::Kapcsolat& k, const QString& hasznalatban, const Visszajelzes& v)
+{
+    if (!k.pg())
+        return megnyit(k.mappa, hasznalatban, v);
+    bezar();
+    QString szoveg;
+    if (!data::megnyit(k, &szoveg, kKapcsolat, data::Zar::Kizarolagos)) {
+        v.uzenet(seged::UzenetTipus::Hiba, data::hasznalatban(k) ? hasznalatban + k.leiras() : szoveg);
+        return false;
+    }
+    QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
+    bool foglalt = false;
+    if (!data::Engine::of(d).lockExclusively(d, 1000, &foglalt, &szoveg)) {
+        d = QSqlDatabase();
+        data::bezar(kKapcsolat);
+        v.uzenet(seged::UzenetTipus::Hiba, foglalt ? hasznalatban + k.leiras() : szoveg);
+        return false;
+    }
+    m_db = d;
+    return true;
+}
+
 bool KizarolagosAdatbazis::megnyit(const QString& mappa, const QString& hasznalatban, const Visszajelzes& v)
 {
     bezar();

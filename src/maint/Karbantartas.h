@@ -2,6 +2,7 @@
 // What the maintenance commands share: how they report to whoever runs
 // them, and the database of a data folder held for the tool alone.
 
+#include "data/Kapcsolat.h"
 #include "data/Schema.h"
 #include "seged/Uzenet.h"
 
@@ -46,6 +47,8 @@ public:
     // telling `v` why it cannot be had. `hasznalatban` words a database
     // another program holds; the file's name follows it.
     bool megnyit(const QString& mappa, const QString& hasznalatban, const Visszajelzes& v);
+    // The same for a database on a server (or a folder's, when `k` says SQLite).
+    bool megnyit(const data::Kapcsolat& k, const QString& hasznalatban, const Visszajelzes& v);
     QSqlDatabase& db() { return m_db; }
     void bezar();
 

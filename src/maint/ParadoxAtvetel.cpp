@@ -383,14 +383,11 @@ AtvetelEredmeny ParadoxAtvesz(const QString& paradoxMappa, const QString& celMap
         } else {
             const QString uj = data::adatbazisFajl(ideiglenes.path());
             {
-                QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kKapcsolat);
-                d.setDatabaseName(uj);
                 QString err;
-                if (!d.open()) {
-                    e.hiba = d.lastError().text();
-                } else if (!data::Engine::of(d).prepareConnection(d, &err)) {
+                if (!data::fajlMegnyit(uj, &err, kKapcsolat)) {
                     e.hiba = err;
                 } else {
+                    QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
                     data::Tranzakcio tr(d);
                     ok = tr.ok();
                     if (!ok)
@@ -419,9 +416,8 @@ AtvetelEredmeny ParadoxAtvesz(const QString& paradoxMappa, const QString& celMap
                         e.hiba = tr.hiba();
                     }
                 }
-                d.close();
             }
-            QSqlDatabase::removeDatabase(kKapcsolat);
+            data::bezar(kKapcsolat);
             if (ok && !QFile::rename(uj, cel)) {
                 ok = false;
                 e.hiba = QStringLiteral("Az új adatbázis nem tehető a helyére: %1").arg(QDir::toNativeSeparators(cel));

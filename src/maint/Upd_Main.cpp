@@ -1,7 +1,9 @@
 #include "maint/Upd_Main.h"
 
 #include "data/Adatbazis.h"
+#include "data/Engine.h"
 #include "data/Ini.h"
+#include "maint/Athelyezes.h"
 #include "maint/IndexUjraepites.h"
 #include "maint/ParadoxAtvetel.h"
 #include "maint/Verziovaltas.h"
@@ -84,6 +86,10 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent) : QWidget(parent)
     btnVisszaallit = new QPushButton(QStringLiteral("Visszaállítás archívumból"), this);
     btnVisszaallit->setObjectName(QStringLiteral("btnVisszaallit"));
     btnVisszaallit->setToolTip(QStringLiteral("A megadott mappa adatbázisának cseréje egy archívum (ZIP) adatbázisára"));
+    btnAthelyez = new QPushButton(QStringLiteral("Áthelyezés PostgreSQL-re"), this);
+    btnAthelyez->setObjectName(QStringLiteral("btnAthelyez"));
+    btnAthelyez->setToolTip(QStringLiteral("A megadott mappa adatbázisának átmásolása a Kazetor.ini-ben megadott "
+                                           "PostgreSQL adatbázisba, több pulthoz"));
     Button2 = new QPushButton(QStringLiteral("Bezárás"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
 
@@ -139,6 +145,7 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent) : QWidget(parent)
     gombok->addWidget(btnUjAdatbazis);
     gombok->addWidget(btnParadox);
     gombok->addWidget(btnVisszaallit);
+    gombok->addWidget(btnAthelyez);
     gombok->addStretch(1);
     gombok->addWidget(Button2);
 
@@ -156,6 +163,7 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent) : QWidget(parent)
     setTabOrder(Button3, btnUjAdatbazis);
     setTabOrder(btnUjAdatbazis, btnParadox);
     setTabOrder(btnParadox, btnVisszaallit);
+    setTabOrder(btnVisszaallit, btnAthelyez);
 
     connect(Button1, &QPushButton::clicked, this, &Tfrm_Upd_Main::Button1Click);
     connect(Button3, &QPushButton::clicked, this, &Tfrm_Upd_Main::Button3Click);
@@ -163,6 +171,7 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent) : QWidget(parent)
     connect(btnUjAdatbazis, &QPushButton::clicked, this, &Tfrm_Upd_Main::btnUjAdatbazisClick);
     connect(btnParadox, &QPushButton::clicked, this, &Tfrm_Upd_Main::btnParadoxClick);
     connect(btnVisszaallit, &QPushButton::clicked, this, &Tfrm_Upd_Main::btnVisszaallitClick);
+    connect(btnAthelyez, &QPushButton::clicked, this, &Tfrm_Upd_Main::btnAthelyezClick);
 
     FormCreate();
     dialogusKonvencio(this);
@@ -177,6 +186,9 @@ void Tfrm_Upd_Main::FormCreate()
     const data::IniFajl ini(QDir(ProgramMappa()).filePath(data::kIniNev));
     Edit1->setText(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"),
                                   ProgramMappa() + QStringLiteral("/Data")));
+    m_szerver = data::kapcsolatBeolvas(ini);
+    if (m_szerver.pg())
+        Label1->setText(QStringLiteral("Adatbázis: PostgreSQL, %1 (a mappa az archívumoké)").arg(m_szerver.leiras()));
     setWindowTitle(QStringLiteral("Kazetor program adatbázis karbantartás V") + kVerzio);
 }
 
@@ -196,6 +208,13 @@ QString Tfrm_Upd_Main::adatMappa() const
     if (m.size() > 1 && (m.endsWith(QLatin1Char('\\')) || m.endsWith(QLatin1Char('/'))))
         m.chop(1);
     return m;
+}
+
+data::Kapcsolat Tfrm_Upd_Main::kapcsolat() const
+{
+    data::Kapcsolat k = m_szerver;
+    k.mappa = adatMappa();
+    return k;
 }
 
 void Tfrm_Upd_Main::allapot(const QString& szoveg)
@@ -236,7 +255,7 @@ void Tfrm_Upd_Main::Button1Click()
     Visszajelzes v = visszajelzes();
     // The bar starts at its minimum and is full after the last table.
     v.lepesSzam = [this](int n) { ProgressBar1->setMaximum(ProgressBar1->minimum() + n); };
-    IndexUjraepites(adatMappa()).futtat(v);
+    IndexUjraepites(kapcsolat()).futtat(v);
     alaphelyzet();
 }
 
@@ -245,7 +264,7 @@ void Tfrm_Upd_Main::Button3Click()
     Visszajelzes v = visszajelzes();
     // Two short checks: the bar is full after the first.
     v.lepesSzam = [this](int n) { ProgressBar1->setMaximum(n); };
-    Verziovaltas(adatMappa()).futtat(v);
+    Verziovaltas(kapcsolat()).futtat(v);
     alaphelyzet();
 }
 
@@ -254,6 +273,13 @@ void Tfrm_Upd_Main::Button2Click() { close(); }
 QString Tfrm_Upd_Main::ujAdatbazisMappa()
 {
     const QString mappa = adatMappa();
+    if (m_szerver.pg()) {
+        if (data::Engine::of(data::Motor::PostgreSQL).exists(kapcsolat())) {
+            HibaUzenet(QStringLiteral("A kiszolgálón már van Kazetor adatbázis:") + kCrLf + m_szerver.leiras(), this);
+            return {};
+        }
+        return mappa.isEmpty() ? QStringLiteral(".") : mappa;
+    }
     if (mappa.isEmpty()) {
         HibaUzenet(QStringLiteral("Adja meg az új adatbázis mappáját."), this);
         return {};
@@ -272,7 +298,7 @@ void Tfrm_Upd_Main::btnUjAdatbazisClick()
     const QString mappa = ujAdatbazisMappa();
     if (mappa.isEmpty())
         return;
-    const QString fajl = data::adatbazisFajl(mappa);
+    const QString fajl = m_szerver.pg() ? m_szerver.leiras() : data::adatbazisFajl(mappa);
     const QString cim = QStringLiteral("Új adatbázis");
     QString jelszo, ujra;
     if (!BeviteliAblak(cim, QStringLiteral("A rendszergazda jelszava:"), QString(), jelszo, this))
@@ -289,7 +315,7 @@ void Tfrm_Upd_Main::btnUjAdatbazisClick()
     }
     allapot(QStringLiteral("Adatbázis létrehozása"));
     QString hiba;
-    const bool ok = data::letrehoz(mappa, jelszo, &hiba);
+    const bool ok = m_szerver.pg() ? data::letrehoz(kapcsolat(), jelszo, &hiba) : data::letrehoz(mappa, jelszo, &hiba);
     alaphelyzet();
     if (!ok)
         HibaUzenet(QStringLiteral("Az adatbázis nem hozható létre:") + kCrLf + hiba, this);
@@ -372,6 +398,46 @@ void Tfrm_Upd_Main::btnVisszaallitClick()
     v.lepesSzam = [this](int n) { ProgressBar1->setMaximum(ProgressBar1->minimum() + n); };
     Visszaallitas(adatMappa(), archiv).futtat(v);
     alaphelyzet();
+}
+
+// The SQLite shop of Edit1's folder copied to the PostgreSQL database the
+// INI names; afterwards the INI sends every program to the server.
+void Tfrm_Upd_Main::btnAthelyezClick()
+{
+    data::Kapcsolat cel = kapcsolat();
+    cel.motor = data::Motor::PostgreSQL;
+    const QString mappa = adatMappa();
+    if (m_szerver.pg()) {
+        HibaUzenet(QStringLiteral("A Kazetor.ini szerint a bolt már PostgreSQL adatbázist használ:") + kCrLf
+                       + m_szerver.leiras(),
+                   this);
+        return;
+    }
+    if (mappa.isEmpty() || !QFileInfo::exists(data::adatbazisFajl(mappa))) {
+        HibaUzenet(QStringLiteral("A mappában nincs Kazetor adatbázis:") + kCrLf + natv(data::adatbazisFajl(mappa)), this);
+        return;
+    }
+    if (!Kerdez(QStringLiteral("A bolt adatai átkerülnek ide: %1\r\nForrás: %2\r\n"
+                               "A forrás nem változik. Utána minden program a kiszolgálót használja. Folytatja?")
+                    .arg(cel.leiras(), natv(data::adatbazisFajl(mappa))),
+                QStringLiteral("Áthelyezés PostgreSQL-re"), this))
+        return;
+    Visszajelzes v = visszajelzes();
+    v.lepesSzam = [this](int n) { ProgressBar1->setMaximum(ProgressBar1->minimum() + n); };
+    const Athelyezes::Eredmeny e = Athelyezes(mappa, cel).futtat(v);
+    alaphelyzet();
+    if (!e.ok)
+        return;
+    data::IniFajl ini(QDir(ProgramMappa()).filePath(data::kIniNev));
+    data::kapcsolatIr(ini, cel);
+    QString hiba;
+    if (!ini.save(&hiba)) {
+        HibaUzenet(QStringLiteral("A Kazetor.ini nem írható, a programok a régi adatbázist használják: ") + hiba, this);
+        return;
+    }
+    m_szerver = cel;
+    m_szerver.mappa.clear();
+    Label1->setText(QStringLiteral("Adatbázis: PostgreSQL, %1 (a mappa az archívumoké)").arg(m_szerver.leiras()));
 }
 
 } // namespace kz::maint

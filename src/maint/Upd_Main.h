@@ -3,6 +3,7 @@
 // version upgrade, a new data folder, the take-over of Paradox data and the
 // restore from an archive, all on the data folder named in Edit1.
 
+#include "data/Kapcsolat.h"
 #include "maint/Karbantartas.h"
 
 #include <QWidget>
@@ -33,6 +34,7 @@ public:
     QPushButton* btnUjAdatbazis; // "Új adatbázis"
     QPushButton* btnParadox;     // "Paradox adatok átvétele"
     QPushButton* btnVisszaallit; // "Visszaállítás archívumból"
+    QPushButton* btnAthelyez;    // "Áthelyezés PostgreSQL-re"
     QPushButton* Button2;        // "Bezárás"
     QPlainTextEdit* Memo1;
     QLabel* Label2;
@@ -45,12 +47,14 @@ public slots:
     void btnUjAdatbazisClick();
     void btnParadoxClick();
     void btnVisszaallitClick();
+    void btnAthelyezClick();
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void FormCreate();
+    data::Kapcsolat m_szerver; // [Adatbazis] of the INI
     // The data folder of Edit1, without a trailing separator.
     QString adatMappa() const;
     // The commands' progress and messages into the status line, the
@@ -62,6 +66,9 @@ private:
     void allapot(const QString& szoveg);
     void lepes();
     void alaphelyzet();
+    // The database the buttons work on: the server's when the INI names
+    // one, else the file of Edit1's folder.
+    data::Kapcsolat kapcsolat() const;
 
     bool m_kozepre = true;
     // A take-over is running; its button reads "Mégsem" meanwhile.

@@ -74,7 +74,7 @@ Verziovaltas::Eredmeny Verziovaltas::futtat(const Visszajelzes& v) const
 {
     Eredmeny r;
     KizarolagosAdatbazis adatbazis;
-    if (!adatbazis.megnyit(m_mappa, QStringLiteral("Az adatbázist egy másik program használja: "), v))
+    if (!adatbazis.megnyit(m_kapcsolat, QStringLiteral("Az adatbázist egy másik program használja: "), v))
         return r;
     r.megnyitva = true;
     QSqlDatabase& d = adatbazis.db();
@@ -100,6 +100,23 @@ Verziovaltas::Eredmeny Verziovaltas::futtat(const Visszajelzes& v) const
         } else {
             r.hibasTablak << t.name;
             v.uzenet(UzenetTipus::Hiba, QStringLiteral("Ismeretlen hiba: ") + tablaFajl(t) + kCrLf + hiba);
+        }
+    }
+    // Indexes added in later versions.
+    for (const data::Table& t : data::schema()) {
+        const QStringList megvan = e.indexNames(d, t.name);
+        if (e.columnNames(d, t.name).isEmpty())
+            continue;
+        for (const data::Index& i : t.indexes) {
+            if (megvan.contains(i.name, Qt::CaseInsensitive))
+                continue;
+            QSqlQuery q(d);
+            if (q.exec(e.createIndex(t, i))) {
+                r.hozzaadva << t.name + QLatin1Char('.') + i.name;
+            } else {
+                r.hibasTablak << t.name;
+                v.uzenet(UzenetTipus::Hiba, QStringLiteral("Ismeretlen hiba: ") + tablaFajl(t) + kCrLf + q.lastError().text());
+            }
         }
     }
     adatbazis.bezar();

@@ -4,6 +4,7 @@
 // values, each table on its own, with the database held for the tool alone.
 // A field already there is left as it is, so a second run changes nothing.
 
+#include "data/Kapcsolat.h"
 #include "maint/Karbantartas.h"
 
 #include <QString>
@@ -21,13 +22,14 @@ public:
     };
 
     // `mappa`: the data folder, without a trailing separator.
-    explicit Verziovaltas(const QString& mappa) : m_mappa(mappa) {}
+    explicit Verziovaltas(const QString& mappa) : m_kapcsolat(data::Kapcsolat::sqlite(mappa)) {}
+    explicit Verziovaltas(const data::Kapcsolat& k) : m_kapcsolat(k) {}
 
     // One step per field; each failure and the outcome go to `v` as messages.
     Eredmeny futtat(const Visszajelzes& v = {}) const;
 
 private:
-    QString m_mappa;
+    data::Kapcsolat m_kapcsolat;
 };
 
 } // namespace kz::maint

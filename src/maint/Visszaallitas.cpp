@@ -34,14 +34,12 @@ QString ellenoriz(const QString& fajl)
     const QString nev = QStringLiteral("Kazetor_Upd_visszaallitas");
     QString hiba;
     {
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nev);
-        d.setDatabaseName(fajl);
-        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        const data::Engine& e = data::Engine::of(d);
         QStringList gondok;
-        if (!d.open()) {
-            hiba = d.lastError().text();
-        } else if (e.prepareConnection(d, &hiba) && e.readCatalog(d, &hiba)) {
+        if (!data::fajlMegnyit(fajl, &hiba, nev, true)) {
+            ; // its error says why
+        } else if (QSqlDatabase d = QSqlDatabase::database(nev, false);
+                   data::Engine::of(d).readCatalog(d, &hiba)) {
+            const data::Engine& e = data::Engine::of(d);
             QStringList hianyzik;
             for (const data::Table& t : data::schema())
                 if (e.columnNames(d, t.name).isEmpty())
@@ -53,9 +51,8 @@ QString ellenoriz(const QString& fajl)
             else if (!gondok.isEmpty())
                 hiba = gondok.mid(0, 10).join(kCrLf);
         }
-        d.close();
     }
-    QSqlDatabase::removeDatabase(nev);
+    data::bezar(nev);
     return hiba;
 }
 

@@ -26,7 +26,7 @@ bool utolsoRendszergazda(const QString& felhasznalo, bool* utolso, QString* hiba
 {
     *utolso = false;
     QSqlQuery q(d);
-    q.prepare(QStringLiteral("SELECT SUM(felhasznalo = ?), COUNT(*) FROM felhasznalo WHERE rendszergazda = 'I'"));
+    q.prepare(QStringLiteral("SELECT SUM(CASE WHEN felhasznalo = ? THEN 1 ELSE 0 END), COUNT(*) FROM felhasznalo WHERE rendszergazda = 'I'"));
     q.addBindValue(felhasznalo);
     if (!q.exec() || !q.next()) {
         if (hiba)

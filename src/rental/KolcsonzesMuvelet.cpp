@@ -74,17 +74,33 @@ KolcsonzesMuvelet::KolcsonzesMuvelet(int ugyfel, int kolcsid, int fiztip, int or
 
 bool KolcsonzesMuvelet::kezd(int video, QString* hiba)
 {
-    // 0 marks the items in no rental (an unread number comes as 0 too).
-    if (m_kolcsid <= 0)
+    if (m_kolcsid < 0)
         return hibaval(hiba, QStringLiteral("Érvénytelen kölcsönzési szám."));
     // The number and the customer of the first item go in together, or the
-    // item would carry a rental number without its customer.
+    // item would carry a rental number without its customer. A new rental's
+    // number is taken here, under the write lock: another counter starting a
+    // rental at the same moment gets the next one.
     data::Tranzakcio t(m_db);
     if (!t.ok())
         return irasHibaval(hiba, t.hiba());
-    if (!hozzaad(video, hiba))
+    const int kapott = m_kolcsid;
+    if (m_kolcsid == 0) {
+        QString olvasasi;
+        m_kolcsid = kovetkezoKolcsid(&olvasasi, m_db);
+        // 0 marks the items in no rental: an unread number is never used.
+        if (m_kolcsid <= 0) {
+            m_kolcsid = 0;
+            return olvasasHibaval(hiba, olvasasi);
+        }
+    }
+    const auto visszavon = [this, video, kapott] {
+        m_videok.removeAll(video);
+        m_kolcsid = kapott;
+    };
+    if (!hozzaad(video, hiba)) {
+        m_kolcsid = kapott;
         return false;
-    const auto visszavon = [this, video] { m_videok.removeAll(video); };
+    }
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("UPDATE video SET ugyfel = ?, fiztip = ? WHERE video = ?"));
     q.addBindValue(m_ugyfel);

@@ -46,7 +46,9 @@ public:
     int ora() const { return m_ora; }
 
     // The first item: gets the customer, the rental kind and the rental
-    // number. An item that is out is refused, and so is the number 0.
+    // number; a rental made with the number 0 takes the next number here,
+    // inside the write (kolcsid() tells it afterwards). An item that is out
+    // is refused.
     bool kezd(int video, QString* hiba);
     // Takes up a rental begun elsewhere: the items carrying its number
     // (never 0, the number of the items in no rental).

@@ -300,7 +300,8 @@ void Tfrm_TorzsUgyfel::aSzurExecute()
 {
     const int u = aktualis();
     if (aSzur->isChecked())
-        Tbl->setFilter(QStringLiteral("((dijfizetve <= '%1') OR (dijfizetve IS NULL) OR (dijfizetve = '')) AND %2")
+        // No date (NULL, or an empty text in old data) counts as long expired.
+        Tbl->setFilter(QStringLiteral("(COALESCE(dijfizetve, '1900-01-01') <= '%1') AND %2")
                            .arg(ora::ma().toString(QStringLiteral("yyyy-MM-dd")), kAlapSzuro));
     else
         Tbl->setFilter(kAlapSzuro);

@@ -11,23 +11,16 @@ namespace kz::seged {
 bool KulcsosModell::insertRowIntoTable(const QSqlRecord& values)
 {
     // Only the fields the row set are written; the rest take their defaults.
-    QStringList mezok, jelek;
+    QStringList mezok;
     QVariantList ertekek;
     for (int i = 0; i < values.count(); ++i) {
         if (!values.isGenerated(i))
             continue;
         mezok << values.fieldName(i);
-        jelek << QStringLiteral("?");
         ertekek << values.value(i);
     }
     QSqlQuery q(database());
-    q.prepare(mezok.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName())
-                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(tableName(), mezok.join(QStringLiteral(", ")),
-                                         jelek.join(QStringLiteral(", "))));
-    for (const QVariant& v : ertekek)
-        q.addBindValue(v);
-    if (!data::beszur(q, &m_ujKulcs)) {
+    if (!data::beszur(q, tableName(), mezok, ertekek, &m_ujKulcs)) {
         setLastError(q.lastError());
         return false;
     }

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "data/Adatbazis.h"
+#include "data/Engine.h"
 #include "data/Archivum.h"
 #include "data/Beall.h"
 #include "data/Ertek.h"
@@ -514,12 +515,6 @@ void Tfrm_Main::parancsokBekotese()
             return;
         }
         QString hiba;
-        const int kolcsid = rental::kovetkezoKolcsid(&hiba);
-        if (kolcsid <= 0) {
-            // A failed read gives 0, the number of the items in no rental.
-            HibaUzenet(hiba, this);
-            return;
-        }
         const int ugyfel = ShowTorzsUgyfel(-1, true, this);
         if (ugyfel <= 0) // declined, or accepted in an empty list: nobody to rent to
             return;
@@ -528,9 +523,10 @@ void Tfrm_Main::parancsokBekotese()
         const int fiztip = ShowTorzsFizTipOra(-1, true, fiztipNev, ora, this);
         if (fiztip <= 0)
             return;
-        rental::KolcsonzesMuvelet kezdet(ugyfel, kolcsid, fiztip, ora);
+        // The rental number is taken with the first item's write.
+        rental::KolcsonzesMuvelet kezdet(ugyfel, 0, fiztip, ora);
         if (kezdet.kezd(video, &hiba))
-            ShowKolcsonzes(ugyfel, kolcsid, fiztip, ora, UgyfelNev(ugyfel), this);
+            ShowKolcsonzes(ugyfel, kezdet.kolcsid(), fiztip, ora, UgyfelNev(ugyfel), this);
         else
             HibaUzenet(hiba, this);
         frissit();
@@ -577,14 +573,27 @@ void Tfrm_Main::IniBetolt()
 bool Tfrm_Main::AdatbazisMegnyit()
 {
     QString hiba;
-    if (!data::megnyit(Beallitasok.Utvonal, &hiba)) {
+    data::Kapcsolat k = Beallitasok.kapcsolat();
+    bool ok = data::megnyit(k, &hiba);
+    // A server that wants a password neither the password file nor the
+    // service gave: asked here, kept for this run only.
+    while (!ok && data::Engine::of(k.motor).needsPassword(hiba)) {
+        QString jelszo;
+        if (!BeviteliAblak(QStringLiteral("Adatbázis-kiszolgáló"),
+                           QStringLiteral("A(z) %1 jelszava (%2):").arg(k.felhasznalo, k.leiras()), QString(), jelszo,
+                           this))
+            return false;
+        k.jelszo = jelszo;
+        ok = data::megnyit(k, &hiba);
+    }
+    if (!ok) {
         HibaUzenet(hiba, this);
         return false;
     }
     // Reading works; the first write would fail after the operator's work.
     if (data::csakOlvashato())
         FigyelmeztetUzenet(QStringLiteral("Az adatbázis csak olvasható: %1. Módosítás nem menthető.")
-                               .arg(QDir::toNativeSeparators(data::adatbazisFajl(Beallitasok.Utvonal))),
+                               .arg(Beallitasok.kapcsolat().leiras()),
                            this);
     return true;
 }

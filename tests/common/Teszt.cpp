@@ -1,6 +1,7 @@
 #include "common/Teszt.h"
 
 #include "data/Adatbazis.h"
+#include "data/Ini.h"
 #include "data/Jelszo.h"
 #include "seged/Ora.h"
 #include "seged/Seged.h"
@@ -61,6 +62,42 @@ QString ParbeszedValasz::mappa(QWidget*, const QString& cim, const QString& kezd
     return valaszok.isEmpty() ? QString() : valaszok.takeFirst();
 }
 
+bool pgTeszt() { return !qEnvironmentVariableIsEmpty("KAZETOR_TEST_PG"); }
+
+data::Kapcsolat pgKapcsolat(const QString& mappa)
+{
+    static int sorszam = 0;
+    QFile f(qEnvironmentVariable("KAZETOR_TEST_PG"));
+    data::Kapcsolat k = data::Kapcsolat::sqlite(mappa);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qWarning("a teszt PostgreSQL szerver nem fut: %s", qPrintable(f.fileName()));
+        return k;
+    }
+    const QStringList sorok = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    k.motor = data::Motor::PostgreSQL;
+    k.kiszolgalo = sorok.value(0).trimmed();
+    k.felhasznalo = sorok.value(1).trimmed();
+    k.adatbazis = QStringLiteral("kzt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++sorszam);
+    return k;
+}
+
+void pgEldob(const data::Kapcsolat& k)
+{
+    const QString nev = QStringLiteral("teszt_eldob");
+    {
+        data::Kapcsolat m = k;
+        m.adatbazis = QStringLiteral("postgres");
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nev);
+        d.setHostName(m.kiszolgalo);
+        d.setUserName(m.felhasznalo);
+        d.setDatabaseName(m.adatbazis);
+        if (d.open())
+            QSqlQuery(d).exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(k.adatbazis));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(nev);
+}
+
 TesztAdatbazis::TesztAdatbazis(bool megnyit)
 {
     data::jelszo::useMinimalCost(true);
@@ -68,18 +105,32 @@ TesztAdatbazis::TesztAdatbazis(bool megnyit)
         return;
     qputenv("KAZETOR_HOME", m_dir.path().toUtf8());
     setProgramMappa(m_dir.path());
+    m_kapcsolat = pgTeszt() ? pgKapcsolat(mappa()) : data::Kapcsolat::sqlite(mappa());
+    if (m_kapcsolat.pg()) {
+        // The programs find the server through the INI, as a shop's do.
+        QDir().mkpath(mappa());
+        data::IniFajl ini(QDir(programMappa()).filePath(data::kIniNev));
+        ini.writeString(QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"), mappa());
+        data::kapcsolatIr(ini, m_kapcsolat);
+        ini.save();
+    }
     QString hiba;
-    m_ok = data::letrehoz(mappa(), QStringLiteral("titok"), &hiba);
+    m_ok = data::letrehoz(m_kapcsolat, QStringLiteral("titok"), &hiba);
     if (!m_ok)
         qWarning("adatbázis: %s", qPrintable(hiba));
     if (m_ok && megnyit) {
-        m_ok = data::megnyit(mappa(), &hiba);
+        m_ok = data::megnyit(m_kapcsolat, &hiba);
         if (!m_ok)
             qWarning("megnyitás: %s", qPrintable(hiba));
     }
 }
 
-TesztAdatbazis::~TesztAdatbazis() { data::bezar(); }
+TesztAdatbazis::~TesztAdatbazis()
+{
+    data::bezar();
+    if (m_kapcsolat.pg())
+        pgEldob(m_kapcsolat);
+}
 
 QSqlDatabase TesztAdatbazis::db() const { return data::db(); }
 
@@ -156,9 +207,14 @@ int ugyfel(const TesztAdatbazis& t, const QString& nev)
 
 void sqlFuttat(const QString& mappa, const QStringList& utasitasok)
 {
+    sqlFuttat(data::Kapcsolat::sqlite(mappa), utasitasok);
+}
+
+void sqlFuttat(const data::Kapcsolat& k, const QStringList& utasitasok)
+{
     const QString nev = QStringLiteral("teszt_sql");
     QString hiba;
-    if (!data::megnyit(mappa, &hiba, nev)) {
+    if (!data::megnyit(k, &hiba, nev)) {
         QTest::qFail(qPrintable(QStringLiteral("megnyitás: ") + hiba), __FILE__, __LINE__);
         return;
     }

@@ -3,6 +3,7 @@
 // a fresh database in a temporary folder, and a way to act on the next modal
 // dialog.
 
+#include "data/Kapcsolat.h"
 #include "seged/Parbeszed.h"
 #include "seged/Uzenet.h"
 
@@ -55,13 +56,28 @@ public:
     QList<seged::FajlKerdes> kerdesek;
 };
 
+// The engine the database tests run on: PostgreSQL when the test run's
+// private server is given (KAZETOR_TEST_PG names its state file), SQLite
+// otherwise. The same tests run on both.
+bool pgTeszt();
+// Skips the running test on PostgreSQL: for what only an SQLite file has.
+#define KZ_CSAK_SQLITE()                                                                                  \
+    do {                                                                                                  \
+        if (kz::teszt::pgTeszt())                                                                         \
+            QSKIP("az SQLite adatbázisfájlra vonatkozik");                                                \
+    } while (false)
+
 // A data folder with a new database, opened as the program's connection
-// "Kazetor"; the program folder (KAZETOR_HOME) is the temporary folder.
+// "Kazetor"; the program folder (KAZETOR_HOME) is the temporary folder. On
+// PostgreSQL the database is a new one on the test server, named in the
+// program folder's INI, and dropped at the end.
 class TesztAdatbazis {
 public:
     explicit TesztAdatbazis(bool megnyit = true);
     ~TesztAdatbazis();
     bool ok() const { return m_ok; }
+    // Where the database is (engine, server, folder).
+    const data::Kapcsolat& kapcsolat() const { return m_kapcsolat; }
     QString programMappa() const { return m_dir.path(); }
     QString mappa() const { return m_dir.path() + QStringLiteral("/Data"); }
     QSqlDatabase db() const;
@@ -74,8 +90,15 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    data::Kapcsolat m_kapcsolat;
     bool m_ok = false;
 };
+
+// A database on the test server (PostgreSQL runs only) for the data folder
+// `mappa`, not yet created; its name is new in this run.
+data::Kapcsolat pgKapcsolat(const QString& mappa);
+// Drops a database made on the test server.
+void pgEldob(const data::Kapcsolat& k);
 
 // Fixture builders shared by the tests.
 // Two types (1 VHS, 2 DVD), three price categories (1 Új, 2 Régi, 3 Akció)
@@ -96,6 +119,7 @@ int ugyfel(const TesztAdatbazis& t, const QString& nev);
 // connection of its own, closed again afterwards (so a tool that wants the
 // database to itself can run next); a failing statement fails the test.
 void sqlFuttat(const QString& mappa, const QStringList& utasitasok);
+void sqlFuttat(const data::Kapcsolat& k, const QStringList& utasitasok);
 
 // Runs `f` with the next modal dialog that becomes active, from the event
 // loop, so a test can answer a dialog opened by exec().

@@ -175,7 +175,7 @@ void TstUpdMain::tabOrderAndInstructions()
         x = x->nextInFocusChain();
     } while (x != w.Edit1 && lanc.size() < 20);
     QCOMPARE(lanc, QStringList({"Edit1", "Button1", "Button2", "Button3", "btnUjAdatbazis", "btnParadox",
-                                "btnVisszaallit"}));
+                                "btnVisszaallit", "btnAthelyez"}));
     QCOMPARE(w.Button1->text(), QString("Karbantartás"));
     QCOMPARE(w.Button2->text(), QString("Bezárás"));
     QCOMPARE(w.Button3->text(), QString("Verzióváltás"));
@@ -338,10 +338,9 @@ void TstUpdMain::refusesDatabaseInUse()
         QVERIFY2(data::megnyit(db.mappa(), &hiba), qPrintable(hiba));
         d = data::db();
     } else {
-        d = QSqlDatabase::addDatabase("QSQLITE", "masik");
-        d.setDatabaseName(data::adatbazisFajl(db.mappa()));
         QString hiba;
-        QVERIFY(d.open() && data::Engine::of(d).prepareConnection(d, &hiba));
+        QVERIFY2(data::fajlMegnyit(data::adatbazisFajl(db.mappa()), &hiba, "masik"), qPrintable(hiba));
+        d = QSqlDatabase::database("masik", false);
         QVERIFY(QSqlQuery(d).exec("BEGIN IMMEDIATE"));
     }
     {

@@ -36,7 +36,7 @@ class TstMuveletek : public QObject {
 private slots:
     void init();
     void nextRentalNumber();
-    void rentalNumberZeroIsRefused();
+    void newRentalTakesItsNumberInsideTheWrite();
     void dueMoment_data();
     void dueMoment();
     void acceptStampsItems_data();
@@ -78,22 +78,28 @@ void TstMuveletek::nextRentalNumber()
     QVERIFY(hiba.contains("kolcsid"));
 }
 
-void TstMuveletek::rentalNumberZeroIsRefused()
+void TstMuveletek::newRentalTakesItsNumberInsideTheWrite()
 {
-    // 0 is what every item in the shop carries: such a rental would take them all.
+    // A rental begun with 0 takes the next number with its first item, under
+    // the write lock; 0 itself (what every item in the shop carries) is never
+    // a rental's number, or the rental would take them all.
     teszt::TesztAdatbazis t;
     arak(t);
     const int u = ugyfel(t, "Kiss Anna");
     const int a = video(t, 1, {}, 1);
-    video(t, 2, {}, 1);
+    const int b = video(t, 2, {}, 1);
+    t.exec("UPDATE video SET kolcsid = 7 WHERE video = ?", {b});
     KolcsonzesMuvelet k(u, 0, 1, 24);
     QString hiba;
-    QVERIFY(!k.kezd(a, &hiba));
+    QVERIFY2(k.kezd(a, &hiba), qPrintable(hiba));
+    QCOMPARE(k.kolcsid(), 8);
+    QCOMPARE(t.ertek(QStringLiteral("SELECT kolcsid FROM video WHERE video = %1").arg(a)).toInt(), 8);
+    QCOMPARE(t.ertek(QStringLiteral("SELECT ugyfel FROM video WHERE video = %1").arg(a)).toInt(), u);
+    QCOMPARE(t.ertek(QStringLiteral("SELECT kolcsid FROM video WHERE video = %1").arg(b)).toInt(), 7);
+    KolcsonzesMuvelet masik(u, 0, 1, 24);
+    QVERIFY(!masik.betolt(&hiba));
     QCOMPARE(hiba, QString("Érvénytelen kölcsönzési szám."));
-    QVERIFY(!k.betolt(&hiba));
-    QVERIFY(k.videok().isEmpty());
-    QCOMPARE(sor(t, "SELECT group_concat(COALESCE(ugyfel, 0) || '/' || COALESCE(fiztip, '-'), ' ') FROM video"),
-             QString("0/- 0/-"));
+    QVERIFY(masik.videok().isEmpty());
 }
 
 void TstMuveletek::dueMoment_data()

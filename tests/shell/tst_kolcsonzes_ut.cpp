@@ -184,6 +184,7 @@ private slots:
     void takeBackTwoRentalsWithRemoval();
     void badInput_data();
     void badInput();
+    void rentalRefusedWhenNumberCannotBeRead();
 };
 
 void TstKolcsonzesUt::initTestCase()
@@ -488,6 +489,28 @@ void TstKolcsonzesUt::badInput()
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 0);
     QVERIFY(p.nyomtatott.isEmpty());
     w.close();
+}
+
+void TstKolcsonzesUt::rentalRefusedWhenNumberCannotBeRead()
+{
+    // The number is taken with the first item's write, after the choosers:
+    // when it cannot be read the rental stops there, nothing written.
+    ablakok = 0;
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    const Bolt b = bolt(t, false, false);
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    QVERIFY(w.lokal(b.alien));
+    t.exec("ALTER TABLE video RENAME COLUMN kolcsid TO kolcsid_x");
+    ugyfelValaszt(7, [] { fiztipValaszt(1); });
+    w.aKolcsonoz->trigger();
+    QTRY_COMPARE(u.uzenetek.size(), 1);
+    QCOMPARE(ablakok, 2); // the customer and the rental kind, no rental dialog
+    QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
+    QVERIFY(u.uzenetek.first().szoveg.contains("kolcsid"));
+    QCOMPARE(t.ertek(QString("SELECT COALESCE(ugyfel, 0) FROM video WHERE video = %1").arg(b.alien)).toInt(), 0);
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kolcsid_x <> 0").toInt(), 0);
 }
 
 QTEST_MAIN(TstKolcsonzesUt)

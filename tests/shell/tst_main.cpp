@@ -83,7 +83,6 @@ private slots:
     void wheelMovesFocusedGridOneRow();
     void outsideTargets();
     void adminRightRefusal();
-    void rentalRefusedWhenNumberCannotBeRead();
     void aboutAndInformationWindows();
 };
 
@@ -575,33 +574,6 @@ void TstMain::adminRightRefusal()
     QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
 }
 
-void TstMain::rentalRefusedWhenNumberCannotBeRead()
-{
-    teszt::TesztAdatbazis t;
-    QVERIFY(t.ok());
-    const int alien = teszt::video(t, 1, "Alien");
-    teszt::UzenetFelvevo u;
-    Tfrm_Main w;
-    QVERIFY(w.lokal(alien));
-    // The item can still be read, the largest rental number cannot.
-    t.exec("ALTER TABLE video RENAME COLUMN kolcsid TO kolcsid_x");
-    bool nyitott = false;
-    teszt::modalisan(
-        [&](QWidget* d) {
-            nyitott = true;
-            if (auto* p = qobject_cast<QDialog*>(d))
-                p->reject();
-        },
-        1000);
-    w.aKolcsonoz->trigger();
-    QTest::qWait(1200);
-    QVERIFY(!nyitott);
-    QCOMPARE(u.uzenetek.size(), 1);
-    QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
-    QVERIFY(u.uzenetek.first().szoveg.contains("kolcsid"));
-    QCOMPARE(t.ertek("SELECT IFNULL(ugyfel, 0) || '|' || IFNULL(kolcsid_x, 0) FROM video").toString(),
-             QString("0|0"));
-}
 
 void TstMain::aboutAndInformationWindows()
 {

@@ -1,0 +1,593 @@
+#include "data/PgEngine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QThread>
+#include <QVariant>
+
+namespace kz::data {
+
+namespace {
+
+// Advisory lock keys of the program: (class, object) pairs.
+constexpr int kZarOsztaly = 0x4B5A; // "KZ"
+constexpr int kJelenlet = 1;        // shared by every program, exclusive for maintenance
+constexpr int kIras = 2;            // one writer at a time
+
+QMutex& zarolo()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, Kapcsolat>& leirok()
+{
+    static QHash<QString, Kapcsolat> h;
+    return h;
+}
+
+// Databases this process created, which discard() may drop again.
+QSet<QString>& sajatok()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+bool egyErtek(QSqlQuery& q, const QString& sql, const QVariantList& ertekek, QVariant* ertek, QString* hiba)
+{
+    bool ok = q.prepare(sql);
+    for (const QVariant& v : ertekek)
+        q.addBindValue(v);
+    ok = ok && q.exec() && q.next();
+    if (ok && ertek)
+        *ertek = q.value(0);
+    if (!ok && hiba)
+        *hiba = q.lastError().text();
+    q.finish();
+    return ok;
+}
+
+QString idezett(const QString& nev)
+{
+    return QLatin1Char('"') + QString(nev).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString sorrendNev(const Table& t, const Field& f) { return t.name + QLatin1Char('_') + f.name + QStringLiteral("_seq"); }
+
+// Runs `program` (pg_dump, pg_restore) with the connection of `k` in its
+// environment, so no password appears on a command line.
+bool futtat(const QString& program, const QStringList& args, const Kapcsolat& k, QString* hiba)
+{
+    QString ut = QStandardPaths::findExecutable(program);
+    if (ut.isEmpty()) {
+        const QStringList verziok = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+        for (const QString& v : verziok) {
+            ut = QStandardPaths::findExecutable(program, {QStringLiteral("/usr/lib/postgresql/%1/bin").arg(v)});
+            if (!ut.isEmpty())
+                break;
+        }
+    }
+    if (ut.isEmpty()) {
+        if (hiba)
+            *hiba = QStringLiteral("A(z) %1 program nem található (postgresql-client csomag).").arg(program);
+        return false;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    auto tesz = [&env](const char* kulcs, const QString& ertek) {
+        if (ertek.isEmpty())
+            env.remove(QLatin1String(kulcs));
+        else
+            env.insert(QLatin1String(kulcs), ertek);
+    };
+    tesz("PGHOST", k.kiszolgalo);
+    tesz("PGPORT", k.port > 0 ? QString::number(k.port) : QString());
+    tesz("PGDATABASE", k.adatbazis);
+    tesz("PGUSER", k.felhasznalo);
+    tesz("PGSERVICE", k.szolgaltatas);
+    if (!k.jelszo.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), k.jelszo);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(ut, args);
+    if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (hiba) {
+            const QString uzenet = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+            *hiba = uzenet.isEmpty() ? p.errorString() : uzenet;
+        }
+        return false;
+    }
+    return true;
+}
+
+// A short connection to `k` (or to its server's maintenance database).
+class Rovid {
+public:
+    Rovid(const Kapcsolat& k, bool karbantarto)
+    {
+        static int sorszam = 0;
+        m_nev = QStringLiteral("Kazetor_pg_rovid_%1").arg(++sorszam);
+        Kapcsolat c = k;
+        if (karbantarto)
+            c.adatbazis = QStringLiteral("postgres");
+        QSqlDatabase d = PgEngine::addConnection(c, m_nev);
+        if (!d.open())
+            m_hiba = d.lastError().text();
+    }
+    ~Rovid()
+    {
+        {
+            QSqlDatabase d = QSqlDatabase::database(m_nev, false);
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(m_nev);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_nev, false); }
+    bool ok() const { return db().isOpen(); }
+    const QString& hiba() const { return m_hiba; }
+
+private:
+    QString m_nev;
+    QString m_hiba;
+};
+
+int masokSzama(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    QVariant v;
+    if (!egyErtek(q, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                    "AND pid <> pg_backend_pid()"),
+                  {}, &v, nullptr))
+        return -1;
+    return v.toInt();
+}
+
+bool vanTablaja(const QSqlDatabase& db, QString* hiba)
+{
+    QSqlQuery q(db);
+    QVariant v;
+    return egyErtek(q, QStringLiteral("SELECT to_regclass('video') IS NOT NULL"), {}, &v, hiba) && v.toBool();
+}
+
+} // namespace
+
+bool PgEngine::validName(const QString& nev)
+{
+    static const QRegularExpression minta(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return minta.match(nev).hasMatch();
+}
+
+QSqlDatabase PgEngine::addConnection(const Kapcsolat& k, const QString& nev)
+{
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nev);
+    if (!k.kiszolgalo.isEmpty())
+        d.setHostName(k.kiszolgalo);
+    if (k.port > 0)
+        d.setPort(k.port);
+    d.setDatabaseName(k.adatbazis);
+    if (!k.felhasznalo.isEmpty())
+        d.setUserName(k.felhasznalo);
+    if (!k.jelszo.isEmpty())
+        d.setPassword(k.jelszo);
+    QStringList opciok{QStringLiteral("connect_timeout=10"), QStringLiteral("application_name=Kazetor")};
+    // The service name goes into libpq's connection text: only a plain name.
+    static const QRegularExpression szolgaltatas(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    if (szolgaltatas.match(k.szolgaltatas).hasMatch())
+        opciok << QStringLiteral("service=") + k.szolgaltatas;
+    d.setConnectOptions(opciok.join(QLatin1Char(';')));
+    return d;
+}
+
+Kapcsolat PgEngine::descriptor(const QSqlDatabase& db)
+{
+    QMutexLocker z(&zarolo());
+    return leirok().value(db.connectionName());
+}
+
+bool PgEngine::open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOlvas, QString* hiba) const
+{
+    auto bukik = [&](const QString& szoveg) {
+        {
+            QSqlDatabase d = QSqlDatabase::database(nev, false);
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(nev);
+        if (hiba)
+            *hiba = szoveg;
+        return false;
+    };
+    if (!validName(k.adatbazis))
+        return bukik(QStringLiteral("Érvénytelen adatbázisnév: %1").arg(k.adatbazis));
+    QSqlDatabase d = addConnection(k, nev);
+    if (!d.open())
+        return bukik(d.lastError().text());
+    QSqlQuery q(d);
+    QStringList beallitas{QStringLiteral("SET lock_timeout = %1").arg(kIrasVarakozasMs),
+                          QStringLiteral("SET client_min_messages = warning")};
+    if (csakOlvas)
+        beallitas << QStringLiteral("SET default_transaction_read_only = on");
+    for (const QString& sql : beallitas)
+        if (!q.exec(sql))
+            return bukik(q.lastError().text());
+    QString err;
+    if (!vanTablaja(d, &err))
+        return bukik(err.isEmpty() ? QStringLiteral("Nincs Kazetor adatbázis: %1").arg(k.leiras()) : err);
+    QVariant kapott;
+    const QString zarSql = zar == Zar::Kizarolagos ? QStringLiteral("SELECT pg_try_advisory_lock(?, ?)")
+                                                    : QStringLiteral("SELECT pg_try_advisory_lock_shared(?, ?)");
+    if (!egyErtek(q, zarSql, {kZarOsztaly, kJelenlet}, &kapott, &err))
+        return bukik(err);
+    if (!kapott.toBool() || (zar == Zar::Kizarolagos && masokSzama(d) != 0))
+        return bukik(zar == Zar::Kizarolagos
+                         ? QStringLiteral("Az adatbázist egy másik program használja: %1").arg(k.leiras())
+                         : QStringLiteral("Az adatbázison éppen karbantartás fut: %1").arg(k.leiras()));
+    QMutexLocker z(&zarolo());
+    leirok().insert(nev, k);
+    return true;
+}
+
+void PgEngine::release(const QString& nev) const
+{
+    // The server lets go of the session's advisory locks when it closes.
+    QMutexLocker z(&zarolo());
+    leirok().remove(nev);
+}
+
+bool PgEngine::inUse(const Kapcsolat& k) const
+{
+    Rovid r(k, false);
+    return r.ok() && masokSzama(r.db()) != 0;
+}
+
+bool PgEngine::exists(const Kapcsolat& k) const
+{
+    if (!validName(k.adatbazis))
+        return false;
+    Rovid r(k, false);
+    return r.ok() && vanTablaja(r.db(), nullptr);
+}
+
+bool PgEngine::createEmpty(const Kapcsolat& k, const QString& nev, QString* hiba) const
+{
+    auto bukik = [hiba](const QString& szoveg) {
+        if (hiba)
+            *hiba = szoveg;
+        return false;
+    };
+    if (!validName(k.adatbazis))
+        return bukik(QStringLiteral("Érvénytelen adatbázisnév: %1 (betű, számjegy és _ lehet benne).").arg(k.adatbazis));
+    {
+        Rovid m(k, true);
+        if (!m.ok())
+            return bukik(m.hiba());
+        QSqlQuery q(m.db());
+        QVariant van;
+        QString err;
+        if (!egyErtek(q, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {k.adatbazis}, &van, &err))
+            return bukik(err);
+        if (van.toInt() == 0) {
+            // Hungarian ICU locale: upper() and lower() fold every Hungarian letter.
+            const QString alap = QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' ").arg(idezett(k.adatbazis));
+            if (!q.exec(alap + QStringLiteral("LOCALE_PROVIDER icu ICU_LOCALE 'hu-HU' LOCALE 'C.UTF-8'"))
+                && !q.exec(alap + QStringLiteral("LOCALE_PROVIDER icu ICU_LOCALE 'hu-HU' LOCALE 'C'")))
+                return bukik(q.lastError().text());
+            QMutexLocker z(&zarolo());
+            sajatok().insert(k.adatbazis);
+        }
+    }
+    QSqlDatabase d = addConnection(k, nev);
+    QSqlQuery q(d);
+    QVariant tablak;
+    QString err;
+    if (!d.open()) {
+        err = d.lastError().text();
+    } else if (!q.exec(QStringLiteral("SET client_min_messages = warning"))) {
+        err = q.lastError().text();
+    } else if (!egyErtek(q, QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()"),
+                         {}, &tablak, &err)) {
+    } else if (tablak.toInt() != 0) {
+        err = QStringLiteral("Az adatbázisban már vannak táblák: %1").arg(k.leiras());
+    } else {
+        return true;
+    }
+    q = QSqlQuery();
+    d.close();
+    d = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nev);
+    return bukik(err);
+}
+
+void PgEngine::discard(const Kapcsolat& k) const
+{
+    {
+        QMutexLocker z(&zarolo());
+        if (!sajatok().remove(k.adatbazis))
+            return;
+    }
+    Rovid m(k, true);
+    if (m.ok())
+        QSqlQuery(m.db()).exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(idezett(k.adatbazis)));
+}
+
+bool PgEngine::readOnly(const QSqlDatabase& db) const
+{
+    QSqlQuery q(db);
+    QVariant v;
+    return egyErtek(q, QStringLiteral("SELECT current_setting('transaction_read_only') = 'on' OR pg_is_in_recovery() "
+                                      "OR NOT has_table_privilege('video', 'UPDATE')"),
+                    {}, &v, nullptr)
+           && v.toBool();
+}
+
+bool PgEngine::needsPassword(const QString& hiba) const
+{
+    return hiba.contains(QLatin1String("no password supplied")) || hiba.contains(QLatin1String("password authentication failed"));
+}
+
+bool PgEngine::beginWrite(QSqlDatabase& db, QString* hiba) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN"))) {
+        if (hiba)
+            *hiba = message(q.lastError());
+        return false;
+    }
+    q.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"));
+    q.addBindValue(kZarOsztaly);
+    q.addBindValue(kIras);
+    if (q.exec())
+        return true;
+    const QString uzenet = message(q.lastError());
+    q.finish();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    if (hiba)
+        *hiba = uzenet;
+    return false;
+}
+
+QString PgEngine::message(const QSqlError& e) const
+{
+    const QString kod = e.nativeErrorCode();
+    if (kod == QLatin1String("55P03") || kod == QLatin1String("40P01") || kod == QLatin1String("40001"))
+        return QStringLiteral("Egy másik pult éppen ír az adatbázisba, és %1 másodperc alatt sem végzett. "
+                              "Semmi sem változott; próbálja újra.")
+            .arg(kIrasVarakozasMs / 1000);
+    return e.text();
+}
+
+QString PgEngine::columnType(const Field& f) const
+{
+    switch (f.type) {
+    case FieldType::Autoincrement: return QStringLiteral("INTEGER");
+    case FieldType::LongInteger: return QStringLiteral("INTEGER");
+    case FieldType::Alpha:
+        return f.nameOrder ? QStringLiteral("VARCHAR(%1) COLLATE \"%2\"").arg(f.size).arg(QLatin1String(kNameCollation))
+                           : QStringLiteral("VARCHAR(%1)").arg(f.size);
+    case FieldType::Number: return QStringLiteral("DOUBLE PRECISION");
+    case FieldType::Date: return QStringLiteral("DATE");
+    case FieldType::Time: return QStringLiteral("TIME");
+    }
+    return {};
+}
+
+QString PgEngine::createIndex(const Table& t, const Index& i) const
+{
+    // Nulls first, as the embedded engine orders them, so the lists' order
+    // (empty titles first) reads straight from the index.
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3 NULLS FIRST)")
+        .arg(i.name, t.name, i.fields.join(QStringLiteral(" NULLS FIRST, ")));
+}
+
+QString PgEngine::columnDefinition(const Table& t, const Field& f) const
+{
+    return Engine::columnDefinition(t, f);
+}
+
+QStringList PgEngine::createTable(const Table& t) const
+{
+    QStringList cols;
+    for (const Field& f : t.fields)
+        cols << columnDefinition(t, f);
+    cols << QStringLiteral("PRIMARY KEY (%1)").arg(t.key.join(QStringLiteral(", ")));
+    QStringList out{QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")))};
+    // An autoincrement key behaves as in the embedded engine: a row stored
+    // without it gets the next number, a row stored with a larger one moves
+    // the numbering past it.
+    for (const Field& f : t.fields) {
+        if (f.type != FieldType::Autoincrement)
+            continue;
+        const QString s = sorrendNev(t, f);
+        const QString fv = t.name + QLatin1Char('_') + f.name + QStringLiteral("_kulcs");
+        out << QStringLiteral("CREATE SEQUENCE %1 MINVALUE 0 START WITH 1 OWNED BY %2.%3").arg(s, t.name, f.name);
+        out << QStringLiteral(
+                   "CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                   "DECLARE utolso bigint; hivott boolean;\n"
+                   "BEGIN\n"
+                   "  IF NEW.%2 IS NULL THEN\n"
+                   "    NEW.%2 := nextval('%3');\n"
+                   "  ELSE\n"
+                   "    SELECT last_value, is_called INTO utolso, hivott FROM %3;\n"
+                   "    IF (hivott AND NEW.%2 > utolso) OR (NOT hivott AND NEW.%2 >= utolso) THEN\n"
+                   "      PERFORM setval('%3', NEW.%2, true);\n"
+                   "    END IF;\n"
+                   "  END IF;\n"
+                   "  RETURN NEW;\n"
+                   "END $$")
+                   .arg(fv, f.name, s);
+        out << QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(fv, t.name);
+    }
+    for (const Index& i : t.indexes)
+        out << createIndex(t, i);
+    return out;
+}
+
+QStringList PgEngine::columnNames(const QSqlDatabase& db, const QString& table) const
+{
+    QStringList out;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                             "WHERE table_schema = current_schema() AND table_name = lower(?) ORDER BY ordinal_position"));
+    q.addBindValue(table);
+    if (q.exec())
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+QStringList PgEngine::indexNames(const QSqlDatabase& db, const QString& table) const
+{
+    QStringList out;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                             "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+                             "WHERE n.nspname = current_schema() AND t.relname = lower(?) AND NOT x.indisprimary "
+                             "ORDER BY 1"));
+    q.addBindValue(table);
+    if (q.exec())
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+bool PgEngine::lastSequence(const QSqlDatabase& db, const Table& t, qint64* value, QString* error) const
+{
+    *value = 0;
+    for (const Field& f : t.fields) {
+        if (f.type != FieldType::Autoincrement)
+            continue;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM %1").arg(sorrendNev(t, f)))
+            || !q.next()) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+        *value = q.value(0).toLongLong();
+    }
+    return true;
+}
+
+bool PgEngine::continueSequence(QSqlDatabase& db, const Table& t, qint64 lastValue, QString* error) const
+{
+    for (const Field& f : t.fields) {
+        if (f.type != FieldType::Autoincrement)
+            continue;
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT setval('%1', ?, true)").arg(sorrendNev(t, f)));
+        q.addBindValue(qMax<qint64>(0, lastValue));
+        if (!q.exec()) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PgEngine::readCatalog(const QSqlDatabase& db, QString* error) const
+{
+    QSqlQuery q(db);
+    return egyErtek(q, QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class"), {}, nullptr, error);
+}
+
+QString PgEngine::rebuildIndexes(const Table& t) const
+{
+    return QStringLiteral("REINDEX TABLE %1").arg(t.name);
+}
+
+bool PgEngine::checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS amcheck"))) {
+        if (error)
+            *error = QStringLiteral("Az ellenőrzéshez az amcheck bővítmény kell (postgresql-contrib, "
+                                    "CREATE EXTENSION amcheck): %1")
+                         .arg(q.lastError().text());
+        return false;
+    }
+    QStringList indexek;
+    if (!q.exec(QStringLiteral("SELECT c.relname FROM pg_index x JOIN pg_class c ON c.oid = x.indexrelid "
+                               "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_am a ON a.oid = c.relam "
+                               "WHERE n.nspname = current_schema() AND a.amname = 'btree' ORDER BY 1"))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        indexek << q.value(0).toString();
+    QStringList talalt;
+    for (const QString& i : indexek) {
+        QSqlQuery c(db);
+        c.prepare(QStringLiteral("SELECT bt_index_check(to_regclass(?), true)"));
+        c.addBindValue(i);
+        if (!c.exec())
+            talalt << i + QStringLiteral(": ") + c.lastError().databaseText();
+    }
+    if (problems)
+        *problems = talalt;
+    return true;
+}
+
+QString PgEngine::compact() const
+{
+    return QStringLiteral("VACUUM (FULL, ANALYZE)");
+}
+
+bool PgEngine::lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const
+{
+    if (busy)
+        *busy = false;
+    QElapsedTimer ido;
+    ido.start();
+    QSqlQuery q(db);
+    for (;;) {
+        QVariant kapott;
+        if (!egyErtek(q, QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {kZarOsztaly, kJelenlet}, &kapott, error))
+            return false;
+        const int masok = masokSzama(db);
+        if (kapott.toBool() && masok == 0)
+            return true;
+        if (masok < 0 || ido.elapsed() >= waitMs) {
+            if (busy)
+                *busy = masok != 0;
+            if (error)
+                *error = QStringLiteral("Az adatbázishoz más programok is kapcsolódnak.");
+            return false;
+        }
+        QThread::msleep(50);
+    }
+}
+
+bool PgEngine::backup(const QSqlDatabase& db, const QString& target, QString* error) const
+{
+    // pg_dump reads the whole database in one snapshot: a transaction
+    // committed meanwhile is either all in the copy or not at all.
+    const Kapcsolat k = descriptor(db);
+    if (k.adatbazis.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Az adatbázis-kapcsolat nem érhető el.");
+        return false;
+    }
+    QFile::remove(target);
+    return futtat(QStringLiteral("pg_dump"),
+                  {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                   QStringLiteral("--file=") + target},
+                  k, error);
+}
+
+bool PgEngine::restore(const Kapcsolat& k, const QString& source, QString* error) const
+{
+    return futtat(QStringLiteral("pg_restore"),
+                  {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"),
+                   QStringLiteral("--single-transaction"), QStringLiteral("--dbname=") + k.adatbazis, source},
+                  k, error);
+}
+
+} // namespace kz::data

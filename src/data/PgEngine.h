@@ -1,0 +1,65 @@
+#pragma once
+// The server engine: a PostgreSQL database shared by several counters.
+// Writes are serialised by one advisory lock taken at the start of every
+// write transaction, so what a transaction reads before it writes (largest
+// number, balance, whether an item is out) holds until it commits; readers
+// never wait. Each program holds a shared advisory lock while connected,
+// which the maintenance tool's exclusive one excludes.
+
+#include "data/Engine.h"
+
+namespace kz::data {
+
+class PgEngine final : public Engine {
+public:
+    Motor motor() const override { return Motor::PostgreSQL; }
+    QString driverName() const override { return QStringLiteral("QPSQL"); }
+
+    bool open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOlvas, QString* hiba) const override;
+    void release(const QString& nev) const override;
+    bool inUse(const Kapcsolat& k) const override;
+    bool exists(const Kapcsolat& k) const override;
+    bool createEmpty(const Kapcsolat& k, const QString& nev, QString* hiba) const override;
+    void discard(const Kapcsolat& k) const override;
+    bool readOnly(const QSqlDatabase& db) const override;
+    bool needsPassword(const QString& hiba) const override;
+
+    bool beginWrite(QSqlDatabase& db, QString* hiba) const override;
+    QString message(const QSqlError& e) const override;
+
+    QStringList createTable(const Table& t) const override;
+    QString createIndex(const Table& t, const Index& i) const override;
+    QString columnType(const Field& f) const override;
+    QStringList columnNames(const QSqlDatabase& db, const QString& table) const override;
+    QStringList indexNames(const QSqlDatabase& db, const QString& table) const override;
+    bool lastSequence(const QSqlDatabase& db, const Table& t, qint64* value, QString* error) const override;
+    bool continueSequence(QSqlDatabase& db, const Table& t, qint64 lastValue,
+                          QString* error) const override;
+    bool readCatalog(const QSqlDatabase& db, QString* error) const override;
+
+    QString rebuildIndexes(const Table& t) const override;
+    bool checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const override;
+    QString compact() const override;
+    bool lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const override;
+
+    QString dataFolder(const QSqlDatabase& db) const override { return descriptor(db).mappa; }
+    QString backupName() const override { return QStringLiteral("kazetor.pgdump"); }
+    bool backup(const QSqlDatabase& db, const QString& target, QString* error) const override;
+    // Loads a backup() file into the empty database `k` (one transaction).
+    bool restore(const Kapcsolat& k, const QString& source, QString* error) const;
+
+    // The ICU collation of the name columns: Hungarian order.
+    static constexpr const char* kNameCollation = "hu-HU-x-icu";
+
+    // The descriptor a connection was opened with (for pg_dump and the like).
+    static Kapcsolat descriptor(const QSqlDatabase& db);
+    // Adds (does not open) a Qt connection `nev` with the parameters of `k`.
+    static QSqlDatabase addConnection(const Kapcsolat& k, const QString& nev);
+    // True when `nev` is a database name this program makes and uses.
+    static bool validName(const QString& nev);
+
+protected:
+    QString columnDefinition(const Table& t, const Field& f) const override;
+};
+
+} // namespace kz::data

@@ -1,0 +1,432 @@
+#include "data/SqliteEngine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace kz::data {
+
+namespace {
+
+// The SQLite handle under a Qt connection; null when there is none.
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(h.data());
+    return nullptr;
+}
+
+const QString kNoHandle = QStringLiteral("Az adatbázis-kapcsolat nem érhető el.");
+
+} // namespace
+
+namespace {
+
+// A shared lock on the database file for as long as a connection is open.
+// flock() locks are separate from the POSIX locks SQLite itself takes.
+QHash<QString, int>& jelzok()
+{
+    static QHash<QString, int> h;
+    return h;
+}
+
+QString fajlja(const Kapcsolat& k) { return QDir(k.mappa).filePath(kFajlNev); }
+
+// SQLite's "busy" and "locked" results.
+bool foglaltKod(const QSqlError& e)
+{
+    return e.nativeErrorCode() == QLatin1String("5") || e.nativeErrorCode() == QLatin1String("6")
+           || e.text().contains(QLatin1String("database is locked"));
+}
+
+} // namespace
+
+bool SqliteEngine::open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOlvas, QString* hiba) const
+{
+    const QString fajl = fajlja(k);
+    if (!QFileInfo(k.mappa).isDir()) {
+        if (hiba)
+            *hiba = QStringLiteral("Az adatbázis mappa nem létezik: %1").arg(QDir::toNativeSeparators(k.mappa));
+        return false;
+    }
+    if (!QFileInfo::exists(fajl)) {
+        if (hiba)
+            *hiba = QStringLiteral("Nincs adatbázis a mappában: %1").arg(QDir::toNativeSeparators(fajl));
+        return false;
+    }
+    const int fd = ::open(QFile::encodeName(fajl).constData(), O_RDONLY | O_CLOEXEC);
+    const int mod = zar == Zar::Kizarolagos ? LOCK_EX : LOCK_SH;
+    if (fd < 0 || ::flock(fd, mod | LOCK_NB) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        if (hiba)
+            *hiba = zar == Zar::Kizarolagos
+                        ? QStringLiteral("Az adatbázist egy másik program használja: %1").arg(QDir::toNativeSeparators(fajl))
+                        : QStringLiteral("Az adatbázison éppen karbantartás fut: %1").arg(QDir::toNativeSeparators(fajl));
+        return false;
+    }
+    QSqlDatabase d = QSqlDatabase::addDatabase(driverName(), nev);
+    d.setDatabaseName(fajl);
+    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kIrasVarakozasMs)
+                        + (csakOlvas ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
+    QString err;
+    if (!d.open()) {
+        err = d.lastError().text();
+    } else if (!prepareConnection(d, csakOlvas, &err)) {
+        d.close();
+    }
+    if (!d.isOpen()) {
+        ::close(fd);
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nev);
+        if (hiba)
+            *hiba = err;
+        return false;
+    }
+    jelzok().insert(nev, fd);
+    return true;
+}
+
+bool SqliteEngine::openFile(const QString& fajl, const QString& nev, bool csakOlvas, QString* hiba) const
+{
+    QSqlDatabase d = QSqlDatabase::addDatabase(driverName(), nev);
+    d.setDatabaseName(fajl);
+    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kIrasVarakozasMs)
+                        + (csakOlvas ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
+    QString err;
+    if (d.open() && prepareConnection(d, csakOlvas, &err))
+        return true;
+    if (err.isEmpty())
+        err = d.lastError().text();
+    d.close();
+    if (hiba)
+        *hiba = err;
+    return false;
+}
+
+void SqliteEngine::release(const QString& nev) const
+{
+    const int fd = jelzok().take(nev);
+    if (fd > 0)
+        ::close(fd);
+}
+
+bool SqliteEngine::inUse(const Kapcsolat& k) const
+{
+    const int fd = ::open(QFile::encodeName(fajlja(k)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool foglalt = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return foglalt;
+}
+
+bool SqliteEngine::exists(const Kapcsolat& k) const { return QFileInfo::exists(fajlja(k)); }
+
+bool SqliteEngine::createEmpty(const Kapcsolat& k, const QString& nev, QString* hiba) const
+{
+    if (!QDir().mkpath(k.mappa)) {
+        if (hiba)
+            *hiba = QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(k.mappa));
+        return false;
+    }
+    const QString fajl = fajlja(k);
+    if (QFileInfo::exists(fajl)) {
+        if (hiba)
+            *hiba = QStringLiteral("A mappában már van adatbázis: %1").arg(QDir::toNativeSeparators(fajl));
+        return false;
+    }
+    QSqlDatabase d = QSqlDatabase::addDatabase(driverName(), nev);
+    d.setDatabaseName(fajl);
+    QString err;
+    if (d.open() && prepareConnection(d, false, &err))
+        return true;
+    if (err.isEmpty())
+        err = d.lastError().text();
+    d.close();
+    d = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nev);
+    discard(k);
+    if (hiba)
+        *hiba = err;
+    return false;
+}
+
+void SqliteEngine::discard(const Kapcsolat& k) const
+{
+    const QString fajl = fajlja(k);
+    for (const char* vege : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(fajl + QLatin1String(vege));
+}
+
+bool SqliteEngine::readOnly(const QSqlDatabase& db) const
+{
+    sqlite3* kezelo = sqliteHandle(db);
+    return kezelo && sqlite3_db_readonly(kezelo, "main") == 1;
+}
+
+bool SqliteEngine::prepareConnection(QSqlDatabase& db, bool csakOlvas, QString* error) const
+{
+    sqlite3* handle = sqliteHandle(db);
+    if (!handle) {
+        if (error)
+            *error = kNoHandle;
+        return false;
+    }
+    if (hun::sqliteRegister(handle) != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(handle));
+        return false;
+    }
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    // Readers never wait for the writer, nor the writer for readers; the
+    // mode stays with the file. A read-only file keeps the mode it has.
+    // Only a database of this program is switched; any other file (an empty
+    // one, one without the tables) is left exactly as it is.
+    if (!csakOlvas && sqlite3_db_readonly(handle, "main") != 1
+        && q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'video'")) && q.next()
+        && q.value(0).toInt() > 0) {
+        q.finish();
+        q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    }
+    return true;
+}
+
+bool SqliteEngine::beginWrite(QSqlDatabase& db, QString* hiba) const
+{
+    // IMMEDIATE takes the write lock at once, so a read-then-append inside the
+    // transaction cannot interleave with another program's.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return true;
+    if (hiba)
+        *hiba = message(q.lastError());
+    return false;
+}
+
+QString SqliteEngine::message(const QSqlError& e) const
+{
+    if (foglaltKod(e))
+        return QStringLiteral("Egy másik pult éppen ír az adatbázisba, és %1 másodperc alatt sem végzett. "
+                              "Semmi sem változott; próbálja újra.")
+            .arg(kIrasVarakozasMs / 1000);
+    return e.text();
+}
+
+
+QString SqliteEngine::columnType(const Field& f) const
+{
+    switch (f.type) {
+    case FieldType::Autoincrement: return QStringLiteral("INTEGER");
+    case FieldType::LongInteger: return QStringLiteral("INTEGER");
+    case FieldType::Alpha:
+        return f.nameOrder ? QStringLiteral("VARCHAR(%1) COLLATE %2").arg(f.size).arg(QLatin1String(kNameCollation))
+                           : QStringLiteral("VARCHAR(%1)").arg(f.size);
+    case FieldType::Number: return QStringLiteral("DOUBLE");
+    case FieldType::Date: return QStringLiteral("DATE");
+    case FieldType::Time: return QStringLiteral("TIME");
+    }
+    return {};
+}
+
+QString SqliteEngine::columnDefinition(const Table& t, const Field& f) const
+{
+    if (f.type == FieldType::Autoincrement)
+        return f.name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    return Engine::columnDefinition(t, f);
+}
+
+QStringList SqliteEngine::columnNames(const QSqlDatabase& db, const QString& table) const
+{
+    QStringList out;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(table).remove(QLatin1Char('"')))))
+        while (q.next())
+            out << q.value(1).toString();
+    return out;
+}
+
+QStringList SqliteEngine::indexNames(const QSqlDatabase& db, const QString& table) const
+{
+    QStringList out;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                             "AND name NOT LIKE 'sqlite_autoindex%' ORDER BY name"));
+    q.addBindValue(table);
+    if (q.exec())
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+bool SqliteEngine::lastSequence(const QSqlDatabase& db, const Table& t, qint64* value, QString* error) const
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+    q.addBindValue(t.name);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    *value = q.next() ? q.value(0).toLongLong() : 0;
+    return true;
+}
+
+bool SqliteEngine::continueSequence(QSqlDatabase& db, const Table& t, qint64 lastValue,
+                                    QString* error) const
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"));
+    q.addBindValue(t.name);
+    if (q.exec()) {
+        q.prepare(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
+        q.addBindValue(t.name);
+        q.addBindValue(lastValue);
+        if (q.exec())
+            return true;
+    }
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+bool SqliteEngine::readCatalog(const QSqlDatabase& db, QString* error) const
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+bool SqliteEngine::checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const
+{
+    QStringList found;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        const QString line = q.value(0).toString();
+        if (line != QLatin1String("ok"))
+            found << line;
+    }
+    if (problems)
+        *problems = found;
+    return true;
+}
+
+bool SqliteEngine::lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const
+{
+    if (busy)
+        *busy = false;
+    QSqlQuery q(db);
+    // In exclusive locking mode the lock of the first write transaction is
+    // kept until the connection closes.
+    const QStringList steps = {QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, waitMs)),
+                                 QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"),
+                                 QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("COMMIT")};
+    for (const QString& sql : steps) {
+        if (!q.exec(sql)) {
+            const QSqlError e = q.lastError();
+            if (busy)
+                *busy = e.nativeErrorCode() == QLatin1String("5") || e.nativeErrorCode() == QLatin1String("6");
+            if (error)
+                *error = e.text();
+            q.exec(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteEngine::forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const
+{
+    // Dropping an index frees its pages by walking them, which fails on a
+    // damaged page; removing its definition leaves the pages unused, and
+    // VACUUM leaves them out of the rewritten file.
+    QSqlQuery q(db);
+    bool ok = q.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+    if (ok) {
+        q.prepare(QStringLiteral("DELETE FROM sqlite_master WHERE type = 'index' AND name = ? AND tbl_name = ?"));
+        q.addBindValue(i.name);
+        q.addBindValue(t.name);
+        ok = q.exec();
+    }
+    const QString message = q.lastError().text();
+    // RESET also reloads the schema, so the connection forgets the index too.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA writable_schema = RESET"));
+    if (!ok && error)
+        *error = message;
+    return ok;
+}
+
+
+QString SqliteEngine::dataFolder(const QSqlDatabase& db) const
+{
+    return QFileInfo(db.databaseName()).absolutePath();
+}
+
+bool SqliteEngine::backup(const QSqlDatabase& db, const QString& target, QString* error) const
+{
+    sqlite3* source = sqliteHandle(db);
+    if (!source) {
+        if (error)
+            *error = kNoHandle;
+        return false;
+    }
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(dest, "main", source, "main");
+        if (!b) {
+            rc = sqlite3_errcode(dest);
+        } else {
+            // All pages in one step: the source stays read-locked for the
+            // whole copy, so a writer cannot slip a commit into the middle.
+            // A writer that is just committing holds the file for a moment;
+            // the copy waits for it as long as the program's connection would.
+            QElapsedTimer waited;
+            waited.start();
+            do {
+                rc = sqlite3_backup_step(b, -1);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                    sqlite3_sleep(20);
+            } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < 10000);
+            sqlite3_backup_finish(b);
+        }
+    }
+    // The copy is a plain file of its own, without the write-ahead log a
+    // reader would otherwise have to create beside it.
+    if (rc == SQLITE_DONE)
+        sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    QString message;
+    if (rc != SQLITE_DONE)
+        message = QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close(dest);
+    if (rc == SQLITE_DONE)
+        return true;
+    if (error)
+        *error = message;
+    return false;
+}
+
+} // namespace kz::data

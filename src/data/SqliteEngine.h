@@ -1,0 +1,56 @@
+#pragma once
+// The embedded engine: one SQLite file in the data folder, for a shop with
+// one desk. The file is held with flock() beside SQLite's own locks, so the
+// maintenance tool can tell that a program has it open.
+
+#include "data/Engine.h"
+#include "data/HunSqlite.h"
+
+namespace kz::data {
+
+class SqliteEngine final : public Engine {
+public:
+    Motor motor() const override { return Motor::SQLite; }
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+
+    bool open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOlvas, QString* hiba) const override;
+    void release(const QString& nev) const override;
+    bool inUse(const Kapcsolat& k) const override;
+    bool exists(const Kapcsolat& k) const override;
+    bool createEmpty(const Kapcsolat& k, const QString& nev, QString* hiba) const override;
+    void discard(const Kapcsolat& k) const override;
+    bool readOnly(const QSqlDatabase& db) const override;
+
+    bool beginWrite(QSqlDatabase& db, QString* hiba) const override;
+    QString message(const QSqlError& e) const override;
+
+    QString columnType(const Field& f) const override;
+    QStringList columnNames(const QSqlDatabase& db, const QString& table) const override;
+    QStringList indexNames(const QSqlDatabase& db, const QString& table) const override;
+    bool lastSequence(const QSqlDatabase& db, const Table& t, qint64* value, QString* error) const override;
+    bool continueSequence(QSqlDatabase& db, const Table& t, qint64 lastValue,
+                          QString* error) const override;
+    bool readCatalog(const QSqlDatabase& db, QString* error) const override;
+    bool checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const override;
+    bool lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const override;
+    bool forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const override;
+    QString dataFolder(const QSqlDatabase& db) const override;
+    QString backupName() const override { return kFajlNev; }
+    bool backup(const QSqlDatabase& db, const QString& target, QString* error) const override;
+
+    // Adds and opens the connection `nev` on the SQLite file `fajl` itself,
+    // without the data folder's lock: for a file being built or checked
+    // before it takes a folder's place.
+    bool openFile(const QString& fajl, const QString& nev, bool csakOlvas, QString* hiba) const;
+
+    // Name of the collation that gives Hungarian name order.
+    static constexpr const char* kNameCollation = hun::kSqliteCollation;
+
+protected:
+    QString columnDefinition(const Table& t, const Field& f) const override;
+
+private:
+    bool prepareConnection(QSqlDatabase& db, bool csakOlvas, QString* error) const;
+};
+
+} // namespace kz::data

@@ -1,0 +1,164 @@
+// What the engine layer promises on whichever engine the run uses: keys
+// handed out as the embedded engine does, one writer at a time with a
+// Hungarian message when the wait is too long, a backup that restores into
+// an empty database with the same rows, and a check of the indexes.
+#include "common/Teszt.h"
+#include "data/Adatbazis.h"
+#include "data/Archivum.h"
+#include "data/Engine.h"
+#include "data/PgEngine.h"
+#include "data/Szamlalo.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kz;
+using namespace kz::data;
+
+namespace {
+
+// Every table's rows as text, in key order: two databases with the same
+// rows give the same text.
+QString tartalom(const QSqlDatabase& d)
+{
+    QString out;
+    for (const Table& t : schema()) {
+        QSqlQuery q(d);
+        QStringList mezok;
+        for (const Field& f : t.fields)
+            mezok << f.name;
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(mezok.join(QStringLiteral(", ")), t.name, t.key.join(QStringLiteral(", ")))))
+            return q.lastError().text();
+        out += t.name + QLatin1Char('\n');
+        while (q.next()) {
+            QStringList sor;
+            for (int i = 0; i < mezok.size(); ++i) {
+                const QVariant v = q.value(i);
+                const FieldType ft = t.fields.at(i).type;
+                sor << (v.isNull()                  ? QStringLiteral("∅")
+                        : ft == FieldType::Date     ? v.toDate().toString(Qt::ISODate)
+                        : ft == FieldType::Time     ? v.toTime().toString(QStringLiteral("HH:mm:ss"))
+                        : ft == FieldType::Number   ? QString::number(v.toDouble())
+                                                    : v.toString());
+            }
+            out += sor.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TstMotor : public QObject {
+    Q_OBJECT
+private slots:
+    void keysFollowTheLargestStored();
+    void secondWriterWaitsThenGetsAMessage();
+    void archiveRestoresIntoAnEmptyDatabase();
+    void integrityCheckRuns();
+};
+
+void TstMotor::keysFollowTheLargestStored()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    QSqlQuery q(t.db());
+    QVariant kulcs;
+    QVERIFY2(beszur(q, "mufaj", {"mufaj_nev"}, {"Dráma"}, &kulcs), qPrintable(q.lastError().text()));
+    QCOMPARE(kulcs.toInt(), 1);
+    // A row stored with its own key moves the numbering past it.
+    t.exec("INSERT INTO mufaj (mufaj, mufaj_nev) VALUES (40, 'Vígjáték')");
+    QVERIFY(beszur(q, "mufaj", {"mufaj_nev"}, {"Krimi"}, &kulcs));
+    QCOMPARE(kulcs.toInt(), 41);
+    // A deleted row's key is not given again.
+    t.exec("DELETE FROM mufaj WHERE mufaj = 41");
+    QVERIFY(beszur(q, "mufaj", {}, {}, &kulcs));
+    QCOMPARE(kulcs.toInt(), 42);
+    qint64 utolso = 0;
+    QVERIFY(Engine::of(t.db()).lastSequence(t.db(), *table("mufaj"), &utolso, nullptr));
+    QCOMPARE(utolso, 42);
+}
+
+void TstMotor::secondWriterWaitsThenGetsAMessage()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    QString hiba;
+    QVERIFY2(megnyit(t.kapcsolat(), &hiba, "masodik"), qPrintable(hiba));
+    {
+        QSqlDatabase masik = QSqlDatabase::database("masodik", false);
+        Tranzakcio elso(masik);
+        QVERIFY2(elso.ok(), qPrintable(elso.hiba()));
+        // Readers are not held up by the writer.
+        QCOMPARE(t.ertek("SELECT COUNT(*) FROM felhasznalo").toInt(), 1);
+        QElapsedTimer ido;
+        ido.start();
+        Tranzakcio masodik(t.db());
+        QVERIFY(!masodik.ok());
+        QVERIFY(ido.elapsed() >= kIrasVarakozasMs - 500);
+        QVERIFY2(masodik.hiba().startsWith("Egy másik pult éppen ír az adatbázisba"), qPrintable(masodik.hiba()));
+        QVERIFY(elso.commit());
+    }
+    bezar("masodik");
+    Tranzakcio harmadik(t.db());
+    QVERIFY2(harmadik.ok(), qPrintable(harmadik.hiba()));
+}
+
+void TstMotor::archiveRestoresIntoAnEmptyDatabase()
+{
+    if (!teszt::pgTeszt())
+        QSKIP("az SQLite archívum visszaállítását a karbantartó eszköz tesztjei fedik");
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    teszt::arak(t);
+    teszt::video(t, 1, "Égig érő fű");
+    teszt::ugyfel(t, 5, "Őri Ödön");
+    t.exec("UPDATE video SET dat_kiadva = '2026-12-01', ido_kiadva = '10:15:00', ar = 450.5 WHERE azon = 1");
+    const QString eredeti = tartalom(t.db());
+
+    QTemporaryDir ide;
+    const QString zip = ide.filePath("archiv.zip");
+    const Archivalas a = adatbazisArchival(zip);
+    QCOMPARE(int(a.eredmeny), int(ArchivEredmeny::Kesz));
+    QFile dump(ide.filePath("kazetor.pgdump"));
+    QVERIFY(dump.open(QIODevice::WriteOnly));
+    QCOMPARE(int(zipTagKibont(zip, "kazetor.pgdump", &dump, nullptr)), int(KibontEredmeny::Kesz));
+    dump.close();
+
+    Kapcsolat uj = teszt::pgKapcsolat(ide.path());
+    const auto& pg = static_cast<const PgEngine&>(Engine::of(Motor::PostgreSQL));
+    QString hiba;
+    QVERIFY2(pg.createEmpty(uj, "ures", &hiba), qPrintable(hiba));
+    bezar("ures");
+    QVERIFY2(pg.restore(uj, dump.fileName(), &hiba), qPrintable(hiba));
+    QVERIFY2(megnyit(uj, &hiba, "visszaallitott"), qPrintable(hiba));
+    QCOMPARE(tartalom(QSqlDatabase::database("visszaallitott", false)), eredeti);
+    // The restored database hands out the next keys.
+    QSqlQuery q(QSqlDatabase::database("visszaallitott", false));
+    QVariant kulcs;
+    QVERIFY(beszur(q, "tipus", {"tipus_nev"}, {"BD"}, &kulcs));
+    QCOMPARE(kulcs.toInt(), 3);
+    q = QSqlQuery();
+    bezar("visszaallitott");
+    teszt::pgEldob(uj);
+}
+
+void TstMotor::integrityCheckRuns()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    teszt::video(t, 1, "Alma");
+    QStringList gondok{"előző"};
+    QString hiba;
+    QVERIFY2(Engine::of(t.db()).checkIntegrity(t.db(), &gondok, &hiba), qPrintable(hiba));
+    QCOMPARE(gondok, QStringList());
+    QVERIFY(Engine::of(t.db()).indexNames(t.db(), "video").contains("idx_video_ugyfel"));
+}
+
+QTEST_MAIN(TstMotor)
+#include "tst_motor.moc"
