@@ -16,7 +16,7 @@ TomegesBeszuras::TomegesBeszuras(const QSqlDatabase& db, const QString& tabla, c
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
     if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
         m_db = *static_cast<sqlite3* const*>(h.data());
-    else if (h.isValid() && qstrcmp(h.typeName(), "PGconn*") == 0)
+    else if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
         m_pg = *static_cast<pg_conn* const*>(h.data());
     if (!m_db && !m_pg) {
         m_hiba = QStringLiteral("Az adatbázis-kapcsolat nem érhető el.");

@@ -98,6 +98,43 @@ void pgEldob(const data::Kapcsolat& k)
     QSqlDatabase::removeDatabase(nev);
 }
 
+namespace {
+
+// The tests read their results with a few SQLite words (group_concat,
+// ifnull, sqlite_master); on a test server's database they are defined
+// once here, so one test text checks both engines. Never in a shop's database.
+void pgParbeszed(const data::Kapcsolat& k)
+{
+    const QString nev = QStringLiteral("teszt_szotar");
+    QString hiba;
+    if (!data::megnyit(k, &hiba, nev)) {
+        qWarning("teszt szótár: %s", qPrintable(hiba));
+        return;
+    }
+    {
+        QSqlQuery q(QSqlDatabase::database(nev, false));
+        const QStringList utasitasok = {
+            "CREATE FUNCTION kz_gc(acc text, v anyelement, sep text) RETURNS text LANGUAGE sql IMMUTABLE AS "
+            "$$ SELECT CASE WHEN v IS NULL THEN acc WHEN acc IS NULL THEN v::text ELSE acc || sep || v::text END $$",
+            "CREATE FUNCTION kz_gc(acc text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
+            "$$ SELECT kz_gc(acc, v, ',') $$",
+            "CREATE AGGREGATE group_concat(anyelement, text) (SFUNC = kz_gc, STYPE = text)",
+            "CREATE AGGREGATE group_concat(anyelement) (SFUNC = kz_gc, STYPE = text)",
+            "CREATE FUNCTION ifnull(anyelement, anyelement) RETURNS anyelement LANGUAGE sql IMMUTABLE AS "
+            "$$ SELECT COALESCE($1, $2) $$",
+            "CREATE VIEW sqlite_master AS SELECT CASE c.relkind WHEN 'i' THEN 'index' ELSE 'table' END AS type, "
+            "c.relname::text AS name, COALESCE(t.relname, c.relname)::text AS tbl_name FROM pg_class c "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace LEFT JOIN pg_index x ON x.indexrelid = c.oid "
+            "LEFT JOIN pg_class t ON t.oid = x.indrelid WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'i')"};
+        for (const QString& u : utasitasok)
+            if (!q.exec(u))
+                qWarning("teszt szótár: %s", qPrintable(q.lastError().text()));
+    }
+    data::bezar(nev);
+}
+
+} // namespace
+
 TesztAdatbazis::TesztAdatbazis(bool megnyit)
 {
     data::jelszo::useMinimalCost(true);
@@ -118,6 +155,8 @@ TesztAdatbazis::TesztAdatbazis(bool megnyit)
     m_ok = data::letrehoz(m_kapcsolat, QStringLiteral("titok"), &hiba);
     if (!m_ok)
         qWarning("adatbázis: %s", qPrintable(hiba));
+    if (m_ok && m_kapcsolat.pg())
+        pgParbeszed(m_kapcsolat);
     if (m_ok && megnyit) {
         m_ok = data::megnyit(m_kapcsolat, &hiba);
         if (!m_ok)

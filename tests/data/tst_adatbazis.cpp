@@ -55,7 +55,7 @@ void TstAdatbazis::initialContents()
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM tulajdonos").toInt(), 1);
     QCOMPARE(t.ertek("SELECT group_concat(fiztip || ':' || ora, ',') FROM fiztip").toString(),
              QString("1:24,2:4,3:8"));
-    QCOMPARE(t.ertek("SELECT group_concat(cassatip, '') FROM (SELECT cassatip FROM cassatip ORDER BY 1)").toString(),
+    QCOMPARE(t.ertek("SELECT group_concat(cassatip, '') FROM (SELECT cassatip FROM cassatip ORDER BY 1) AS s").toString(),
              QString("BT"));
     QCOMPARE(t.ertek("SELECT rendszergazda || torzsszerkeszt FROM felhasznalo WHERE felhasznalo='rendszergazda'")
                  .toString(),
@@ -92,7 +92,7 @@ void TstAdatbazis::autoincrementAndDateOrder()
     // Keys are never reused, as with the autoincrement fields of old.
     QCOMPARE(t.ertek("SELECT MAX(tipus) FROM tipus").toInt(), 3);
     QVERIFY(t.exec("INSERT INTO cassa (datum) VALUES ('2026-12-09'), ('2026-01-10'), ('2025-12-31')"));
-    QCOMPARE(t.ertek("SELECT group_concat(datum, ' ') FROM (SELECT datum FROM cassa ORDER BY datum)").toString(),
+    QCOMPARE(t.ertek("SELECT group_concat(datum, ' ') FROM (SELECT datum FROM cassa ORDER BY datum) AS s").toString(),
              QString("2025-12-31 2026-01-10 2026-12-09"));
 }
 
@@ -105,7 +105,7 @@ void TstAdatbazis::hungarianNameOrder()
         q.addBindValue(QString::fromUtf8(n));
         QVERIFY(q.exec());
     }
-    const QString order = t.ertek("SELECT group_concat(mufaj_nev, ',') FROM (SELECT mufaj_nev FROM mufaj ORDER BY mufaj_nev)")
+    const QString order = t.ertek("SELECT group_concat(mufaj_nev, ',') FROM (SELECT mufaj_nev FROM mufaj ORDER BY mufaj_nev) AS s")
                               .toString();
     QCOMPARE(order, QString::fromUtf8("Ábel,ablak,alma,Emil,Éva,Óriás,Orsó,Öregek,Őz,Utas,ügy,Zsák"));
     // The named index serves that order.

@@ -119,7 +119,7 @@ void TstTetelMuvelet::deleteRemovesOnlyThatItem()
     QString hiba;
     // An item that is out goes all the same; its history stays.
     QVERIFY2(TetelMuvelet().torol(2, &hiba), qPrintable(hiba));
-    QCOMPARE(t.ertek("SELECT GROUP_CONCAT(azon) FROM (SELECT azon FROM video ORDER BY azon)").toString(), QString("1,3"));
+    QCOMPARE(t.ertek("SELECT GROUP_CONCAT(azon) FROM (SELECT azon FROM video ORDER BY azon) AS s").toString(), QString("1,3"));
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 1);
     QVERIFY(TetelMuvelet().torol(2, &hiba));
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM video").toInt(), 2);

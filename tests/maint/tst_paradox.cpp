@@ -316,7 +316,7 @@ void TstParadox::takesOverEveryRowWithItsKeys()
     QVERIFY(q.exec("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Új')"));
     QCOMPARE(q.lastInsertId().toInt(), 21);
     // Name columns sort in Hungarian order.
-    QVERIFY(q.exec("SELECT group_concat(ugyfel_nev, ',') FROM (SELECT ugyfel_nev FROM ugyfel ORDER BY ugyfel_nev)"));
+    QVERIFY(q.exec("SELECT group_concat(ugyfel_nev, ',') FROM (SELECT ugyfel_nev FROM ugyfel ORDER BY ugyfel_nev) AS s"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("Kovács Éva,Ödön,Új"));
     q = QSqlQuery();
@@ -340,7 +340,7 @@ void TstParadox::upgradesOlderStructure()
     QString hiba;
     QVERIFY2(data::megnyit(cel, &hiba), qPrintable(hiba));
     QSqlQuery q(data::db());
-    QVERIFY(q.exec("SELECT group_concat(fiztip || ':' || ifnull(ora, '-'), ',') FROM (SELECT * FROM fiztip ORDER BY fiztip)"));
+    QVERIFY(q.exec("SELECT group_concat(fiztip || ':' || ifnull(ora, '-'), ',') FROM (SELECT * FROM fiztip ORDER BY fiztip) AS s"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("1:24,2:4,3:8,4:-"));
     QVERIFY(q.exec("SELECT elorefizet, kolcsszoveg FROM beallit"));

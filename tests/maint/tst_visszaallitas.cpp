@@ -43,7 +43,7 @@ QString nevek(const QString& mappa)
     QString out;
     {
         QSqlQuery q(QSqlDatabase::database("olvas", false));
-        if (q.exec("SELECT group_concat(video_nev, ',') FROM (SELECT video_nev FROM video ORDER BY azon)") && q.next())
+        if (q.exec("SELECT group_concat(video_nev, ',') FROM (SELECT video_nev FROM video ORDER BY azon) AS s") && q.next())
             out = q.value(0).toString();
     }
     data::bezar("olvas");

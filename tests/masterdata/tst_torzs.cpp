@@ -167,7 +167,7 @@ private slots:
         QFETCH(QString, modositott);
         const TorzsLeiras& l = leirasNev(tag);
         const QString tabla = l.tabla;
-        const QString elotte = QStringLiteral("SELECT group_concat(%1) FROM (SELECT * FROM %2 ORDER BY 1, 2)")
+        const QString elotte = QStringLiteral("SELECT group_concat(%1) FROM (SELECT * FROM %2 ORDER BY 1, 2) AS s")
                                    .arg(l.mezok.last().mezo, tabla);
         const QVariant eredetiAllapot = db->ertek(elotte);
 
@@ -249,7 +249,7 @@ private slots:
         QFETCH(QString, uzenet);
         const TorzsLeiras& l = leirasNev(tag);
         const QString tartalom = QStringLiteral("SELECT group_concat(x, '|') FROM (SELECT quote(%1) || quote(%2) AS x "
-                                                "FROM %3 ORDER BY 1)")
+                                                "FROM %3 ORDER BY 1) AS s")
                                      .arg(l.mezok[0].mezo, l.mezok.last().mezo, l.tabla);
         const QVariant elotte = db->ertek(tartalom);
         teszt::UzenetFelvevo felvevo;

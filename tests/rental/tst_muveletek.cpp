@@ -160,7 +160,7 @@ void TstMuveletek::acceptStampsItems()
     QVERIFY2(k.elfogad(elorefizet, &hiba), qPrintable(hiba));
 
     QCOMPARE(sor(t, QString("SELECT group_concat(kint || ugyfel || '/' || kolcsid || '/' || fiztip || '/' || kolcsonozve "
-                            "|| '/' || ar, ' ') FROM (SELECT * FROM video ORDER BY video)")),
+                            "|| '/' || ar, ' ') FROM (SELECT * FROM video ORDER BY video) AS s")),
              QString("I%1/1/1/1/500.0 I%1/1/1/4/300.0 I%1/1/1/1/0.0").arg(u));
     QCOMPARE(sor(t, QString("SELECT dat_kiadva || ' ' || ido_kiadva || ' ' || dat_visszakell || ' ' || ido_visszakell "
                             "FROM video WHERE video = %1").arg(a)),
@@ -249,7 +249,7 @@ void TstMuveletek::failedCancelChangesNothing()
     const int u = ugyfel(t, "Nagy Béla");
     const int a = video(t, 1, {}, 1), b = video(t, 2, {}, 1);
     const QString allapot = "SELECT group_concat(video || kint || kolcsid || COALESCE(ugyfel, 0) || COALESCE(fiztip, '-'), ' ') "
-                            "FROM (SELECT * FROM video ORDER BY video)";
+                            "FROM (SELECT * FROM video ORDER BY video) AS s";
     KolcsonzesMuvelet k(u, 3, 1, 24);
     QVERIFY(k.kezd(a, nullptr));
     QVERIFY(k.hozzaad(b, nullptr));

@@ -170,7 +170,7 @@ QString cassaSorok(teszt::TesztAdatbazis& t)
 {
     return sor(t, "SELECT GROUP_CONCAT(x, ';') FROM (SELECT cassatip || ' ' || datum || ' ' || "
                   "IFNULL(ugyfel, '') || ' ' || osszeg || ' ' || penzvan || ' ' || IFNULL(idoszak, '') AS x "
-                  "FROM cassa ORDER BY cassa)");
+                  "FROM cassa ORDER BY cassa) AS s");
 }
 
 } // namespace
@@ -403,7 +403,7 @@ void TstKolcsonzesUt::badInput()
     if (eset == "ures-register")
         t.exec("DELETE FROM video");
     const QString elotte = sor(t, "SELECT GROUP_CONCAT(x, ';') FROM (SELECT video || kint || ugyfel || kolcsid || "
-                                  "IFNULL(fiztip, '') || IFNULL(ar, '') AS x FROM video ORDER BY video)")
+                                  "IFNULL(fiztip, '') || IFNULL(ar, '') AS x FROM video ORDER BY video) AS s")
                            + cassaSorok(t);
     teszt::UzenetFelvevo u;
     reports::NyomtatoFelvevo p;
@@ -483,7 +483,7 @@ void TstKolcsonzesUt::badInput()
     for (const teszt::Uzenet& m : std::as_const(u.uzenetek))
         QCOMPARE(m.cim, QString("Hiba"));
     const QString utana = sor(t, "SELECT GROUP_CONCAT(x, ';') FROM (SELECT video || kint || ugyfel || kolcsid || "
-                                 "IFNULL(fiztip, '') || IFNULL(ar, '') AS x FROM video ORDER BY video)")
+                                 "IFNULL(fiztip, '') || IFNULL(ar, '') AS x FROM video ORDER BY video) AS s")
                           + cassaSorok(t);
     QCOMPARE(utana, elotte);
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 0);

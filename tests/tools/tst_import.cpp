@@ -67,7 +67,7 @@ private slots:
         teszt::TesztAdatbazis db;
         QVERIFY(db.ok());
         const ImportEredmeny e = TetelImport(db.db()).importal("fejléc;bármi\r\n" + sor + "\r\n9;9");
-        QVERIFY(e.ok);
+        QVERIFY2(e.ok, qPrintable(e.hiba));
         QCOMPARE(e.beirt, 2);
         QSqlQuery q(db.db());
         QVERIFY(q.exec("SELECT azon, tipus, arkat, video_nev, szoveg, mufaj, beszar FROM video ORDER BY video"));
