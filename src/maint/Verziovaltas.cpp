@@ -33,6 +33,12 @@ const QList<Frissites>& frissitesek()
           {QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {4, 2}},
           {QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {8, 3}}}},
         {"beallit", "elorefizet", {{QStringLiteral("UPDATE beallit SET elorefizet = ?"), {QStringLiteral("N")}}}},
+        // The counter additions: each off until the shop switches it on.
+        {"beallit", "ugyfeljelzes", {{QStringLiteral("UPDATE beallit SET ugyfeljelzes = ?"), {QStringLiteral("N")}}}},
+        {"beallit", "lejarttilt", {{QStringLiteral("UPDATE beallit SET lejarttilt = ?"), {QStringLiteral("N")}}}},
+        {"beallit", "kesdijjavasol", {{QStringLiteral("UPDATE beallit SET kesdijjavasol = ?"), {QStringLiteral("N")}}}},
+        {"beallit", "kesdijturelem", {{QStringLiteral("UPDATE beallit SET kesdijturelem = ?"), {0}}}},
+        {"beallit", "olvasovissza", {{QStringLiteral("UPDATE beallit SET olvasovissza = ?"), {QStringLiteral("N")}}}},
     };
     return f;
 }

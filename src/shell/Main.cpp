@@ -42,6 +42,7 @@
 #include "rental/KolcsonzesMuvelet.h"
 #include "rental/Tortenet.h"
 #include "rental/TorzsUgyfel.h"
+#include "rental/UgyfelFigyelmeztetes.h"
 #include "rental/VisszaVesz.h"
 #include "csv/Hatarolt.h"
 #include "tools/Keres.h"
@@ -523,6 +524,10 @@ void Tfrm_Main::parancsokBekotese()
         const int ugyfel = ShowTorzsUgyfel(-1, true, this);
         if (ugyfel <= 0) // declined, or accepted in an empty list: nobody to rent to
             return;
+        if (!rental::kolcsonozhet(ugyfel, Beallitasok.lejarttilt, ora::most(), &hiba)) {
+            HibaUzenet(hiba, this);
+            return;
+        }
         QString fiztipNev;
         int ora = 0;
         const int fiztip = ShowTorzsFizTipOra(-1, true, fiztipNev, ora, this);
