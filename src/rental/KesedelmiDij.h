@@ -3,16 +3,15 @@
 // moment: one rental period's price from the price matrix for every period
 // begun since the due moment, once the grace time has passed.
 
+#include "data/Kesedelem.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 
 namespace kz::rental {
 
-// The due moment of an item as stored: the day and the time of day. A day
-// without a time is due at the end of that day (the register's late rule).
-// Invalid when there is no due day.
-QDateTime esedekesseg(const QDate& datVisszakell, const QTime& idoVisszakell);
+using data::esedekesseg;
 
 // Periods of `ora` hours begun between `hatarido` and `vissza`, counted from
 // the due moment: a period counts once begun, and a return exactly at the

@@ -2,7 +2,6 @@
 
 #include "data/Ertek.h"
 #include "data/Kesedelem.h"
-#include "rental/KesedelmiDij.h"
 #include "seged/Seged.h"
 
 #include <QSqlError>
@@ -11,25 +10,6 @@
 #include <QVariant>
 
 namespace kz::rental {
-
-namespace {
-
-qint64 falOraMp(const QDateTime& t) { return QDateTime(t.date(), t.time(), Qt::UTC).toSecsSinceEpoch(); }
-
-} // namespace
-
-QString kesesSzoveg(qint64 mp)
-{
-    const qint64 perc = mp / 60;
-    const qint64 nap = perc / (24 * 60);
-    const qint64 ora = (perc / 60) % 24;
-    const qint64 p = perc % 60;
-    if (nap > 0)
-        return ora > 0 ? QStringLiteral("%1 nap %2 óra").arg(nap).arg(ora) : QStringLiteral("%1 nap").arg(nap);
-    if (ora > 0)
-        return p > 0 ? QStringLiteral("%1 óra %2 perc").arg(ora).arg(p) : QStringLiteral("%1 óra").arg(ora);
-    return QStringLiteral("%1 perc").arg(qMax<qint64>(p, 1));
-}
 
 QString UgyfelFigyelmeztetes::szoveg() const
 {
@@ -41,7 +21,7 @@ QString UgyfelFigyelmeztetes::szoveg() const
     if (kint > 0)
         s << QStringLiteral("Kint lévő tételek: %1 db").arg(kint);
     if (kesik > 0)
-        s << QStringLiteral("Késésben: %1 db, a leghosszabb %2 késésben").arg(kesik).arg(kesesSzoveg(leghosszabbKesesMp));
+        s << QStringLiteral("Késésben: %1 db, a leghosszabb %2 késésben").arg(kesik).arg(data::kesesSzoveg(leghosszabbKesesMp));
     return s.join(QLatin1Char('\n'));
 }
 
@@ -81,8 +61,7 @@ bool UgyfelFigyelmeztetes::olvas(int ugyfel, const QDateTime& most, UgyfelFigyel
         if (!data::kesik(dat, ido, most))
             continue;
         ++f->kesik;
-        const QDateTime hatarido = esedekesseg(dat, ido);
-        f->leghosszabbKesesMp = qMax(f->leghosszabbKesesMp, qMax<qint64>(0, falOraMp(most) - falOraMp(hatarido)));
+        f->leghosszabbKesesMp = qMax(f->leghosszabbKesesMp, data::kesesMp(dat, ido, most));
     }
     return true;
 }

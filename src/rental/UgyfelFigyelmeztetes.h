@@ -29,9 +29,6 @@ struct UgyfelFigyelmeztetes {
                       const QSqlDatabase& d = data::db());
 };
 
-// A lateness as the counter says it: "3 nap 4 óra", "2 óra 5 perc", "10 perc".
-QString kesesSzoveg(qint64 masodperc);
-
 // The refusal of "Lejárt tagsággal nem kölcsönözhet": true when the customer
 // may rent; otherwise false with the message for the operator (also when the
 // customer cannot be read).

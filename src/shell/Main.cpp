@@ -13,6 +13,7 @@
 #include "reports/chMegoszlas.h"
 #include "reports/rptLista.h"
 #include "reports/rptLista2.h"
+#include "reports/rptKesedelmes.h"
 #include "reports/rptLista3.h"
 #include "reports/rptLista4.h"
 #include "masterdata/TorzsArkat.h"
@@ -231,6 +232,7 @@ void Tfrm_Main::akciokLetrehozasa()
     a(aNyomKiadLejart, "aNyomKiadLejart", "Nyomtatások", "Kiadott, és lejárt tételek", nincs, 35);
     a(aNyomBentlevo, "aNyomBentlevo", "Nyomtatások", "Bentlévő tételek", nincs, 36);
     a(aNyomOsszesKolcs, "aNyomOsszesKolcs", "Nyomtatások", "Összes tétel kölcsönzések száma szerint", nincs, 37);
+    a(aNyomKesedelmes, "aNyomKesedelmes", "Nyomtatások", "Késedelmes ügyfelek", nincs, 35);
     // Its Ctrl+P belongs to aNyomtat: it is on no menu or bar, so the key never reaches it.
     a(aNyomTeljes, "aNyomTeljes", "Nyomtatások", "Teljes lista", QKeySequence(Qt::CTRL | Qt::Key_P), 6);
     a(aChMegoszlas, "aChMegoszlas", "Nyomtatások", "Kölcsönzések megoszlása műfaj szerint", nincs, 38);
@@ -364,7 +366,7 @@ void Tfrm_Main::menukLetrehozasa()
     menu(QStringLiteral("Kölcsönzés"), {aKolcsonoz, aVisszavesz, nullptr, aKassza, nullptr, aTortenet});
     menu(QStringLiteral("Eszközök"), {aVKod});
     menu(QStringLiteral("Nyomtatások"), {aNyomtat, aNyomKiadva, aNyomKiadLejart, aNyomBentlevo, aNyomOsszesKolcs,
-                                         nullptr, aChMegoszlas, aChBevKiad});
+                                         aNyomKesedelmes, nullptr, aChMegoszlas, aChBevKiad});
     menu(QStringLiteral("Rendszer"), {aFelhasznalo, nullptr, aSQL, aArchival, nullptr, aBeallit});
     menu(QStringLiteral("Súgó"),
          {aSugo, nullptr, aFontos, aLevel, aHonlap, aUjdonsag, nullptr, aNevjegy});
@@ -484,6 +486,7 @@ void Tfrm_Main::parancsokBekotese()
         connect(teljes, &QAction::triggered, this, [this] { PrintRptLista(this); });
     connect(aNyomKiadva, &QAction::triggered, this, [this] { PrintRptLista2(false, this); });
     connect(aNyomKiadLejart, &QAction::triggered, this, [this] { PrintRptLista2(true, this); });
+    connect(aNyomKesedelmes, &QAction::triggered, this, [this] { PrintRptKesedelmes(this); });
     connect(aNyomBentlevo, &QAction::triggered, this, [this] { PrintRptLista3(this); });
     connect(aNyomOsszesKolcs, &QAction::triggered, this, [this] { PrintRptLista4(this); });
     connect(aVKod, &QAction::triggered, this, [this] { ShowVKod(this); });
