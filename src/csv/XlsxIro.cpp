@@ -205,6 +205,8 @@ void XlsxIro::cella(int sor, Oszlop& o, int oszlop, const QVariant& v)
         const QDate d = data::toDate(s);
         if (irhatoDatum(d))
             return datum(d, {}, m_datum, 10);
+        if (d.isValid())
+            return szoveg(d.toString(QStringLiteral("yyyy.MM.dd")));
     } else if (o.tipus == data::FieldType::Time) {
         const QTime t = data::toTime(s);
         if (t.isValid())

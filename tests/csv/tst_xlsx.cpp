@@ -47,10 +47,17 @@ print(json.dumps({
 }, ensure_ascii=False))
 )PY";
 
+// The Debian interpreter, which the packaged openpyxl belongs to.
+QString python()
+{
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                              : QStringLiteral("python3");
+}
+
 QJsonObject olvas(const QString& fajl)
 {
     QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kOlvaso), fajl});
+    p.start(python(), {QStringLiteral("-c"), QString::fromUtf8(kOlvaso), fajl});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         qWarning() << p.readAllStandardError();
         return {};
@@ -71,7 +78,7 @@ private slots:
 void TstXlsx::initTestCase()
 {
     QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    p.start(python(), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
     QVERIFY2(p.waitForFinished(60000) && p.exitCode() == 0, "python3-openpyxl is needed (scripts/deps.sh)");
 }
 

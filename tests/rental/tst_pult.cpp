@@ -11,8 +11,11 @@
 #include "rental/VisszaVesz.h"
 #include "rental/VisszavetelMuvelet.h"
 #include "seged/Ora.h"
+#include "seged/RacsSeged.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -158,9 +161,10 @@ void TstPult::lateFeeProposalAndBooking()
     QCOMPARE(t.ertek(QString("SELECT ar FROM video WHERE video = %1").arg(v)).toDouble(), ar + potdij);
     const int ujSor = t.ertek("SELECT COUNT(*) FROM cassa").toInt() - cassaElotte;
     QCOMPARE(ujSor, konyvelt < 0 ? 0 : 1);
-    if (konyvelt >= 0)
-        QCOMPARE(t.ertek("SELECT cassatip || '/' || osszeg FROM cassa ORDER BY cassa DESC LIMIT 1").toString(),
-                 QString("B/%1").arg(konyvelt));
+    if (konyvelt >= 0) {
+        QCOMPARE(t.ertek("SELECT cassatip FROM cassa ORDER BY cassa DESC LIMIT 1").toString(), QString("B"));
+        QCOMPARE(t.ertek("SELECT osszeg FROM cassa ORDER BY cassa DESC LIMIT 1").toDouble(), konyvelt);
+    }
 }
 
 void TstPult::scannedReturns_data()
