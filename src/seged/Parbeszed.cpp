@@ -23,7 +23,14 @@ QFileDialog* build(QWidget* owner, const FajlKerdes& k, QFileDialog::AcceptMode 
         QObject::connect(d, &QFileDialog::filterSelected, d, [d, k](const QString& szuro) {
             static const QRegularExpression minta(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
             const QRegularExpressionMatch m = minta.match(szuro);
-            d->setDefaultSuffix(m.hasMatch() ? m.captured(1) : k.kiterjesztes);
+            const QString uj = m.hasMatch() ? m.captured(1) : QString();
+            d->setDefaultSuffix(uj.isEmpty() ? k.kiterjesztes : uj);
+            // A name already typed with another type's suffix takes the chosen one.
+            const QString nev = QFileInfo(d->selectedFiles().value(0)).fileName();
+            const QString regi = QFileInfo(nev).suffix();
+            if (!uj.isEmpty() && !regi.isEmpty() && regi.compare(uj, Qt::CaseInsensitive) != 0
+                && d->nameFilters().join(QLatin1Char(' ')).contains(QStringLiteral("*.") + regi, Qt::CaseInsensitive))
+                d->selectFile(QFileInfo(nev).completeBaseName() + QLatin1Char('.') + uj);
         });
         for (const QString& szuro : d->nameFilters())
             if (szuro.contains(QStringLiteral("*.") + k.kiterjesztes + QLatin1Char(')'))
