@@ -70,6 +70,8 @@ Tfrm_VisszaVesz::Tfrm_VisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* 
     DBGrid1 = seged::racs(l, Tbl);
     for (int i = 0; i < oszlopok; ++i)
         DBGrid1->setColumnWidth(i, kSzel[i]);
+    if (m_olvaso) // room for the tick beside the code
+        DBGrid1->setColumnWidth(0, kSzel[0] + 28);
     DBGrid1->setItemDelegate(new seged::PirosSorDelegalt(
         [this](int sor) {
             const auto& t = muvelet.tetelek();
@@ -102,7 +104,8 @@ void Tfrm_VisszaVesz::frissit()
     Tbl->removeRows(0, Tbl->rowCount());
     using J = rental::VisszavetelTetel::Javaslat;
     for (const rental::VisszavetelTetel& t : muvelet.tetelek()) {
-        auto* ar = new QStandardItem(PenzSzoveg(t.fizetendo()));
+        // With its own surcharge column the price column shows the rental's price alone.
+        auto* ar = new QStandardItem(PenzSzoveg(m_javaslat ? t.ar : t.fizetendo()));
         ar->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* kod = new QStandardItem(seged::kodSzoveg(t.azon));
         if (m_olvaso) {

@@ -165,7 +165,7 @@ Jelentes TqrKesedelmes::jelentes() const
          [](const Kornyezet& kr) { return datumSzoveg(kr.ertek(QStringLiteral("dat_visszakell"))); }},
         {QStringLiteral("idő"), 14, bal,
          [](const Kornyezet& kr) { return idoSzoveg(kr.ertek(QStringLiteral("ido_visszakell"))); }},
-        {QStringLiteral("késés"), 46, jobb, [](const Kornyezet& kr) { return kr.szoveg(QStringLiteral("keses")); }},
+        {QStringLiteral("késés"), 40, jobb, [](const Kornyezet& kr) { return kr.szoveg(QStringLiteral("keses")); }},
     };
     const double sorMagas = 4.8;
     j.reszlet.magassag = sorMagas;
