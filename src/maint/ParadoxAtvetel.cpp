@@ -212,8 +212,10 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
             er.megjegyzesek << QStringLiteral("régi szerkezet: ora kitöltve (1: 24, 2: 4, 3: 8 óra)");
         else if (nincsElore && f.name == QLatin1String("elorefizet"))
             er.megjegyzesek << QStringLiteral("régi szerkezet: elorefizet kitöltve (\"N\")");
-        else if (t.name == QLatin1String("beallit") && ujBeallitas(f.name))
+        else if (t.name == QLatin1String("beallit") && ujBeallitas(f.name)) {
             ujBeallitasok << &f;
+            er.megjegyzesek << QStringLiteral("új beállítás kikapcsolva: %1").arg(f.name);
+        }
         else
             er.megjegyzesek << QStringLiteral("a(z) %1 mező hiányzik, üresen marad").arg(f.name);
     }
