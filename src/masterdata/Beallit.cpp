@@ -81,6 +81,7 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent) : QDialog(parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setUsesScrollButtons(false); // every page's tab in sight
 
     // "Általános"
     auto* altalanos = new QWidget;
