@@ -57,6 +57,7 @@ private slots:
     void lateFeePeriods();
     void lateFeeProposalAndBooking_data();
     void lateFeeProposalAndBooking();
+    void proposalInTheTakeBackGrid();
     void scannedReturns_data();
     void scannedReturns();
     void scannedReturnAsksBeforeLeavingItemsOut();
@@ -165,6 +166,43 @@ void TstPult::lateFeeProposalAndBooking()
         QCOMPARE(t.ertek("SELECT cassatip FROM cassa ORDER BY cassa DESC LIMIT 1").toString(), QString("B"));
         QCOMPARE(t.ertek("SELECT osszeg FROM cassa ORDER BY cassa DESC LIMIT 1").toDouble(), konyvelt);
     }
+}
+
+// The grid shows the proposal in its own column, marked; the price column
+// keeps the rental's price; removing the proposal takes it out of the sum.
+void TstPult::proposalInTheTakeBackGrid()
+{
+    teszt::TesztAdatbazis t;
+    teszt::UzenetFelvevo u;
+    teszt::arak(t);
+    const int uf = teszt::ugyfel(t, "Kiss Anna");
+    const int a = teszt::video(t, 11, {}, 1), b = teszt::video(t, 12, {}, 3);
+    kolcsonoz(uf, 1, 1, 24, {a, b});
+    teszt::OraRogzit o(kHatarido.addSecs(3600));
+    Tfrm_VisszaVesz d(uf, "Kiss Anna", nullptr, true, 15, false);
+    QString hiba;
+    QVERIFY2(d.betolt(&hiba), qPrintable(hiba));
+    d.frissit();
+    QCOMPARE(d.Tbl->columnCount(), 6);
+    QCOMPARE(d.Tbl->horizontalHeaderItem(5)->text(), QString("pótdíj"));
+    QCOMPARE(d.Tbl->item(0, 4)->text(), QString("500"));
+    QCOMPARE(d.Tbl->item(0, 5)->text(), QString("500 (javasolt)"));
+    QCOMPARE(d.Tbl->item(1, 5)->text(), QString("nincs ár"));
+    QCOMPARE(d.fizetendo(), 1000.0);
+    QVERIFY(d.aJavaslatElvet);
+    seged::sorraAll(d.DBGrid1, 0);
+    d.aJavaslatElvetExecute();
+    QCOMPARE(d.Tbl->item(0, 5)->text(), QString());
+    QCOMPARE(d.fizetendo(), 500.0);
+    QVERIFY(u.uzenetek.isEmpty());
+
+    // Off, the grid is the plain take-back's.
+    Tfrm_VisszaVesz ki(uf, "Kiss Anna");
+    QVERIFY(ki.betolt(&hiba));
+    ki.frissit();
+    QCOMPARE(ki.Tbl->columnCount(), 5);
+    QVERIFY(!ki.aJavaslatElvet && !ki.kereso);
+    QCOMPARE(ki.fizetendo(), 500.0);
 }
 
 void TstPult::scannedReturns_data()
