@@ -19,6 +19,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu
   xvfb xauth x11-apps imagemagick
   ccache
+  libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()

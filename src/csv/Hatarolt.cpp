@@ -1,4 +1,5 @@
 #include "csv/Hatarolt.h"
+#include "csv/XlsxIro.h"
 
 #include "data/Adatbazis.h"
 #include "data/Cp1250.h"
@@ -471,17 +472,26 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(QAbstractItemModel* adat, QWidget* parent) : QDialo
     connect(Button3, &QPushButton::clicked, this, &Tfrm_Hatarolt::Button3Click);
     connect(Button2, &QPushButton::clicked, this, &Tfrm_Hatarolt::reject);
     connect(SpeedButton1, &QToolButton::clicked, this, &Tfrm_Hatarolt::SpeedButton1Click);
+    // A workbook has its own columns: separator and quote do not apply.
+    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& t) {
+        RadioGroup1->setEnabled(!xlsxFajl(t));
+        RadioGroup2->setEnabled(!xlsxFajl(t));
+    });
     connect(m_idozito, &QTimer::timeout, this, &Tfrm_Hatarolt::darab);
     dialogusKonvencio(this);
 }
+
+Tfrm_Hatarolt::~Tfrm_Hatarolt() = default;
 
 void Tfrm_Hatarolt::SpeedButton1Click()
 {
     FajlKerdes k;
     k.cim = QStringLiteral("Mentés");
     k.javaslat = Edit1->text();
-    k.szuro = QStringLiteral("CSV állományok (*.csv);;Text állományok (*.txt);;Minden állomány (*.*)");
-    k.kiterjesztes = QStringLiteral("csv");
+    k.szuro = QStringLiteral("CSV állományok (*.csv);;Text állományok (*.txt);;Excel munkafüzet (*.xlsx);;"
+                             "Minden állomány (*.*)");
+    // The type chosen in the dialog decides the suffix of a bare name.
+    k.kiterjesztes = xlsxFajl(Edit1->text()) ? QStringLiteral("xlsx") : QStringLiteral("csv");
     const QString fajl = fajlparbeszed().mentes(this, k);
     if (!fajl.isEmpty())
         Edit1->setText(QDir::toNativeSeparators(QFileInfo(fajl).absoluteFilePath()));
@@ -514,6 +524,25 @@ void Tfrm_Hatarolt::Button1Click()
     Button3->setEnabled(true);
     m_folyamatban = true;
     m_fut = true;
+    if (xlsxFajl(Edit1->text())) {
+        QStringList mezok;
+        for (int c : std::as_const(oszlopok))
+            mezok << modellMezoNev(m_adat, c);
+        m_xlsx = std::make_unique<XlsxIro>(m_adat, oszlopok, fejlec, mezok, Edit1->text());
+        QString hiba;
+        if (!m_xlsx->ok(&hiba)) {
+            m_xlsx.reset();
+            Button3->setEnabled(false);
+            m_folyamatban = false;
+            m_fut = false;
+            HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);
+            return;
+        }
+        ProgressBar1->setRange(0, std::max(1, m_xlsx->sorok()));
+        ProgressBar1->setValue(0);
+        m_idozito->start();
+        return;
+    }
     m_iro = std::make_unique<HataroltIro>(m_adat, oszlopok, fejlec, elv, idezo, true);
     ProgressBar1->setRange(0, std::max(1, m_iro->sorok()));
     ProgressBar1->setValue(0);
@@ -524,6 +553,19 @@ void Tfrm_Hatarolt::Button3Click() { m_fut = false; }
 
 void Tfrm_Hatarolt::darab()
 {
+    if (m_xlsx) {
+        QElapsedTimer ido;
+        ido.start();
+        while (m_fut && !m_xlsx->vege() && ido.elapsed() < 30)
+            m_xlsx->folytat(64);
+        ProgressBar1->setValue(m_xlsx->kesz());
+        emit haladas(m_xlsx->kesz());
+        if (m_fut && !m_xlsx->vege())
+            m_idozito->start();
+        else
+            befejez(true);
+        return;
+    }
     if (!m_iro)
         return;
     // Rows for a short while, then back to the event loop so "Megállít",
@@ -544,7 +586,17 @@ void Tfrm_Hatarolt::befejez(bool ir)
 {
     m_idozito->stop();
     std::unique_ptr<HataroltIro> iro = std::move(m_iro);
+    std::unique_ptr<XlsxIro> xlsx = std::move(m_xlsx);
     m_fut = false;
+    if (ir && xlsx) {
+        QString hiba;
+        if (xlsx->lezar(&hiba)) {
+            ProgressBar1->setValue(0);
+            InfoUzenet(Edit1->text() + QStringLiteral(" file export kész."), this);
+        } else {
+            HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);
+        }
+    }
     if (ir && iro) {
         QString hiba;
         if (exportFajlIr(Edit1->text(), iro->tartalom(), &hiba)) {

@@ -1,7 +1,8 @@
 #pragma once
 // Delimited text export: the export dialog (every "Excelbe" command and the
 // CSV choice of the item lists) and the dialog-less writer of the free SQL
-// window. Files are Windows-1250 text with CR LF after every line.
+// window. Files are Windows-1250 text with CR LF after every line; a file
+// named ".xlsx" in the dialog becomes an Excel workbook instead (XlsxIro).
 
 #include <QByteArray>
 #include <QDialog>
@@ -25,6 +26,8 @@ class QTimer;
 class QToolButton;
 
 namespace kz::csv {
+
+class XlsxIro;
 
 // A field's value as the export writes it: numbers without thousands
 // separator and with the locale's decimal separator (at most 15 significant
@@ -82,6 +85,7 @@ class Tfrm_Hatarolt : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrm_Hatarolt(QAbstractItemModel* adat, QWidget* parent = nullptr);
+    ~Tfrm_Hatarolt() override;
 
     QListWidget* CheckListBox1;
     QLineEdit* Edit1;
@@ -118,6 +122,7 @@ private:
     bool m_folyamatban = false;
     QTimer* m_idozito;
     std::unique_ptr<HataroltIro> m_iro;
+    std::unique_ptr<XlsxIro> m_xlsx; // when the file is a workbook
 };
 
 // The export dialog over `adat` (a model the caller keeps), offering

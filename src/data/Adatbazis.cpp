@@ -167,8 +167,10 @@ bool letrehoz(const Kapcsolat& k, const QString& adminJelszo, QString* hiba, con
                     err = q.lastError().text();
             };
             insert(QStringLiteral("INSERT INTO beallit (vanbelep, dijnegyed, dijfel, dijev, autonyom, "
-                                  "kolcsszoveg, elorefizet) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {QStringLiteral("N"), 0.0, 0.0, 0.0, QStringLiteral("N"), QString(), QStringLiteral("N")});
+                                  "kolcsszoveg, elorefizet, ugyfeljelzes, lejarttilt, kesdijjavasol, kesdijturelem, "
+                                  "olvasovissza) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {QStringLiteral("N"), 0.0, 0.0, 0.0, QStringLiteral("N"), QString(), QStringLiteral("N"),
+                    QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"), 0, QStringLiteral("N")});
             insert(QStringLiteral("INSERT INTO tulajdonos (tulajdonos) VALUES (?)"), {opciok.tulajdonos});
             insert(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev, ora) VALUES (1, ?, 24)"),
                    {QStringLiteral("Egy nap")});

@@ -28,6 +28,12 @@ struct TBeall {
     double dijfel = 0;
     double dijev = 0;
     bool autonyom = false;
+    // Counter additions, each off unless the shop switches it on.
+    bool ugyfeljelzes = false;   // the customer's alert strip in the rental dialog
+    bool lejarttilt = false;     // no rental to a customer whose membership expired
+    bool kesdijjavasol = false;  // late fees proposed at taking back
+    int kesdijturelem = 0;       // minutes after the due moment before a fee is proposed
+    bool olvasovissza = false;   // the take-back's code box and ticked returns
     bool VK_Kazetor = false;
     // The engine and server of the database ([Adatbazis] Motor, Kiszolgalo,
     // Port, Nev, Felhasznalo, Szolgaltatas); an SQLite shop uses Utvonal alone.

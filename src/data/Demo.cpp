@@ -160,7 +160,8 @@ bool demoLetrehoz(const QString& mappa, const QString& adminJelszo, const QDate&
                 QStringLiteral("Szeged"), QStringLiteral("Kárász utca 12."), QStringLiteral("12345678-1-06"),
                 QStringLiteral("11735005-20512345-00000000")});
         k.exec(QStringLiteral("UPDATE beallit SET vanbelep = 'N', dijnegyed = 1500, dijfel = 2800, dijev = 5000, "
-                              "autonyom = 'N', elorefizet = 'I', kolcsszoveg = ?"),
+                              "autonyom = 'N', elorefizet = 'I', kolcsszoveg = ?, ugyfeljelzes = 'I', lejarttilt = 'N', "
+                              "kesdijjavasol = 'I', kesdijturelem = 15, olvasovissza = 'I'"),
                {QStringLiteral("Kérjük, a kazettákat visszatekerve hozza vissza! Késés esetén pótdíjat számolunk fel.")});
 
         for (const char* t : {"VHS", "DVD", "Blu-ray"})

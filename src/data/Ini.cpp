@@ -1,6 +1,8 @@
 #include "data/Ini.h"
 
 #include "data/Cp1250.h"
+#include "data/Engine.h"
+#include "data/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -291,10 +293,25 @@ bool iniIr(const TBeall& b, const QString& programMappa, const QRect& ablak, QSt
 bool beallitBeolvas(TBeall& b, const QSqlDatabase& db, QString* hiba)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT vanbelep, dijnegyed, dijfel, dijev, autonyom, elorefizet "
+    if (!q.exec(QStringLiteral("SELECT vanbelep, dijnegyed, dijfel, dijev, autonyom, elorefizet, ugyfeljelzes, "
+                               "lejarttilt, kesdijjavasol, kesdijturelem, olvasovissza "
                                "FROM beallit ORDER BY beallit LIMIT 1"))) {
-        if (hiba)
+        if (hiba) {
             *hiba = q.lastError().text();
+            // A database of an earlier version lacks fields of the settings
+            // row: the maintenance tool's upgrade adds them.
+            const QStringList van = Engine::of(db).columnNames(db, QStringLiteral("beallit"));
+            const Table* t = table(QStringLiteral("beallit"));
+            if (t && !van.isEmpty())
+                for (const Field& f : t->fields)
+                    if (!van.contains(f.name, Qt::CaseInsensitive)) {
+                        *hiba = QStringLiteral("Az adatbázis egy korábbi változat szerkezetét őrzi (a beallit "
+                                               "táblából hiányzik a(z) %1 mező). Futtassa a Kazetor_Upd "
+                                               "\"Verzióváltás\" parancsát.")
+                                    .arg(f.name);
+                        break;
+                    }
+        }
         return false;
     }
     const bool van = q.next();
@@ -304,6 +321,11 @@ bool beallitBeolvas(TBeall& b, const QSqlDatabase& db, QString* hiba)
     b.dijev = van ? q.value(3).toDouble() : 0;
     b.autonyom = van && q.value(4).toString() == QLatin1String("I");
     b.elorefizet = van && q.value(5).toString() == QLatin1String("I");
+    b.ugyfeljelzes = van && q.value(6).toString() == QLatin1String("I");
+    b.lejarttilt = van && q.value(7).toString() == QLatin1String("I");
+    b.kesdijjavasol = van && q.value(8).toString() == QLatin1String("I");
+    b.kesdijturelem = van ? qMax(0, q.value(9).toInt()) : 0;
+    b.olvasovissza = van && q.value(10).toString() == QLatin1String("I");
     return true;
 }
 

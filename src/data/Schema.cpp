@@ -20,7 +20,8 @@ QList<Table> build()
     t << Table{"beallit",
                {autoinc("beallit"), alpha("vanbelep", 1), number("dijnegyed"), number("dijfel"),
                 number("dijev"), alpha("autonyom", 1), alpha("kolcsszoveg", 255),
-                alpha("elorefizet", 1)},
+                alpha("elorefizet", 1), alpha("ugyfeljelzes", 1), alpha("lejarttilt", 1),
+                alpha("kesdijjavasol", 1), longint("kesdijturelem"), alpha("olvasovissza", 1)},
                {"beallit"}, {}};
     t << Table{"cassa",
                {autoinc("cassa"), alpha("cassatip", 1), date("datum"), longint("ugyfel"),

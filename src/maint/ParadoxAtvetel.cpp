@@ -198,6 +198,13 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
 
     const bool nincsOra = t.name == QLatin1String("fiztip") && !vanMezo.contains(QStringLiteral("ora"));
     const bool nincsElore = t.name == QLatin1String("beallit") && !vanMezo.contains(QStringLiteral("elorefizet"));
+    // The counter additions of this program: switched off, as in a new database.
+    const auto ujBeallitas = [](const QString& mezo) {
+        return mezo == QLatin1String("ugyfeljelzes") || mezo == QLatin1String("lejarttilt")
+               || mezo == QLatin1String("kesdijjavasol") || mezo == QLatin1String("kesdijturelem")
+               || mezo == QLatin1String("olvasovissza");
+    };
+    QList<const Field*> ujBeallitasok;
     for (const Field& f : t.fields) {
         if (vanMezo.contains(f.name))
             continue;
@@ -205,6 +212,10 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
             er.megjegyzesek << QStringLiteral("régi szerkezet: ora kitöltve (1: 24, 2: 4, 3: 8 óra)");
         else if (nincsElore && f.name == QLatin1String("elorefizet"))
             er.megjegyzesek << QStringLiteral("régi szerkezet: elorefizet kitöltve (\"N\")");
+        else if (t.name == QLatin1String("beallit") && ujBeallitas(f.name)) {
+            ujBeallitasok << &f;
+            er.megjegyzesek << QStringLiteral("új beállítás kikapcsolva: %1").arg(f.name);
+        }
         else
             er.megjegyzesek << QStringLiteral("a(z) %1 mező hiányzik, üresen marad").arg(f.name);
     }
@@ -282,6 +293,12 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
     if (nincsElore) {
         q.prepare(QStringLiteral("UPDATE beallit SET elorefizet = ?"));
         q.addBindValue(QStringLiteral("N"));
+        if (!q.exec())
+            return hiba(nev, q.lastError().text());
+    }
+    for (const Field* f : std::as_const(ujBeallitasok)) {
+        q.prepare(QStringLiteral("UPDATE beallit SET %1 = ?").arg(f->name));
+        q.addBindValue(f->type == FieldType::Alpha ? QVariant(QStringLiteral("N")) : QVariant(0));
         if (!q.exec())
             return hiba(nev, q.lastError().text());
     }

@@ -33,6 +33,12 @@ const QList<Frissites>& frissitesek()
           {QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {4, 2}},
           {QStringLiteral("UPDATE fiztip SET ora = ? WHERE fiztip = ?"), {8, 3}}}},
         {"beallit", "elorefizet", {{QStringLiteral("UPDATE beallit SET elorefizet = ?"), {QStringLiteral("N")}}}},
+        // The counter additions: each off until the shop switches it on.
+        {"beallit", "ugyfeljelzes", {{QStringLiteral("UPDATE beallit SET ugyfeljelzes = ?"), {QStringLiteral("N")}}}},
+        {"beallit", "lejarttilt", {{QStringLiteral("UPDATE beallit SET lejarttilt = ?"), {QStringLiteral("N")}}}},
+        {"beallit", "kesdijjavasol", {{QStringLiteral("UPDATE beallit SET kesdijjavasol = ?"), {QStringLiteral("N")}}}},
+        {"beallit", "kesdijturelem", {{QStringLiteral("UPDATE beallit SET kesdijturelem = ?"), {0}}}},
+        {"beallit", "olvasovissza", {{QStringLiteral("UPDATE beallit SET olvasovissza = ?"), {QStringLiteral("N")}}}},
     };
     return f;
 }
@@ -80,26 +86,35 @@ Verziovaltas::Eredmeny Verziovaltas::futtat(const Visszajelzes& v) const
     QSqlDatabase& d = adatbazis.db();
     const data::Engine& e = data::Engine::of(d);
 
-    v.lepesSzam(int(frissitesek().size()));
+    // One step per table: its field names are read once.
+    QStringList tablak;
+    for (const Frissites& f : frissitesek())
+        if (!tablak.contains(QString::fromLatin1(f.tabla)))
+            tablak << QString::fromLatin1(f.tabla);
+    v.lepesSzam(int(tablak.size()));
     v.allapot(QStringLiteral("Mezők ellenőrzése"));
-    for (const Frissites& f : frissitesek()) {
-        const data::Table& t = *data::table(QString::fromLatin1(f.tabla));
-        const QString mezo = QString::fromLatin1(f.mezo);
+    for (const QString& tabla : std::as_const(tablak)) {
+        const data::Table& t = *data::table(tabla);
         const QStringList mezok = e.columnNames(d, t.name);
         v.lepes();
-        if (mezok.contains(mezo, Qt::CaseInsensitive))
-            continue;
-        QString hiba;
-        bool ok = false;
-        if (mezok.isEmpty())
-            hiba = QStringLiteral("A tábla hiányzik az adatbázisból.");
-        else
-            ok = mezoHozzaad(d, t, f, &hiba);
-        if (ok) {
-            r.hozzaadva << t.name + QLatin1Char('.') + mezo;
-        } else {
-            r.hibasTablak << t.name;
-            v.uzenet(UzenetTipus::Hiba, QStringLiteral("Ismeretlen hiba: ") + tablaFajl(t) + kCrLf + hiba);
+        for (const Frissites& f : frissitesek()) {
+            const QString mezo = QString::fromLatin1(f.mezo);
+            if (tabla != QLatin1String(f.tabla) || mezok.contains(mezo, Qt::CaseInsensitive))
+                continue;
+            QString hiba;
+            bool ok = false;
+            if (mezok.isEmpty())
+                hiba = QStringLiteral("A tábla hiányzik az adatbázisból.");
+            else
+                ok = mezoHozzaad(d, t, f, &hiba);
+            if (ok) {
+                r.hozzaadva << t.name + QLatin1Char('.') + mezo;
+            } else {
+                // The table's later fields wait for the next run.
+                r.hibasTablak << t.name;
+                v.uzenet(UzenetTipus::Hiba, QStringLiteral("Ismeretlen hiba: ") + tablaFajl(t) + kCrLf + hiba);
+                break;
+            }
         }
     }
     // Indexes added in later versions.

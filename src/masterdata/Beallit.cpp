@@ -46,7 +46,15 @@ const TorzsLeiras& BeallitLeiras()
                     MezoFajta::Jelzo},
                    {QStringLiteral("elorefizet"), QStringLiteral("Előre fizet"), MezoFajta::Jelzo},
                    {QStringLiteral("kolcsszoveg"), QStringLiteral("Megjegyzés a kölcsönzési jegyen"),
-                    MezoFajta::Szoveg, 255}};
+                    MezoFajta::Szoveg, 255},
+                   {QStringLiteral("ugyfeljelzes"), QStringLiteral("Ügyfél figyelmeztetés kölcsönzéskor"),
+                    MezoFajta::Jelzo},
+                   {QStringLiteral("lejarttilt"), QStringLiteral("Lejárt tagsággal nem kölcsönözhet"),
+                    MezoFajta::Jelzo},
+                   {QStringLiteral("kesdijjavasol"), QStringLiteral("Késedelmi díj javaslat"), MezoFajta::Jelzo},
+                   {QStringLiteral("kesdijturelem"), QStringLiteral("türelmi idő (perc)"), MezoFajta::Egesz},
+                   {QStringLiteral("olvasovissza"), QStringLiteral("Visszavétel vonalkódolvasóval"),
+                    MezoFajta::Jelzo}};
         return l;
     }();
     return l;
@@ -73,6 +81,7 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent) : QDialog(parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setUsesScrollButtons(false); // every page's tab in sight
 
     // "Általános"
     auto* altalanos = new QWidget;
@@ -139,6 +148,40 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent) : QDialog(parent)
     kl->addWidget(DBMemo1);
     PageControl1->addTab(kolcsonzes, ImageList1(14), QStringLiteral("Kölcsönzés"));
 
+    // "Pult": what the counter adds to renting out and taking back; each is
+    // off until switched on here.
+    auto* pult = new QWidget;
+    DBCheckBox4 = new QCheckBox(QStringLiteral("Ügyfél figyelmeztetés kölcsönzéskor"), pult);
+    DBCheckBox4->setObjectName(QStringLiteral("DBCheckBox4"));
+    DBCheckBox4->setToolTip(QStringLiteral("A kölcsönzés ablaka kiírja a lejárt tagságot, a kint lévő és a "
+                                           "késésben lévő tételeket."));
+    DBCheckBox5 = new QCheckBox(QStringLiteral("Lejárt tagsággal nem kölcsönözhet"), pult);
+    DBCheckBox5->setObjectName(QStringLiteral("DBCheckBox5"));
+    DBCheckBox6 = new QCheckBox(QStringLiteral("Késedelmi díj javaslat"), pult);
+    DBCheckBox6->setObjectName(QStringLiteral("DBCheckBox6"));
+    DBCheckBox6->setToolTip(QStringLiteral("Visszavételkor a késve hozott tétel pótdíjaként javasolja a "
+                                           "megkezdett kölcsönzési időszakok árát."));
+    DBEdit4 = new QLineEdit(pult);
+    DBEdit4->setObjectName(QStringLiteral("DBEdit4"));
+    DBEdit4->setAlignment(Qt::AlignRight);
+    DBEdit4->setMaximumWidth(80);
+    DBCheckBox7 = new QCheckBox(QStringLiteral("Visszavétel vonalkódolvasóval"), pult);
+    DBCheckBox7->setObjectName(QStringLiteral("DBCheckBox7"));
+    DBCheckBox7->setToolTip(QStringLiteral("A visszavétel keresőjébe írt vagy olvasott kód megjelöli a tételt; "
+                                           "jelölés esetén csak a megjelölt tételek jönnek vissza."));
+    auto* pl = new QGridLayout(pult);
+    pl->addWidget(DBCheckBox4, 0, 0, 1, 2);
+    pl->addWidget(DBCheckBox5, 1, 0, 1, 2);
+    pl->addWidget(DBCheckBox6, 2, 0, 1, 2);
+    auto* turelem = new QLabel(QStringLiteral("türelmi idő (perc)"), pult);
+    turelem->setIndent(20);
+    pl->addWidget(turelem, 3, 0);
+    pl->addWidget(DBEdit4, 3, 1);
+    pl->addWidget(DBCheckBox7, 4, 0, 1, 2);
+    pl->setRowStretch(5, 1);
+    pl->setColumnStretch(2, 1);
+    PageControl1->addTab(pult, ImageList1(14), QStringLiteral("Pult"));
+
     OkMegsem m;
     m.megsemElvet = true; // "OK" closes only after the settings are written
     QHBoxLayout* gombok = okMegsemGombok(this, btnOK, btnMegsem, m);
@@ -176,6 +219,11 @@ bool Tfrm_Beallit::nyit(QString* hiba)
     kapcsol(DBCheckBox2, "autonyom");
     kapcsol(DBCheckBox3, "elorefizet");
     kapcsol(DBMemo1, "kolcsszoveg");
+    kapcsol(DBCheckBox4, "ugyfeljelzes");
+    kapcsol(DBCheckBox5, "lejarttilt");
+    kapcsol(DBCheckBox6, "kesdijjavasol");
+    kapcsol(DBEdit4, "kesdijturelem");
+    kapcsol(DBCheckBox7, "olvasovissza");
     m_mapper->setCurrentIndex(0);
     return true;
 }

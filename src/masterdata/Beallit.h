@@ -43,6 +43,11 @@ public:
     QCheckBox* DBCheckBox2; // autonyom
     QCheckBox* DBCheckBox3; // elorefizet
     QPlainTextEdit* DBMemo1; // kolcsszoveg
+    QCheckBox* DBCheckBox4; // ugyfeljelzes
+    QCheckBox* DBCheckBox5; // lejarttilt
+    QCheckBox* DBCheckBox6; // kesdijjavasol
+    QLineEdit* DBEdit4;     // kesdijturelem, minutes
+    QCheckBox* DBCheckBox7; // olvasovissza
     QPushButton* btnOK;
     QPushButton* btnMegsem;
 

@@ -3,11 +3,13 @@
 #include "data/Beall.h"
 #include "rental/VideoValaszt.h"
 #include "rental/rptKolcsonzes.h"
+#include "seged/Ora.h"
 #include "seged/RacsSeged.h"
 #include "seged/Seged.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QPalette>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolBar>
@@ -36,6 +38,13 @@ Tfrm_Kolcsonzes::Tfrm_Kolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, c
     ToolBar1->addAction(aMegsem);
 
     seged::ugyfelFizetendoPanel(l, ugyfelNev, Label1, lblNev, Label2, lblFizetendo);
+    lblFigyelmeztetes = new QLabel(this);
+    lblFigyelmeztetes->setObjectName(QStringLiteral("lblFigyelmeztetes"));
+    lblFigyelmeztetes->setWordWrap(true);
+    lblFigyelmeztetes->setContentsMargins(8, 4, 8, 4);
+    lblFigyelmeztetes->setAutoFillBackground(true);
+    lblFigyelmeztetes->hide();
+    l->addWidget(lblFigyelmeztetes);
 
     Tbl = new QStandardItemModel(0, 3, this);
     Tbl->setObjectName(QStringLiteral("Tbl"));
@@ -51,6 +60,25 @@ Tfrm_Kolcsonzes::Tfrm_Kolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, c
     connect(aElfogad, &QAction::triggered, this, &Tfrm_Kolcsonzes::aElfogadExecute);
     connect(aMegsem, &QAction::triggered, this, &QDialog::reject);
     setFixedSize(520, 360);
+}
+
+bool Tfrm_Kolcsonzes::figyelmeztetesMutat(const QDateTime& most, QString* hiba)
+{
+    if (!UgyfelFigyelmeztetes::olvas(muvelet.ugyfel(), most, &figyelmeztetes, hiba))
+        return false;
+    const QString szoveg = figyelmeztetes.szoveg();
+    lblFigyelmeztetes->setText(szoveg);
+    // Red for what needs acting on (expired membership, overdue items),
+    // pale yellow when the customer only has items out.
+    QPalette p = lblFigyelmeztetes->palette();
+    p.setColor(QPalette::Window, figyelmeztetes.figyelmeztet() ? QColor(255, 214, 214) : QColor(255, 248, 204));
+    p.setColor(QPalette::WindowText, figyelmeztetes.figyelmeztet() ? QColor(150, 0, 0) : QColor(90, 70, 0));
+    lblFigyelmeztetes->setPalette(p);
+    QFont f = lblFigyelmeztetes->font();
+    f.setBold(figyelmeztetes.figyelmeztet());
+    lblFigyelmeztetes->setFont(f);
+    lblFigyelmeztetes->setVisible(!szoveg.isEmpty());
+    return true;
 }
 
 void Tfrm_Kolcsonzes::frissit()
@@ -133,6 +161,9 @@ bool ShowKolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, const QString&
         return false;
     }
     f.frissit();
+    // The alert is advice: a customer that cannot be read is said, the rental goes on.
+    if (Beallitasok.ugyfeljelzes && !f.figyelmeztetesMutat(seged::ora::most(), &hiba))
+        HibaUzenet(QStringLiteral("Az ügyfél adatai nem olvashatók:\n") + hiba, owner);
     if (f.exec() != QDialog::Accepted || !f.muvelet.elfogadva()) {
         // The items stay in the rental then: the operator must know.
         if (!f.muvelet.megszakit(&hiba))

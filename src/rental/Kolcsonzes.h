@@ -3,6 +3,7 @@
 // for the chosen rental kind, and the accept.
 
 #include "rental/KolcsonzesMuvelet.h"
+#include "rental/UgyfelFigyelmeztetes.h"
 
 #include <QDialog>
 
@@ -27,6 +28,8 @@ public:
     QLabel* lblNev;
     QLabel* Label2;
     QLabel* lblFizetendo;
+    QLabel* lblFigyelmeztetes; // the customer's alert strip, hidden unless shown
+    UgyfelFigyelmeztetes figyelmeztetes;
     QStandardItemModel* Tbl;
     QTableView* DBGrid1;
     QAction* aUj;
@@ -34,6 +37,9 @@ public:
     QAction* aElfogad;
     QAction* aMegsem;
 
+    // Reads the customer at `most` and shows the alert strip above the list
+    // (hidden when there is nothing to say); false with the reason.
+    bool figyelmeztetesMutat(const QDateTime& most, QString* hiba);
     // Refills the grid and the payable sum from the rental's items.
     void frissit();
     double fizetendo() const { return m_fizetendo; }

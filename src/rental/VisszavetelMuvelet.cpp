@@ -1,6 +1,9 @@
 #include "rental/VisszavetelMuvelet.h"
 
 #include "data/Ertek.h"
+#include "data/Vonalkod.h"
+#include "rental/KesedelmiDij.h"
+#include "rental/KolcsonzesMuvelet.h"
 #include "rental/Penztar.h"
 #include "seged/Ora.h"
 #include "seged/Seged.h"
@@ -19,8 +22,10 @@ bool VisszavetelMuvelet::betolt(QString* hiba)
 {
     m_tetelek.clear();
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT video, azon, video_nev, dat_visszakell, ido_visszakell, ar FROM video "
-                             "WHERE ugyfel = ? AND kint = 'I' ORDER BY video"));
+    q.prepare(QStringLiteral("SELECT video.video, video.azon, video.video_nev, video.dat_visszakell, "
+                             "video.ido_visszakell, video.ar, video.fiztip, fiztip.ora, video.arkat FROM video "
+                             "LEFT OUTER JOIN fiztip ON (video.fiztip = fiztip.fiztip) "
+                             "WHERE video.ugyfel = ? AND video.kint = 'I' ORDER BY video.video"));
     q.addBindValue(m_ugyfel);
     if (!q.exec())
         return hibaval(hiba, q.lastError().text());
@@ -32,6 +37,9 @@ bool VisszavetelMuvelet::betolt(QString* hiba)
         t.datVisszakell = data::toDate(q.value(3));
         t.idoVisszakell = data::toTime(q.value(4));
         t.ar = q.value(5).toDouble();
+        t.fiztip = q.value(6).toInt();
+        t.ora = q.value(7).toInt();
+        t.arkat = q.value(8).toInt();
         m_tetelek.append(t);
     }
     return true;
@@ -49,10 +57,73 @@ void VisszavetelMuvelet::potdij(int index, double osszeg)
         m_tetelek[index].potdij += osszeg;
 }
 
+bool VisszavetelMuvelet::javasol(const QDateTime& most, int turelemPerc, QString* hiba)
+{
+    QList<VisszavetelTetel> uj = m_tetelek;
+    for (VisszavetelTetel& t : uj) {
+        t.javaslat = VisszavetelTetel::Javaslat::Nincs;
+        t.idoszak = kesedelmiIdoszak(esedekesseg(t.datVisszakell, t.idoVisszakell), most, t.ora, turelemPerc);
+        t.idoszakAr = 0;
+        if (t.idoszak == 0)
+            continue;
+        bool van = false;
+        if (!tetelAr(t.fiztip, t.arkat, &t.idoszakAr, &van, hiba, m_db))
+            return false;
+        t.javaslat = van ? VisszavetelTetel::Javaslat::Javasolt : VisszavetelTetel::Javaslat::NincsAr;
+    }
+    m_tetelek = uj;
+    return true;
+}
+
+void VisszavetelMuvelet::javaslatElvet(int index)
+{
+    if (index >= 0 && index < m_tetelek.size() && m_tetelek[index].javaslat == VisszavetelTetel::Javaslat::Javasolt)
+        m_tetelek[index].javaslat = VisszavetelTetel::Javaslat::Elvetve;
+}
+
+void VisszavetelMuvelet::jelol(int index, bool jelolt)
+{
+    if (index >= 0 && index < m_tetelek.size())
+        m_tetelek[index].jelolt = jelolt;
+}
+
+int VisszavetelMuvelet::kodraJelol(const QString& beirt)
+{
+    const qint64 kod = data::beirtKod(beirt.trimmed());
+    if (kod <= 0)
+        return -1;
+    for (int i = 0; i < m_tetelek.size(); ++i)
+        if (m_tetelek[i].azon == kod) {
+            m_tetelek[i].jelolt = true;
+            return i;
+        }
+    return -1;
+}
+
+bool VisszavetelMuvelet::vanJelolt() const
+{
+    for (const VisszavetelTetel& t : m_tetelek)
+        if (t.jelolt)
+            return true;
+    return false;
+}
+
+QList<VisszavetelTetel> VisszavetelMuvelet::visszaveendo(int* maradKint) const
+{
+    const bool csakJelolt = vanJelolt();
+    QList<VisszavetelTetel> l;
+    for (const VisszavetelTetel& t : m_tetelek)
+        if (!csakJelolt || t.jelolt)
+            l.append(t);
+    if (maradKint)
+        *maradKint = int(m_tetelek.size() - l.size());
+    return l;
+}
+
 double VisszavetelMuvelet::fizetendo() const
 {
     double s = 0;
-    for (const VisszavetelTetel& t : m_tetelek)
+    for (const VisszavetelTetel& t : visszaveendo())
         s += t.fizetendo();
     return s;
 }
@@ -60,14 +131,15 @@ double VisszavetelMuvelet::fizetendo() const
 double VisszavetelMuvelet::potdijOsszesen() const
 {
     double s = 0;
-    for (const VisszavetelTetel& t : m_tetelek)
-        s += t.potdij;
+    for (const VisszavetelTetel& t : visszaveendo())
+        s += t.potdijOsszesen();
     return s;
 }
 
 bool VisszavetelMuvelet::elfogad(bool elorefizet, QString* hiba)
 {
-    if (m_tetelek.isEmpty())
+    const QList<VisszavetelTetel> vissza = visszaveendo();
+    if (vissza.isEmpty())
         return true;
     data::Tranzakcio t(m_db);
     if (!t.ok())
@@ -80,9 +152,9 @@ bool VisszavetelMuvelet::elfogad(bool elorefizet, QString* hiba)
                               "ido_kiadva = NULL, dat_visszakell = NULL, ido_visszakell = NULL, kolcsid = 0, "
                               "kint = 'N', ugyfel = 0, dat_vissza = ?, ido_vissza = ? "
                               "WHERE video = ? AND ugyfel = ? AND kint = 'I'"));
-    for (const VisszavetelTetel& tt : std::as_const(m_tetelek)) {
+    for (const VisszavetelTetel& tt : vissza) {
         const QDateTime most = ora::most();
-        ir.addBindValue(tt.potdij);
+        ir.addBindValue(tt.potdijOsszesen());
         ir.addBindValue(data::dbDate(most.date()));
         ir.addBindValue(data::dbTime(most.time()));
         ir.addBindValue(tt.video);

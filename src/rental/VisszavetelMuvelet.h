@@ -23,8 +23,24 @@ struct VisszavetelTetel {
     QDate datVisszakell;
     QTime idoVisszakell;
     double ar = 0;     // the stored price of the rental
-    double potdij = 0; // surcharges added in this take-back
-    double fizetendo() const { return ar + potdij; }
+    double potdij = 0; // surcharges typed in this take-back
+    int fiztip = 0;    // rental kind, its period in hours and the price category
+    int ora = 0;
+    int arkat = 0;
+
+    // The late fee proposed for the item (javasol()): the periods begun
+    // since the due moment times the period's price. It counts as a
+    // surcharge until the operator removes it.
+    enum class Javaslat { Nincs, Javasolt, NincsAr, Elvetve };
+    Javaslat javaslat = Javaslat::Nincs;
+    int idoszak = 0;       // periods begun, when the item is late past the grace
+    double idoszakAr = 0;  // the price of one period
+    double javasolt() const { return javaslat == Javaslat::Javasolt ? idoszak * idoszakAr : 0; }
+
+    bool jelolt = false; // ticked as brought back (a code typed or scanned)
+
+    double potdijOsszesen() const { return potdij + javasolt(); }
+    double fizetendo() const { return ar + potdijOsszesen(); }
 };
 
 // The take-back's list is marked late by the one rule of the data layer.
@@ -44,14 +60,33 @@ public:
     // Adds a surcharge (negative: a discount) to the item at `index`.
     void potdij(int index, double osszeg);
 
-    double fizetendo() const;     // prices with surcharges
+    // Proposes the late fee of every item late at `most` by more than
+    // `turelemPerc` minutes (its rental kind's price for its price category,
+    // once per period begun); an item whose pair has no price gets none and
+    // is marked so. False with the reason when a price cannot be read: then
+    // no item carries a proposal.
+    bool javasol(const QDateTime& most, int turelemPerc, QString* hiba = nullptr);
+    // Removes the proposal of the item at `index` (typed surcharges stay).
+    void javaslatElvet(int index);
+
+    // Ticks the item at `index` as brought back, or clears the tick.
+    void jelol(int index, bool jelolt);
+    // The item whose code a search box entry means (a label scan included),
+    // ticked; its index, or -1 when no listed item has that code.
+    int kodraJelol(const QString& beirt);
+    bool vanJelolt() const;
+    // What "Elfogad" takes back: the ticked items when any is ticked, else
+    // every listed item; `maradKint` gets how many listed items stay out.
+    QList<VisszavetelTetel> visszaveendo(int* maradKint = nullptr) const;
+
+    double fizetendo() const;     // prices with surcharges of what is taken back
     double potdijOsszesen() const;
 
-    // Puts the listed items back in the shop (rental fields emptied, price
+    // Puts the items to take back (visszaveendo()) back in the shop (rental fields emptied, price
     // with surcharges kept, moment of return recorded) and books the money:
     // the payable sum when rentals are paid at return, else (`elorefizet`)
-    // the surcharges when they are not 0. One transaction; an empty list
-    // writes nothing.
+    // the surcharges when they are not 0. The others stay out as they
+    // were. One transaction; an empty list writes nothing.
     bool elfogad(bool elorefizet, QString* hiba);
 
 private:

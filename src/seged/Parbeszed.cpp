@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kz::seged {
 
@@ -16,8 +17,28 @@ QFileDialog* build(QWidget* owner, const FajlKerdes& k, QFileDialog::AcceptMode 
         d->setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!k.szuro.isEmpty())
         d->setNameFilter(k.szuro);
-    if (!k.kiterjesztes.isEmpty())
+    if (!k.kiterjesztes.isEmpty()) {
         d->setDefaultSuffix(k.kiterjesztes);
+        // A bare name gets the suffix of the file type chosen in the dialog.
+        QObject::connect(d, &QFileDialog::filterSelected, d, [d, k](const QString& szuro) {
+            static const QRegularExpression minta(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+            const QRegularExpressionMatch m = minta.match(szuro);
+            const QString uj = m.hasMatch() ? m.captured(1) : QString();
+            d->setDefaultSuffix(uj.isEmpty() ? k.kiterjesztes : uj);
+            // A name already typed with another type's suffix takes the chosen one.
+            const QString nev = QFileInfo(d->selectedFiles().value(0)).fileName();
+            const QString regi = QFileInfo(nev).suffix();
+            if (!uj.isEmpty() && !regi.isEmpty() && regi.compare(uj, Qt::CaseInsensitive) != 0
+                && d->nameFilters().join(QLatin1Char(' ')).contains(QStringLiteral("*.") + regi, Qt::CaseInsensitive))
+                d->selectFile(QFileInfo(nev).completeBaseName() + QLatin1Char('.') + uj);
+        });
+        for (const QString& szuro : d->nameFilters())
+            if (szuro.contains(QStringLiteral("*.") + k.kiterjesztes + QLatin1Char(')'))
+                || szuro.contains(QStringLiteral("*.") + k.kiterjesztes + QLatin1Char(' '))) {
+                d->selectNameFilter(szuro);
+                break;
+            }
+    }
     const QFileInfo fi(k.javaslat);
     if (fi.isDir()) {
         d->setDirectory(k.javaslat);
@@ -36,7 +57,7 @@ public:
         std::unique_ptr<QFileDialog> d(build(owner, k, QFileDialog::AcceptSave));
         if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty())
             return {};
-        return kiterjesztessel(d->selectedFiles().first(), k.kiterjesztes);
+        return kiterjesztessel(d->selectedFiles().first(), d->defaultSuffix());
     }
     QString megnyitas(QWidget* owner, const FajlKerdes& k) override
     {

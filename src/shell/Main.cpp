@@ -14,6 +14,7 @@
 #include "reports/chMegoszlas.h"
 #include "reports/rptLista.h"
 #include "reports/rptLista2.h"
+#include "reports/rptKesedelmes.h"
 #include "reports/rptLista3.h"
 #include "reports/rptLista4.h"
 #include "masterdata/TorzsArkat.h"
@@ -43,6 +44,7 @@
 #include "rental/KolcsonzesMuvelet.h"
 #include "rental/Tortenet.h"
 #include "rental/TorzsUgyfel.h"
+#include "rental/UgyfelFigyelmeztetes.h"
 #include "rental/VisszaVesz.h"
 #include "csv/Hatarolt.h"
 #include "tools/Keres.h"
@@ -231,6 +233,7 @@ void Tfrm_Main::akciokLetrehozasa()
     a(aNyomKiadLejart, "aNyomKiadLejart", "Nyomtatások", "Kiadott, és lejárt tételek", nincs, 35);
     a(aNyomBentlevo, "aNyomBentlevo", "Nyomtatások", "Bentlévő tételek", nincs, 36);
     a(aNyomOsszesKolcs, "aNyomOsszesKolcs", "Nyomtatások", "Összes tétel kölcsönzések száma szerint", nincs, 37);
+    a(aNyomKesedelmes, "aNyomKesedelmes", "Nyomtatások", "Késedelmes ügyfelek", nincs, 35);
     // Its Ctrl+P belongs to aNyomtat: it is on no menu or bar, so the key never reaches it.
     a(aNyomTeljes, "aNyomTeljes", "Nyomtatások", "Teljes lista", QKeySequence(Qt::CTRL | Qt::Key_P), 6);
     a(aChMegoszlas, "aChMegoszlas", "Nyomtatások", "Kölcsönzések megoszlása műfaj szerint", nincs, 38);
@@ -364,7 +367,7 @@ void Tfrm_Main::menukLetrehozasa()
     menu(QStringLiteral("Kölcsönzés"), {aKolcsonoz, aVisszavesz, nullptr, aKassza, nullptr, aTortenet});
     menu(QStringLiteral("Eszközök"), {aVKod});
     menu(QStringLiteral("Nyomtatások"), {aNyomtat, aNyomKiadva, aNyomKiadLejart, aNyomBentlevo, aNyomOsszesKolcs,
-                                         nullptr, aChMegoszlas, aChBevKiad});
+                                         aNyomKesedelmes, nullptr, aChMegoszlas, aChBevKiad});
     menu(QStringLiteral("Rendszer"), {aFelhasznalo, nullptr, aSQL, aArchival, nullptr, aBeallit});
     menu(QStringLiteral("Súgó"),
          {aSugo, nullptr, aFontos, aLevel, aHonlap, aUjdonsag, nullptr, aNevjegy});
@@ -484,6 +487,7 @@ void Tfrm_Main::parancsokBekotese()
         connect(teljes, &QAction::triggered, this, [this] { PrintRptLista(this); });
     connect(aNyomKiadva, &QAction::triggered, this, [this] { PrintRptLista2(false, this); });
     connect(aNyomKiadLejart, &QAction::triggered, this, [this] { PrintRptLista2(true, this); });
+    connect(aNyomKesedelmes, &QAction::triggered, this, [this] { PrintRptKesedelmes(this); });
     connect(aNyomBentlevo, &QAction::triggered, this, [this] { PrintRptLista3(this); });
     connect(aNyomOsszesKolcs, &QAction::triggered, this, [this] { PrintRptLista4(this); });
     connect(aVKod, &QAction::triggered, this, [this] { ShowVKod(this); });
@@ -518,6 +522,10 @@ void Tfrm_Main::parancsokBekotese()
         const int ugyfel = ShowTorzsUgyfel(-1, true, this);
         if (ugyfel <= 0) // declined, or accepted in an empty list: nobody to rent to
             return;
+        if (!rental::kolcsonozhet(ugyfel, Beallitasok.lejarttilt, ora::most(), &hiba)) {
+            HibaUzenet(hiba, this);
+            return;
+        }
         QString fiztipNev;
         int ora = 0;
         const int fiztip = ShowTorzsFizTipOra(-1, true, fiztipNev, ora, this);

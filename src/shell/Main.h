@@ -86,6 +86,7 @@ public:
     QAction* aNyomKiadLejart;
     QAction* aNyomBentlevo;
     QAction* aNyomOsszesKolcs;
+    QAction* aNyomKesedelmes;
     QAction* aNyomTeljes;
     QAction* aChMegoszlas;
     QAction* aChBevKiad;

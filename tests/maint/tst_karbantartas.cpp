@@ -33,6 +33,20 @@ QStringList oszlopok(const QString& mappa, const QString& tabla)
     return out;
 }
 
+QString ertek(const QString& mappa, const QString& sql)
+{
+    QString hiba;
+    if (!data::megnyit(mappa, &hiba, "olvas"))
+        return hiba;
+    QString out;
+    {
+        QSqlQuery q(QSqlDatabase::database("olvas", false));
+        out = q.exec(sql) && q.next() ? q.value(0).toString() : q.lastError().text();
+    }
+    data::bezar("olvas");
+    return out;
+}
+
 // Everything a command tells, in order; each message also says whether the
 // database was still held when it came.
 struct Naplo {
@@ -115,6 +129,14 @@ void TstKarbantartas::upgradeAddsMissingFields_data()
                                                     "ALTER TABLE beallit DROP COLUMN elorefizet"}
                                      << QStringList{"fiztip.ora", "beallit.elorefizet"} << QStringList() << kesz;
     QTest::newRow("mai szerkezet") << QStringList() << QStringList() << QStringList() << kesz;
+    // The counter settings of this version: added switched off.
+    QTest::newRow("pult beállítások nélkül")
+        << QStringList{"ALTER TABLE beallit DROP COLUMN ugyfeljelzes", "ALTER TABLE beallit DROP COLUMN lejarttilt",
+                       "ALTER TABLE beallit DROP COLUMN kesdijjavasol", "ALTER TABLE beallit DROP COLUMN kesdijturelem",
+                       "ALTER TABLE beallit DROP COLUMN olvasovissza"}
+        << QStringList{"beallit.ugyfeljelzes", "beallit.lejarttilt", "beallit.kesdijjavasol", "beallit.kesdijturelem",
+                       "beallit.olvasovissza"}
+        << QStringList() << kesz;
     // The other table is still upgraded; the outcome says the run is unfinished.
     QTest::newRow("hiányzó tábla") << QStringList{"DROP TABLE fiztip", "ALTER TABLE beallit DROP COLUMN elorefizet"}
                                     << QStringList{"beallit.elorefizet"} << QStringList{"fiztip"}
@@ -145,6 +167,10 @@ void TstKarbantartas::upgradeAddsMissingFields()
     QCOMPARE(n.sorok, vart);
     QVERIFY(oszlopok(db.mappa(), "beallit").contains("elorefizet"));
     QCOMPARE(oszlopok(db.mappa(), "fiztip").contains("ora"), !hibasTablak.contains("fiztip"));
+    if (hibasTablak.isEmpty())
+        QCOMPARE(ertek(db.mappa(), "SELECT ugyfeljelzes || lejarttilt || kesdijjavasol || kesdijturelem || "
+                                   "olvasovissza FROM beallit"),
+                 QString("NNN0N"));
 }
 
 void TstKarbantartas::refusedFolderRunsNoStep()

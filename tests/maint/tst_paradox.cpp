@@ -50,7 +50,8 @@ QMap<QString, Sorok> adatok()
 {
     QMap<QString, Sorok> a;
     a["arkat"] = {{1, "Új film"}, {2, "Régi"}, {5, ures}};
-    a["beallit"] = {{1, "I", 1500.5, 2800.0, 5000.0, "N", "Köszönjük, hogy nálunk kölcsönzött!", "I"}};
+    a["beallit"] = {{1, "I", 1500.5, 2800.0, 5000.0, "N", "Köszönjük, hogy nálunk kölcsönzött!", "I", "I", "N", "I",
+                     10, "I"}};
     a["cassa"] = {{1, "B", d(2024, 2, 29), 7, 1200.0, 1200.0, "202402"},
                   {2, "K", d(2024, 3, 1), ures, -300.25, 899.75, ures}};
     a["cassatip"] = {{"B", "Bevétel", 1}, {"K", "Kiadás", -1}};
@@ -332,7 +333,9 @@ void TstParadox::upgradesOlderStructure()
 {
     QTemporaryDir dir;
     Irasmod mod;
-    mod.kihagy = QStringList{"fiztip.ora", "beallit.elorefizet"};
+    mod.kihagy = QStringList{"fiztip.ora",          "beallit.elorefizet",    "beallit.ugyfeljelzes",
+                             "beallit.lejarttilt",  "beallit.kesdijjavasol", "beallit.kesdijturelem",
+                             "beallit.olvasovissza"};
     QVERIFY(irParadox(dir.path(), mod));
     const QString cel = dir.path() + "/Data";
     const AtvetelEredmeny e = ParadoxAtvesz(dir.path(), cel);
@@ -347,11 +350,16 @@ void TstParadox::upgradesOlderStructure()
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("N"));
     QCOMPARE(q.value(1).toString(), QString("Köszönjük, hogy nálunk kölcsönzött!"));
+    // The counter additions came later still: switched off.
+    QVERIFY(q.exec("SELECT ugyfeljelzes || lejarttilt || kesdijjavasol || kesdijturelem || olvasovissza FROM beallit"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("NNN0N"));
     q = QSqlQuery();
     data::bezar();
     const QString jelentes = AtvetelJelentes(e);
     QVERIFY(jelentes.contains("fiztip.DB: 4 sor olvasva, 4 sor átírva\r\n   - régi szerkezet: ora"));
     QVERIFY(jelentes.contains("beallit.DB: 1 sor olvasva, 1 sor átírva\r\n   - régi szerkezet: elorefizet"));
+    QVERIFY(jelentes.contains("új beállítás kikapcsolva: olvasovissza"));
 }
 
 void TstParadox::refusesAndLeavesNothing_data()

@@ -4,6 +4,7 @@
 #include "common/Teszt.h"
 
 #include "data/Beall.h"
+#include "data/Ini.h"
 #include "masterdata/Beallit.h"
 
 #include <QApplication>
@@ -74,7 +75,11 @@ private slots:
             QStringList lapok;
             for (int i = 0; i < d->PageControl1->count(); ++i)
                 lapok << d->PageControl1->tabText(i);
-            QCOMPARE(lapok, (QStringList{"Általános", "Tagdíjak", "Kölcsönzés"}));
+            QCOMPARE(lapok, (QStringList{"Általános", "Tagdíjak", "Kölcsönzés", "Pult"}));
+            // The counter additions are off in a new database.
+            for (QCheckBox* c : {d->DBCheckBox4, d->DBCheckBox5, d->DBCheckBox6, d->DBCheckBox7})
+                QVERIFY(!c->isChecked());
+            QCOMPARE(d->DBEdit4->text(), QStringLiteral("0"));
             QCOMPARE(d->Edit2->text(), QStringLiteral("/adat"));
             QCOMPARE(d->Edit1->text(), QStringLiteral("/mentes"));
             QVERIFY(d->DBCheckBox1->isChecked());
@@ -132,6 +137,45 @@ private slots:
         });
         QCOMPARE(u.szovegek(), QStringList{kUjraindit});
         QCOMPARE(db->ertek(kSor).toString(), QStringLiteral("N/1200.0/2000.5/4000.0/N/I/Viszontlátásra"));
+    }
+
+    // The counter additions: stored on OK and read at the next start; a
+    // grace time that is no whole number of minutes is refused.
+    void pultBeallitasok()
+    {
+        teszt::UzenetFelvevo u;
+        dialogban([&](Tfrm_Beallit* d) {
+            d->DBCheckBox4->setChecked(true);
+            d->DBCheckBox6->setChecked(true);
+            d->DBCheckBox7->setChecked(true);
+            d->DBEdit4->setText("2,5");
+            d->btnOK->click();
+            QVERIFY(d->isVisible());
+            QCOMPARE(u.szovegek(), QStringList{QStringLiteral("Hiányos, vagy hibás adatmegadás\n"
+                                                              "A(z) „türelmi idő (perc)” mezőbe csak egész szám írható.")});
+            d->DBEdit4->setText("20");
+            d->btnOK->click();
+            QVERIFY(!d->isVisible());
+        });
+        QCOMPARE(db->ertek("SELECT ugyfeljelzes || lejarttilt || kesdijjavasol || kesdijturelem || olvasovissza "
+                           "FROM beallit").toString(),
+                 QStringLiteral("INI20I"));
+        TBeall b;
+        QString hiba;
+        QVERIFY2(beallitBeolvas(b, db->db(), &hiba), qPrintable(hiba));
+        QVERIFY(b.ugyfeljelzes && !b.lejarttilt && b.kesdijjavasol && b.olvasovissza);
+        QCOMPARE(b.kesdijturelem, 20);
+    }
+
+    // A database of the previous version lacks the fields: the start is
+    // refused with the way out, not run with made-up values.
+    void regiAdatbazis()
+    {
+        QVERIFY(db->exec("ALTER TABLE beallit DROP COLUMN olvasovissza"));
+        TBeall b;
+        QString hiba;
+        QVERIFY(!beallitBeolvas(b, db->db(), &hiba));
+        QVERIFY2(hiba.contains("olvasovissza") && hiba.contains("Verzióváltás"), qPrintable(hiba));
     }
 
     // Enter on a check box moves to the next control; it does not end the dialog.

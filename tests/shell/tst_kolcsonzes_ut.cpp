@@ -377,6 +377,12 @@ void TstKolcsonzesUt::badInput_data()
     QTest::newRow("customer chooser closed") << "ugyfel-bezar" << QStringList{} << 1;
     QTest::newRow("customer chooser accepted empty") << "ugyfel-ures" << QStringList{} << 1;
     QTest::newRow("rental kind chooser closed") << "fiztip-bezar" << QStringList{} << 2;
+    // The shop's "Lejárt tagsággal nem kölcsönözhet": refused before the rental kind is asked.
+    QTest::newRow("expired member refused")
+        << "lejart-tilt"
+        << QStringList{"Az ügyfél tagsága 2026.05.01 óta lejárt.\nLejárt tagsággal nem kölcsönözhet: előbb fizesse be "
+                       "a tagdíjat."}
+        << 1;
     QTest::newRow("item chooser closed, item removed, empty accept") << "ures-kolcsonzes" << QStringList{} << 4;
     QTest::newRow("rental cancelled") << "megsem" << QStringList{} << 4;
     QTest::newRow("surcharge not a number, take-back cancelled")
@@ -402,6 +408,10 @@ void TstKolcsonzesUt::badInput()
         t.exec("DELETE FROM ugyfel");
     if (eset == "ures-register")
         t.exec("DELETE FROM video");
+    if (eset == "lejart-tilt") {
+        t.exec("UPDATE beallit SET lejarttilt = 'I'");
+        t.exec(QString("UPDATE ugyfel SET dijfizetve = '2026-05-01' WHERE ugyfel = %1").arg(b.anna));
+    }
     const QString elotte = sor(t, "SELECT GROUP_CONCAT(x, ';') FROM (SELECT video || kint || ugyfel || kolcsid || "
                                   "IFNULL(fiztip, '') || IFNULL(ar, '') AS x FROM video ORDER BY video) AS s")
                            + cassaSorok(t);
@@ -430,6 +440,10 @@ void TstKolcsonzesUt::badInput()
     } else if (eset == "fiztip-bezar") {
         QVERIFY(w.lokal(b.alien));
         ugyfelValaszt(7, [] { ablakban<Tfrm_Torzs>([](Tfrm_Torzs* d) { d->aBezar->trigger(); }); });
+        w.aKolcsonoz->trigger();
+    } else if (eset == "lejart-tilt") {
+        QVERIFY(w.lokal(b.alien));
+        ugyfelValaszt(7);
         w.aKolcsonoz->trigger();
     } else if (eset == "ures-kolcsonzes") {
         kolcsonoz(w, b.alien, 7, [](Tfrm_Kolcsonzes* d) {

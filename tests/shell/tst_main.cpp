@@ -376,6 +376,7 @@ void TstMain::commandTable_data()
     sor("aNyomKiadLejart", "Nyomtatások", "Kiadott, és lejárt tételek");
     sor("aNyomBentlevo", "Nyomtatások", "Bentlévő tételek");
     sor("aNyomOsszesKolcs", "Nyomtatások", "Összes tétel kölcsönzések száma szerint");
+    sor("aNyomKesedelmes", "Nyomtatások", "Késedelmes ügyfelek");
     sor("aNyomTeljes", "Nyomtatások", "Teljes lista", QKeySequence(Qt::CTRL | Qt::Key_P));
     sor("aChMegoszlas", "Nyomtatások", "Kölcsönzések megoszlása műfaj szerint");
     sor("aChBevKiad", "Nyomtatások", "Bevételek alakulása");
@@ -420,7 +421,7 @@ void TstMain::menusAndBars()
         {"Kölcsönöz", "Visszavesz", "-", "Kassza", "-", "Történet"},
         {"Vonalkód nyomtatás"},
         {"Nyomtat", "Kiadott tételek", "Kiadott, és lejárt tételek", "Bentlévő tételek",
-         "Összes tétel kölcsönzések száma szerint", "-", "Kölcsönzések megoszlása műfaj szerint", "Bevételek alakulása"},
+         "Összes tétel kölcsönzések száma szerint", "Késedelmes ügyfelek", "-", "Kölcsönzések megoszlása műfaj szerint", "Bevételek alakulása"},
         {"Felhasználók", "-", "Szabad lekérdezés", "Adatbázis archiválás", "-", "Beállítások"},
         {"Súgó", "-", "Fontos információk", "Levélküldés Kelmornak", "Kelmor honlapja", "Újdonságok az Interneten", "-",
          "Névjegy"}};

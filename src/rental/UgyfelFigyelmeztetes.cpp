@@ -1,0 +1,90 @@
+#include "rental/UgyfelFigyelmeztetes.h"
+
+#include "data/Ertek.h"
+#include "data/Kesedelem.h"
+#include "seged/Seged.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace kz::rental {
+
+QString UgyfelFigyelmeztetes::szoveg() const
+{
+    QStringList s;
+    if (tagsagLejart)
+        s << (tagsagVege.isValid()
+                  ? QStringLiteral("Lejárt tagság: %1 óta").arg(seged::datumSzoveg(tagsagVege))
+                  : QStringLiteral("Lejárt tagság: tagdíjat még nem fizetett"));
+    if (kint > 0)
+        s << QStringLiteral("Kint lévő tételek: %1 db").arg(kint);
+    if (kesik > 0)
+        s << QStringLiteral("Késésben: %1 db, a leghosszabb %2 késésben").arg(kesik).arg(data::kesesSzoveg(leghosszabbKesesMp));
+    return s.join(QLatin1Char('\n'));
+}
+
+bool UgyfelFigyelmeztetes::olvas(int ugyfel, const QDateTime& most, UgyfelFigyelmeztetes* f, QString* hiba,
+                                 const QSqlDatabase& d)
+{
+    *f = UgyfelFigyelmeztetes();
+    QSqlQuery q(d);
+    q.prepare(QStringLiteral("SELECT dijfizetve FROM ugyfel WHERE ugyfel = ?"));
+    q.addBindValue(ugyfel);
+    if (!q.exec()) {
+        if (hiba)
+            *hiba = q.lastError().text();
+        return false;
+    }
+    if (!q.next()) {
+        if (hiba)
+            *hiba = QStringLiteral("Az ügyfél nem található.");
+        return false;
+    }
+    // The register's rule: the membership holds while today is before the paid-until day.
+    f->tagsagVege = data::toDate(q.value(0));
+    f->tagsagLejart = !f->tagsagVege.isValid() || !(most.date() < f->tagsagVege);
+    q.finish();
+
+    q.prepare(QStringLiteral("SELECT dat_visszakell, ido_visszakell FROM video WHERE ugyfel = ? AND kint = 'I'"));
+    q.addBindValue(ugyfel);
+    if (!q.exec()) {
+        if (hiba)
+            *hiba = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        ++f->kint;
+        const QDate dat = data::toDate(q.value(0));
+        const QTime ido = data::toTime(q.value(1));
+        if (!data::kesik(dat, ido, most))
+            continue;
+        ++f->kesik;
+        f->leghosszabbKesesMp = qMax(f->leghosszabbKesesMp, data::kesesMp(dat, ido, most));
+    }
+    return true;
+}
+
+bool kolcsonozhet(int ugyfel, bool lejartTilt, const QDateTime& most, QString* uzenet, const QSqlDatabase& d)
+{
+    if (!lejartTilt)
+        return true;
+    UgyfelFigyelmeztetes f;
+    QString hiba;
+    if (!UgyfelFigyelmeztetes::olvas(ugyfel, most, &f, &hiba, d)) {
+        if (uzenet)
+            *uzenet = QStringLiteral("Az ügyfél tagsága nem olvasható, a kölcsönzés nem indul.\n") + hiba;
+        return false;
+    }
+    if (!f.tagsagLejart)
+        return true;
+    if (uzenet)
+        *uzenet = (f.tagsagVege.isValid()
+                       ? QStringLiteral("Az ügyfél tagsága %1 óta lejárt.").arg(seged::datumSzoveg(f.tagsagVege))
+                       : QStringLiteral("Az ügyfél még nem fizetett tagdíjat."))
+                  + QStringLiteral("\nLejárt tagsággal nem kölcsönözhet: előbb fizesse be a tagdíjat.");
+    return false;
+}
+
+} // namespace kz::rental
