@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   libqscintilla2-qt6-dev
   libsqlite3-dev sqlite3
+  libicu-dev
   libzip-dev zipcmp unzip
   libzint-dev
   libsodium-dev

@@ -276,6 +276,9 @@ bool SqliteEngine::prepareConnection(QSqlDatabase& db, QString* error) const
             *error = QString::fromUtf8(sqlite3_errmsg(handle));
         return false;
     }
+    // Name indexes built in another order are rebuilt; a database where that
+    // fails (damaged, busy) still opens, so that the repair can reach it.
+    hun::sqliteAlign(handle);
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     return true;
