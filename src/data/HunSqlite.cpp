@@ -40,10 +40,11 @@ void closeHu(void* collator) { closeCollator(static_cast<UCollator*>(collator));
 
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-int userVersion(sqlite3* db, int* value)
+// The first column of the first row of `sql`.
+int intValue(sqlite3* db, const char* sql, int* value)
 {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
@@ -54,6 +55,8 @@ int userVersion(sqlite3* db, int* value)
     const int fin = sqlite3_finalize(st);
     return rc == SQLITE_OK ? fin : rc;
 }
+
+int userVersion(sqlite3* db, int* value) { return intValue(db, "PRAGMA user_version", value); }
 
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -127,6 +130,12 @@ int sqliteAlign(sqlite3* db)
     int found = 0;
     int rc = userVersion(db, &found);
     if (rc != SQLITE_OK || found == mark)
+        return rc;
+    // A database without name columns (a new, empty one, or not the
+    // program's) is left untouched: nothing in it is in the order.
+    int hasNames = 0;
+    rc = intValue(db, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE instr(sql, 'COLLATE HU') > 0)", &hasNames);
+    if (rc != SQLITE_OK || !hasNames)
         return rc;
     // Another program may have rebuilt them meanwhile: look again under the
     // write lock.

@@ -22,11 +22,13 @@ int sqliteRegister(sqlite3* db);
 int sqliteOrderMark();
 
 // Brings the name indexes of `db`, on which sqliteRegister() has run, into
-// the order: when the database's mark is not the order's, rebuilds every
-// index with the collation HU and stores the order's mark, in one write
-// transaction. A read-only connection, or one inside a transaction, is left
-// as it is. An SQLite result code; on an error the database is unchanged and
-// the next connection tries again.
+// the order: when the database has name columns (collation HU) and its mark
+// is not the order's, rebuilds every index with the collation HU and stores
+// the order's mark, in one write transaction. A read-only connection, one
+// inside a transaction, and a database without name columns are left as
+// they are (a new database stores the mark as its tables are created). An
+// SQLite result code; on an error the database is unchanged and the next
+// connection tries again.
 int sqliteAlign(sqlite3* db);
 
 } // namespace kz::data::hun

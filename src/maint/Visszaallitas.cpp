@@ -35,8 +35,10 @@ QString ellenoriz(const QString& fajl)
     QString hiba;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nev);
+        // Opened for writing: the unpacked copy is the program's alone, and
+        // an archive from before the present name order gets its name
+        // indexes rebuilt in it here, before they are checked.
         d.setDatabaseName(fajl);
-        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         const data::Engine& e = data::Engine::of(d);
         QStringList gondok;
         if (!d.open()) {
