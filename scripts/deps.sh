@@ -10,6 +10,7 @@ PACKAGES=(
   libqscintilla2-qt6-dev
   libsqlite3-dev sqlite3
   libpq-dev postgresql postgresql-contrib
+  libicu-dev
   libzip-dev zipcmp unzip
   libzint-dev
   libsodium-dev

@@ -2,6 +2,7 @@
 
 #include "data/Engine.h"
 #include "data/Ertek.h"
+#include "data/HunSqlite.h"
 #include "data/Jelszo.h"
 #include "data/Schema.h"
 #include "data/SqliteEngine.h"
@@ -93,6 +94,20 @@ bool& csakOlvasvaJelzo()
     static bool igen = false;
     return igen;
 }
+} // namespace
+
+namespace {
+
+// Marks a new SQLite database with the order its name indexes were built
+// in, so that opening it does not rebuild them.
+void rendJelol(const QSqlDatabase& d)
+{
+    const QVariant h = d.driver() ? d.driver()->handle() : QVariant();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        if (sqlite3* kezelo = *static_cast<sqlite3* const*>(h.data()))
+            hun::sqliteAlign(kezelo);
+}
+
 } // namespace
 
 void csakOlvasvaNyit(bool igen) { csakOlvasvaJelzo() = igen; }
@@ -190,6 +205,8 @@ bool letrehoz(const Kapcsolat& k, const QString& adminJelszo, QString* hiba, con
             ok = ok && exec(q, QStringLiteral("COMMIT"), &err);
             if (!ok)
                 q.exec(QStringLiteral("ROLLBACK"));
+            else
+                rendJelol(d);
         }
         d.close();
     }

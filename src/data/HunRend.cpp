@@ -1,252 +1,460 @@
 #include "data/HunRend.h"
 
+#include <QList>
+
+#include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
+#include <unicode/uset.h>
+
 #include <algorithm>
-#include <array>
-#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace kz::data::hun {
 
 namespace {
 
-struct Weight {
-    uint32_t primary;
-    uint16_t secondary;
-    uint8_t tertiary;
+struct CollatorCloser {
+    void operator()(UCollator* c) const { ucol_close(c); }
 };
+using Collator = std::unique_ptr<UCollator, CollatorCloser>;
 
-constexpr char32_t kTableSize = 0x250; // Latin-1 and Latin Extended-A/B
-
-Weight computeWeight(char32_t cp)
+// The Hungarian collator every user clones; opened once and only read.
+const UCollator* base()
 {
-    const char32_t lower = QChar::toLower(cp);
-    const uint8_t tertiary = lower != cp ? 1 : 0;
-    char32_t base = lower;
-    if (lower >= 0x80) {
-        const QString d = QChar(char16_t(lower)).decomposition();
-        if (!d.isEmpty() && QChar(char16_t(lower)).decompositionTag() == QChar::Canonical)
-            base = d.at(0).unicode();
-    }
-    uint32_t sub = 0;
-    if (lower == 0xF6 || lower == 0x151 || lower == 0xFC || lower == 0x171)
-        sub = 1; // ö, ő, ü, ű are letters of their own after o and u
-    uint16_t secondary = 0;
-    if (lower != base) {
-        if (lower < 0x100)
-            secondary = uint16_t(lower - 0xBF);
-        else
-            secondary = uint16_t(65 + (lower - 0x100));
-    }
-    return {uint32_t(base) * 4 + sub, secondary, tertiary};
-}
-
-const std::array<Weight, kTableSize>& table()
-{
-    static const std::array<Weight, kTableSize> t = [] {
-        std::array<Weight, kTableSize> w{};
-        for (char32_t c = 0; c < kTableSize; ++c)
-            w[c] = computeWeight(c);
-        return w;
-    }();
-    return t;
-}
-
-inline Weight weight(char32_t cp)
-{
-    if (cp < kTableSize)
-        return table()[cp];
-    const char32_t lower = QChar::toLower(cp);
-    return {uint32_t(lower) * 4, 0, uint8_t(lower != cp ? 1 : 0)};
-}
-
-// For each code point of the table, the least one of equal first level.
-const std::array<char32_t, kTableSize>& leastTable()
-{
-    static const std::array<char32_t, kTableSize> t = [] {
-        std::array<char32_t, kTableSize> least{};
-        for (char32_t c = 0; c < kTableSize; ++c) {
-            least[c] = c;
-            const Weight w = weight(c);
-            for (char32_t d = 0; d < kTableSize; ++d) {
-                const Weight v = weight(d);
-                if (v.primary != w.primary)
-                    continue;
-                const Weight cur = weight(least[c]);
-                if (v.secondary < cur.secondary || (v.secondary == cur.secondary && v.tertiary < cur.tertiary))
-                    least[c] = d;
-            }
+    static UCollator* const c = [] {
+        UErrorCode st = U_ZERO_ERROR;
+        UCollator* out = ucol_open("hu", &st);
+        if (U_FAILURE(st)) {
+            ucol_close(out);
+            return static_cast<UCollator*>(nullptr);
         }
-        return least;
+        return out;
     }();
-    return t;
+    return c;
 }
 
-// Decodes one UTF-8 code point; malformed bytes are taken one by one.
-inline char32_t nextUtf8(const unsigned char*& p, const unsigned char* end)
+UCollator* cloneBase(UCollationStrength strength)
 {
-    const unsigned char c = *p++;
-    if (c < 0x80)
-        return c;
-    int extra = 0;
-    char32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-    else return c;
-    if (end - p < extra)
-        return c;
-    for (int i = 0; i < extra; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return c;
-        cp = (cp << 6) | (p[i] & 0x3F);
+    if (!base())
+        return nullptr;
+    UErrorCode st = U_ZERO_ERROR;
+    UCollator* c = ucol_clone(base(), &st);
+    if (U_FAILURE(st)) {
+        ucol_close(c);
+        return nullptr;
     }
-    p += extra;
-    return cp;
+    ucol_setStrength(c, strength);
+    return c;
 }
 
-template <typename NextA, typename NextB>
-int compareWith(NextA nextA, NextB nextB)
+// This thread's collators: the full order, and one that sees only letters
+// (first level).
+UCollator* own()
 {
-    int secondary = 0, tertiary = 0;
-    for (;;) {
-        char32_t ca, cb;
-        const bool hasA = nextA(ca), hasB = nextB(cb);
-        if (!hasA || !hasB) {
-            if (hasA != hasB)
-                return hasA ? 1 : -1;
-            break;
-        }
-        if (ca == cb)
-            continue;
-        const Weight wa = weight(ca), wb = weight(cb);
-        if (wa.primary != wb.primary)
-            return wa.primary < wb.primary ? -1 : 1;
-        if (!secondary && wa.secondary != wb.secondary)
-            secondary = wa.secondary < wb.secondary ? -1 : 1;
-        if (!tertiary && wa.tertiary != wb.tertiary)
-            tertiary = wa.tertiary < wb.tertiary ? -1 : 1;
-    }
-    return secondary ? secondary : tertiary;
+    thread_local const Collator c(cloneBase(UCOL_DEFAULT_STRENGTH));
+    return c.get();
 }
 
-struct Utf16Reader {
-    const QChar* p;
-    const QChar* end;
-    bool operator()(char32_t& out)
-    {
-        if (p == end)
-            return false;
-        char16_t c = (p++)->unicode();
-        if (QChar::isHighSurrogate(c) && p != end && p->isLowSurrogate())
-            out = QChar::surrogateToUcs4(c, (p++)->unicode());
-        else
-            out = c;
+UCollator* firstLevel()
+{
+    thread_local const Collator c(cloneBase(UCOL_PRIMARY));
+    return c.get();
+}
+
+int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+int byteOrder(const char* a, int lenA, const char* b, int lenB)
+{
+    const int m = std::memcmp(a, b, size_t(std::min(lenA, lenB)));
+    return m ? sign(m) : sign(lenA - lenB);
+}
+
+// Code point order, which is the UTF-8 byte order.
+int codePointOrder(const QString& a, const QString& b)
+{
+    const QList<uint> ua = a.toUcs4(), ub = b.toUcs4();
+    const auto m = std::mismatch(ua.cbegin(), ua.cend(), ub.cbegin(), ub.cend());
+    if (m.first != ua.cend() && m.second != ub.cend())
+        return *m.first < *m.second ? -1 : 1;
+    return sign(int(ua.size() - ub.size()));
+}
+
+int collate(const UCollator* c, const QString& a, const QString& b)
+{
+    if (!c)
+        return 0;
+    return sign(ucol_strcoll(c, reinterpret_cast<const UChar*>(a.utf16()), int32_t(a.size()),
+                             reinterpret_cast<const UChar*>(b.utf16()), int32_t(b.size())));
+}
+
+QString ucs4(char32_t cp) { return QString::fromUcs4(&cp, 1); }
+
+// The letter of a character: its first-level sort key, the same for every
+// character the order sees at first level as one, empty for a character it
+// skips there (a combining accent, a control character).
+QByteArray letterKey(const UCollator* primary, const QString& s)
+{
+    uint8_t buf[64];
+    const auto* p = reinterpret_cast<const UChar*>(s.utf16());
+    int32_t n = ucol_getSortKey(primary, p, int32_t(s.size()), buf, sizeof buf);
+    if (n <= int32_t(sizeof buf))
+        return QByteArray(reinterpret_cast<const char*>(buf), n);
+    QByteArray big(n, Qt::Uninitialized);
+    ucol_getSortKey(primary, p, int32_t(s.size()), reinterpret_cast<uint8_t*>(big.data()), n);
+    return big;
+}
+
+bool sameLetter(char32_t a, char32_t b)
+{
+    if (a == b)
         return true;
-    }
+    const UCollator* c = firstLevel();
+    return c && collate(c, ucs4(a), ucs4(b)) == 0;
+}
+
+// What the order's contractions (several characters sorting as one: cs,
+// ccs, dzs, and the canonical equivalents of precomposed letters) mean for
+// a prefix. Built once from the collator's own list.
+struct Contractions {
+    // Letters that can stand next to each other inside a contraction; only
+    // across such a pair can the characters of a text merge.
+    std::set<std::pair<QByteArray, QByteArray>> pairs;
+    // Contractions by the letter of their first character.
+    std::map<QByteArray, std::vector<QString>> byFirst;
+    // Letters some contraction beginning with them sorts below (none in the
+    // Latin script): after one of them a longer text may sort lower.
+    std::set<QByteArray> lowering;
+    // Characters in the full order, from which the bound above a letter is
+    // taken; the last is U+FFFF, above every letter.
+    std::vector<QString> ladder;
+    // The least character, and the least upper case one, of each letter
+    // among those.
+    std::map<QByteArray, char32_t> least, leastUpper;
 };
+
+const Contractions& contractions()
+{
+    static const Contractions k = [] {
+        Contractions out;
+        const Collator primary(cloneBase(UCOL_PRIMARY));
+        const Collator full(cloneBase(UCOL_DEFAULT_STRENGTH));
+        if (!primary || !full)
+            return out;
+        UErrorCode st = U_ZERO_ERROR;
+        USet* set = uset_openEmpty();
+        ucol_getContractionsAndExpansions(base(), set, nullptr, true, &st);
+        const int32_t items = U_SUCCESS(st) ? uset_getItemCount(set) : 0;
+        std::vector<UChar> buf(64);
+        for (int32_t i = 0; i < items; ++i) {
+            UChar32 from, to;
+            st = U_ZERO_ERROR;
+            int32_t len = uset_getItem(set, i, &from, &to, buf.data(), int32_t(buf.size()), &st);
+            if (st == U_BUFFER_OVERFLOW_ERROR) {
+                buf.resize(size_t(len) + 1);
+                st = U_ZERO_ERROR;
+                len = uset_getItem(set, i, &from, &to, buf.data(), int32_t(buf.size()), &st);
+            }
+            if (U_FAILURE(st) || len < 2)
+                continue; // a range of single characters
+            const QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(buf.data()), len);
+            const QList<uint> cps = s.toUcs4();
+            if (cps.size() < 2)
+                continue;
+            for (qsizetype j = 1; j < cps.size(); ++j)
+                out.pairs.emplace(letterKey(primary.get(), ucs4(cps[j - 1])), letterKey(primary.get(), ucs4(cps[j])));
+            const QString first = ucs4(cps[0]);
+            const QByteArray firstKey = letterKey(primary.get(), first);
+            out.byFirst[firstKey].push_back(s);
+            if (collate(primary.get(), s, first) < 0)
+                out.lowering.insert(firstKey);
+        }
+        uset_close(set);
+        // Latin, Greek and Cyrillic letters, digits and signs.
+        for (char32_t cp = 0x20; cp < 0x530; ++cp)
+            if (QChar::category(cp) != QChar::Other_NotAssigned && cp != 0x7F && (cp < 0x80 || cp >= 0xA0))
+                out.ladder.push_back(ucs4(cp));
+        std::stable_sort(out.ladder.begin(), out.ladder.end(),
+                         [&](const QString& a, const QString& b) { return collate(full.get(), a, b) < 0; });
+        for (const QString& ch : out.ladder) {
+            const char32_t cp = ch.toUcs4().first();
+            const QByteArray key = letterKey(primary.get(), ch);
+            out.least.emplace(key, cp);
+            if (QChar::toLower(cp) != cp)
+                out.leastUpper.emplace(key, cp);
+        }
+        out.ladder.push_back(ucs4(0xFFFF));
+        return out;
+    }();
+    return k;
+}
+
+// The least character the order sees as `cp` at first level, among its
+// lower and upper case, accented and plain forms, and the least upper case
+// one (where case decides whether characters merge: cs does, cS does not).
+struct Forms {
+    char32_t lower;
+    char32_t upper;
+};
+
+Forms forms(const UCollator* full, char32_t cp, const QByteArray& key)
+{
+    std::vector<char32_t> cand{cp, QChar::toLower(cp), QChar::toUpper(cp)};
+    const Contractions& k = contractions();
+    if (const auto it = k.least.find(key); it != k.least.end())
+        cand.push_back(it->second);
+    if (const auto it = k.leastUpper.find(key); it != k.leastUpper.end())
+        cand.push_back(it->second);
+    for (auto mode : {QString::NormalizationForm_D, QString::NormalizationForm_KD}) {
+        const QList<uint> d = ucs4(cp).normalized(mode).toUcs4();
+        if (!d.isEmpty()) {
+            cand.push_back(d.first());
+            cand.push_back(QChar::toLower(d.first()));
+            cand.push_back(QChar::toUpper(d.first()));
+        }
+    }
+    auto least = [&](bool upper) {
+        char32_t best = cp;
+        bool found = false;
+        for (char32_t c : cand) {
+            if (!sameLetter(c, cp) || (upper && QChar::toLower(c) == c && QChar::toUpper(c) != c))
+                continue;
+            if (!found || collate(full, ucs4(c), ucs4(best)) < 0 || (collate(full, ucs4(c), ucs4(best)) == 0 && c < best))
+                best = c;
+            found = true;
+        }
+        return best;
+    };
+    return {least(false), least(true)};
+}
+
+// Per character of a prefix: its letter and its forms, whether it may
+// merge with the character before it, and whether the order skips it at
+// first level (a combining accent, a control character).
+struct Letter {
+    char32_t cp;
+    Forms f;
+    QByteArray key;
+    bool joinsPrevious;
+    bool skipped;
+};
+
+std::vector<uint32_t> weights(const QString& s);
+
+std::vector<Letter> letters(const QString& prefix)
+{
+    std::vector<Letter> out;
+    const UCollator* full = own();
+    const UCollator* primary = firstLevel();
+    if (!full || !primary)
+        return out;
+    const Contractions& k = contractions();
+    for (uint cp : prefix.toUcs4()) {
+        const QByteArray key = letterKey(primary, ucs4(cp));
+        Letter l{cp, forms(full, cp, key), key, false, weights(ucs4(cp)).empty()};
+        if (!out.empty())
+            l.joinsPrevious = k.pairs.count({out.back().key, l.key}) > 0;
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+constexpr int kMostJoined = 8; // 256 spellings to try at most
+
+// The spelling of letters [0, n) in their least forms, lower or upper case
+// where characters may merge, that sorts lowest (or highest): the order of
+// a spelling depends on which of its characters merge.
+QString extreme(const std::vector<Letter>& ls, size_t n, bool highest, bool* sure)
+{
+    std::vector<size_t> joined;
+    for (size_t i = 0; i < n; ++i)
+        if ((ls[i].joinsPrevious || (i + 1 < n && ls[i + 1].joinsPrevious)) && ls[i].f.lower != ls[i].f.upper)
+            joined.push_back(i);
+    *sure = joined.size() <= size_t(kMostJoined);
+    if (!*sure)
+        return {};
+    const UCollator* full = own();
+    QString best;
+    for (uint32_t mask = 0; mask < (1u << joined.size()); ++mask) {
+        std::vector<char32_t> cps(n);
+        for (size_t i = 0; i < n; ++i)
+            cps[i] = ls[i].f.lower;
+        for (size_t j = 0; j < joined.size(); ++j)
+            if (mask & (1u << j))
+                cps[joined[j]] = ls[joined[j]].f.upper;
+        const QString s = QString::fromUcs4(cps.data(), qsizetype(n));
+        if (mask == 0) {
+            best = s;
+            continue;
+        }
+        int c = collate(full, s, best);
+        if (c == 0)
+            c = codePointOrder(s, best);
+        if (highest ? c > 0 : c < 0)
+            best = s;
+    }
+    return best;
+}
+
+// The first-level weights of a text, in order.
+std::vector<uint32_t> weights(const QString& s)
+{
+    std::vector<uint32_t> out;
+    UErrorCode st = U_ZERO_ERROR;
+    UCollationElements* it = ucol_openElements(own(), reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()), &st);
+    if (U_FAILURE(st))
+        return out;
+    for (int32_t ce; st = U_ZERO_ERROR, (ce = ucol_next(it, &st)) != UCOL_NULLORDER && U_SUCCESS(st);)
+        if (const uint32_t p = uint32_t(ucol_primaryOrder(ce)))
+            out.push_back(p);
+    ucol_closeElements(it);
+    return out;
+}
+
+// True when no characters of `s` merge: its weights are those of its
+// characters one by one.
+bool unmerged(const QString& s)
+{
+    std::vector<uint32_t> each;
+    for (uint cp : s.toUcs4()) {
+        const std::vector<uint32_t> w = weights(ucs4(cp));
+        each.insert(each.end(), w.begin(), w.end());
+    }
+    return weights(s) == each;
+}
+
+// Where the last stretch of characters that may merge begins; characters
+// the order skips belong to the stretch before them.
+size_t lastStretch(const std::vector<Letter>& ls)
+{
+    size_t k = ls.size() - 1;
+    while (k > 0 && (ls[k].joinsPrevious || ls[k].skipped))
+        --k;
+    return k;
+}
 
 } // namespace
 
+UCollator* newCollator()
+{
+    return cloneBase(UCOL_DEFAULT_STRENGTH);
+}
+
+void closeCollator(UCollator* collator)
+{
+    ucol_close(collator);
+}
+
+int compareUtf8(UCollator* collator, const char* a, int lenA, const char* b, int lenB)
+{
+    if (lenA == lenB && std::memcmp(a, b, size_t(lenA)) == 0)
+        return 0;
+    if (collator) {
+        UErrorCode st = U_ZERO_ERROR;
+        const UCollationResult r = ucol_strcollUTF8(collator, a, lenA, b, lenB, &st);
+        if (U_SUCCESS(st) && r != UCOL_EQUAL)
+            return r == UCOL_LESS ? -1 : 1;
+    }
+    return byteOrder(a, lenA, b, lenB);
+}
+
 int compareUtf8(const char* a, int lenA, const char* b, int lenB)
 {
-    auto pa = reinterpret_cast<const unsigned char*>(a);
-    auto pb = reinterpret_cast<const unsigned char*>(b);
-    // Identical leading bytes cannot decide the order at any level; skip
-    // them, stepping back to the start of a character cut in the middle.
-    int common = 0;
-    const int shorter = lenA < lenB ? lenA : lenB;
-    while (common < shorter && pa[common] == pb[common])
-        ++common;
-    while (common > 0 && (pa[common] & 0xC0) == 0x80 && common < shorter)
-        --common;
-    if (common == shorter) {
-        if (lenA == lenB)
-            return 0;
-        while (common > 0 && (((common < lenA ? pa[common] : 0) & 0xC0) == 0x80
-                              || ((common < lenB ? pb[common] : 0) & 0xC0) == 0x80))
-            --common;
-    }
-    pa += common;
-    pb += common;
-    lenA -= common;
-    lenB -= common;
-    const unsigned char* ea = pa + lenA;
-    const unsigned char* eb = pb + lenB;
-    auto readA = [&](char32_t& out) { if (pa == ea) return false; out = nextUtf8(pa, ea); return true; };
-    auto readB = [&](char32_t& out) { if (pb == eb) return false; out = nextUtf8(pb, eb); return true; };
-    return compareWith(readA, readB);
+    return compareUtf8(own(), a, lenA, b, lenB);
 }
 
 int compare(const QString& a, const QString& b)
 {
-    return compareWith(Utf16Reader{a.constData(), a.constData() + a.size()},
-                       Utf16Reader{b.constData(), b.constData() + b.size()});
+    if (a == b)
+        return 0;
+    const int c = collate(own(), a, b);
+    return c ? c : codePointOrder(a, b);
+}
+
+uint32_t orderVersion()
+{
+    if (!base())
+        return 0;
+    UVersionInfo v;
+    ucol_getVersion(base(), v);
+    return uint32_t(v[0]) << 24 | uint32_t(v[1]) << 16 | uint32_t(v[2]) << 8 | uint32_t(v[3]);
 }
 
 bool startsWith(const QString& text, const QString& prefix)
 {
-    Utf16Reader t{text.constData(), text.constData() + text.size()};
-    Utf16Reader p{prefix.constData(), prefix.constData() + prefix.size()};
-    char32_t cp, ct;
-    while (p(cp)) {
-        if (!t(ct))
+    const QList<uint> t = text.left(prefix.size() * 2).toUcs4();
+    const QList<uint> p = prefix.toUcs4();
+    if (t.size() < p.size())
+        return false;
+    for (qsizetype i = 0; i < p.size(); ++i)
+        if (!sameLetter(p[i], t[i]))
             return false;
-        if (cp != ct && weight(cp).primary != weight(ct).primary)
-            return false;
-    }
     return true;
 }
 
 QString prefixLowerBound(const QString& prefix)
 {
-    QString out;
-    out.reserve(prefix.size());
-    Utf16Reader r{prefix.constData(), prefix.constData() + prefix.size()};
-    char32_t cp;
-    while (r(cp)) {
-        // Beyond the table a letter shares its first level only with its case.
-        const char32_t least = cp < kTableSize ? leastTable()[cp] : QChar::toLower(cp);
-        out += QString::fromUcs4(&least, 1);
+    std::vector<Letter> ls = letters(prefix);
+    // A character the order skips matches any other it skips, which may sort
+    // lower by its bytes alone: the bound ends before it.
+    ls.erase(std::find_if(ls.begin(), ls.end(), [](const Letter& l) { return l.skipped; }), ls.end());
+    if (ls.empty())
+        return {};
+    // A text beginning with the prefix sorts at least like the prefix's
+    // letters one by one: merging characters into one letter (cs, ccs) only
+    // raises a Latin text, and so does a longer text. The bound is the
+    // lowest spelling of the prefix, or of as much of it as can be spelled
+    // so that nothing merges (sz, Sz, SZ and SZs all merge; sZ does not).
+    // After a letter whose contractions sort below it, the bound stops
+    // before that letter's stretch.
+    const size_t k = lastStretch(ls);
+    size_t n = ls.size();
+    for (size_t i = k; i < ls.size(); ++i)
+        if (contractions().lowering.count(ls[i].key))
+            n = k;
+    for (; n > 0; --n) {
+        bool sure = false;
+        const QString out = extreme(ls, n, false, &sure);
+        if (sure && unmerged(out))
+            return out;
     }
-    return out;
+    return {};
 }
 
 QString prefixUpperBound(const QString& prefix)
 {
-    QString also = prefixLowerBound(prefix);
-    if (also.isEmpty())
+    const std::vector<Letter> ls = letters(prefix);
+    if (ls.empty())
         return {};
-    // The last letter gives way to the least letter of the next first level.
-    qsizetype utolso = also.size() - 1;
-    if (utolso > 0 && also.at(utolso).isLowSurrogate() && also.at(utolso - 1).isHighSurrogate())
-        --utolso;
-    const char32_t cp = utolso + 1 < also.size() ? QChar::surrogateToUcs4(also.at(utolso), also.at(utolso + 1))
-                                                 : char32_t(also.at(utolso).unicode());
-    const uint32_t p = weight(cp).primary;
-    char32_t kovetkezo = 0;
-    uint32_t legkisebb = UINT32_MAX;
-    for (char32_t c = 0; c < kTableSize; ++c) {
-        const uint32_t w = weight(c).primary;
-        if (w > p && w < legkisebb) {
-            legkisebb = w;
-            kovetkezo = c;
-        }
-    }
-    // Beyond the table a letter's first level is its lower case; the least
-    // such above the last letter may come before the table's.
-    char32_t tul = std::max<char32_t>(kTableSize, p / 4 + 1);
-    while (tul < 0x110000 && (QChar::toLower(tul) != tul || QChar::isSurrogate(tul)))
-        ++tul;
-    if (tul < 0x110000 && weight(tul).primary < legkisebb) {
-        legkisebb = weight(tul).primary;
-        kovetkezo = tul;
-    }
-    if (!kovetkezo)
+    // Nothing merges across the start of the last stretch: a text beginning
+    // with the prefix sorts at most like the highest spelling of what comes
+    // before it, followed by a letter at or below the highest a character of
+    // the stretch's first letter can begin. The least character above that
+    // closes the bound.
+    const size_t k = lastStretch(ls);
+    bool sure = false;
+    const QString head = extreme(ls, k, true, &sure);
+    if (!sure || ls[k].skipped)
         return {};
-    if (kovetkezo < kTableSize)
-        kovetkezo = leastTable()[kovetkezo];
-    also.truncate(utolso);
-    also += QString::fromUcs4(&kovetkezo, 1);
-    return also;
+    const Contractions& c = contractions();
+    const UCollator* primary = firstLevel();
+    if (!primary || c.ladder.empty())
+        return {};
+    std::vector<QString> tops{ucs4(ls[k].cp)};
+    if (const auto it = c.byFirst.find(ls[k].key); it != c.byFirst.end())
+        tops.insert(tops.end(), it->second.begin(), it->second.end());
+    const QString max = ucs4(0xFFFF);
+    auto above = [&](const QString& x) {
+        return std::all_of(tops.cbegin(), tops.cend(), [&](const QString& t) { return collate(primary, t + max, x) < 0; });
+    };
+    const auto it = std::partition_point(c.ladder.cbegin(), c.ladder.cend(), [&](const QString& x) { return !above(x); });
+    if (it == c.ladder.cend())
+        return {};
+    return head + *it;
 }
 
 bool like(const QString& value, const QString& pattern, QChar escape)

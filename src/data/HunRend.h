@@ -1,32 +1,53 @@
 #pragma once
 // Hungarian text order and case folding, independent of any database engine.
-// Names sort as a Hungarian reader expects: case is ignored, an accented
-// vowel sorts with its plain vowel (á with a, é with e, í with i, ó with o,
-// ú with u), while ö/ő come after o and ü/ű after u. Ties are broken by the
-// accent, then by case, so the order is stable.
+// The order is ICU's Hungarian collation at its default strength (tertiary):
+// the digraphs cs, dz, dzs, gy, ly, ny, sz, ty, zs are letters of their own
+// after their first letter (a doubled one such as ccs or ssz counts as the
+// digraph twice), ö/ő come after o and ü/ű after u, an accented vowel sorts
+// with its plain vowel, and accents then case break ties, lower case first.
+// Texts ICU finds equal are ordered by their UTF-8 bytes, so two texts are
+// equal only when they are the same text. A database server that sorts with
+// ICU's Hungarian collation and breaks ties by bytes sees the same order.
 
 #include <QString>
 
+#include <cstdint>
+
+struct UCollator;
+
 namespace kz::data::hun {
 
-// Compares two UTF-8 texts; <0, 0 or >0.
+// Compares two UTF-8 texts; <0, 0 or >0. Safe from any thread.
 int compareUtf8(const char* a, int lenA, const char* b, int lenB);
 int compare(const QString& a, const QString& b);
 
-// True when `text` begins with `prefix`, letters compared as the order above
-// sees them at first level (case and the accents that share a letter ignored).
+// A collator of the order for one user at a time (an SQLite connection), and
+// the comparison with it; null when ICU has no Hungarian collator, and then
+// the texts compare by their bytes.
+UCollator* newCollator();
+void closeCollator(UCollator* collator);
+int compareUtf8(UCollator* collator, const char* a, int lenA, const char* b, int lenB);
+
+// Identifies the order: ICU's version of its Hungarian collator. A name
+// index built under another value may be in another order.
+uint32_t orderVersion();
+
+// True when `text` begins with `prefix`, letter by letter, two letters being
+// the same when the order sees them at first level as one (case and the
+// accents that share a letter ignored; ö and ő are one letter, o another).
+// A digraph is two letters here: "Csillag" begins with "c" and with "cs".
 bool startsWith(const QString& text, const QString& prefix);
 
-// The least text in the order above that startsWith() `prefix`: every letter
-// replaced by the least one it shares its first level with (lower case, no
-// accent; ő and ű by ö and ü). A seek for it in a name-ordered index lands on
-// the first text that begins with `prefix`, if there is one.
+// A text at or below every text that startsWith() `prefix`, as close below
+// the first of them as the order lets it be told; empty for an empty prefix.
+// Texts that do not begin with `prefix` may lie between it and the first
+// that does ("meccs" lies among the texts beginning with "mecs"), so a seek
+// from it reads on until it finds one.
 QString prefixLowerBound(const QString& prefix);
-// A text above every text that startsWith() `prefix` and below every other
-// text above them: with prefixLowerBound() it bounds the stretch of a
-// name-ordered index that holds the texts beginning with `prefix`. Empty
-// when there is no such bound (an empty prefix, or a last letter of the
-// highest first level).
+// A text above every text that startsWith() `prefix`: with prefixLowerBound()
+// it bounds the stretch of a name-ordered index that holds the texts
+// beginning with `prefix` (and maybe a few others). Empty when there is no
+// bound it can be sure of.
 QString prefixUpperBound(const QString& prefix);
 
 // SQL LIKE with % and _ (and an optional escape character), case ignored for

@@ -30,10 +30,33 @@ void resultText(sqlite3_context* ctx, const QString& s)
     sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-int collateHu(void*, int la, const void* a, int lb, const void* b)
+int collateHu(void* collator, int la, const void* a, int lb, const void* b)
 {
-    return compareUtf8(static_cast<const char*>(a), la, static_cast<const char*>(b), lb);
+    return compareUtf8(static_cast<UCollator*>(collator), static_cast<const char*>(a), la,
+                       static_cast<const char*>(b), lb);
 }
+
+void closeHu(void* collator) { closeCollator(static_cast<UCollator*>(collator)); }
+
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// The first column of the first row of `sql`.
+int intValue(sqlite3* db, const char* sql, int* value)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            *value = sqlite3_column_int(st, 0);
+            rc = SQLITE_OK;
+        }
+    }
+    const int fin = sqlite3_finalize(st);
+    return rc == SQLITE_OK ? fin : rc;
+}
+
+int userVersion(sqlite3* db, int* value) { return intValue(db, "PRAGMA user_version", value); }
 
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -83,11 +106,55 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 int sqliteRegister(sqlite3* db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    int rc = sqlite3_create_collation(db, kSqliteCollation, SQLITE_UTF8, nullptr, collateHu);
+    // The collator is closed when the collation is replaced or the
+    // connection closes, even when registering fails.
+    int rc = sqlite3_create_collation_v2(db, kSqliteCollation, SQLITE_UTF8, newCollator(), collateHu, closeHu);
     if (rc == SQLITE_OK) rc = sqlite3_create_function(db, "upper", 1, flags, nullptr, fnUpper, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function(db, "lower", 1, flags, nullptr, fnLower, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function(db, "like", 2, flags, nullptr, fnLike, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function(db, "like", 3, flags, nullptr, fnLike, nullptr, nullptr);
+    return rc;
+}
+
+int sqliteOrderMark()
+{
+    const int mark = int(orderVersion() & 0x7FFFFFFF);
+    return mark ? mark : 1;
+}
+
+int sqliteAlign(sqlite3* db)
+{
+    if (sqlite3_db_readonly(db, "main") != 0 || !sqlite3_get_autocommit(db))
+        return SQLITE_OK;
+    const int mark = sqliteOrderMark();
+    int found = 0;
+    int rc = userVersion(db, &found);
+    if (rc != SQLITE_OK || found == mark)
+        return rc;
+    // A database without name columns (a new, empty one, or not the
+    // program's) is left untouched: nothing in it is in the order.
+    int hasNames = 0;
+    rc = intValue(db, "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE instr(sql, 'COLLATE HU') > 0)", &hasNames);
+    if (rc != SQLITE_OK || !hasNames)
+        return rc;
+    // Another program may have rebuilt them meanwhile: look again under the
+    // write lock.
+    rc = exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = userVersion(db, &found);
+    if (rc == SQLITE_OK && found != mark) {
+        rc = exec(db, "REINDEX HU");
+        if (rc == SQLITE_OK) {
+            char* sql = sqlite3_mprintf("PRAGMA user_version = %d", mark);
+            rc = sql ? exec(db, sql) : SQLITE_NOMEM;
+            sqlite3_free(sql);
+        }
+    }
+    if (rc == SQLITE_OK)
+        rc = exec(db, "COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
+        exec(db, "ROLLBACK");
     return rc;
 }
 

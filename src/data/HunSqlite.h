@@ -13,6 +13,22 @@ namespace kz::data::hun {
 inline constexpr const char* kSqliteCollation = "HU";
 
 // Registers the collation and the functions on `db`; an SQLite result code.
+// Each registration compares with a collator of its own.
 int sqliteRegister(sqlite3* db);
+
+// The mark of the order a database's name indexes were built in, kept as
+// its PRAGMA user_version (0 in a database that has none yet): taken from
+// ICU's version of the Hungarian collator, never 0.
+int sqliteOrderMark();
+
+// Brings the name indexes of `db`, on which sqliteRegister() has run, into
+// the order: when the database has name columns (collation HU) and its mark
+// is not the order's, rebuilds every index with the collation HU and stores
+// the order's mark, in one write transaction. A read-only connection, one
+// inside a transaction, and a database without name columns are left as
+// they are (a new database stores the mark as its tables are created). An
+// SQLite result code; on an error the database is unchanged and the next
+// connection tries again.
+int sqliteAlign(sqlite3* db);
 
 } // namespace kz::data::hun

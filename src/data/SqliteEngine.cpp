@@ -190,6 +190,9 @@ bool SqliteEngine::prepareConnection(QSqlDatabase& db, bool csakOlvas, QString* 
             *error = QString::fromUtf8(sqlite3_errmsg(handle));
         return false;
     }
+    // Name indexes built in another order are rebuilt; a database where that
+    // fails (damaged, busy) still opens, so that the repair can reach it.
+    hun::sqliteAlign(handle);
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     // Readers never wait for the writer, nor the writer for readers; the

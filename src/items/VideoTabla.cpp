@@ -333,24 +333,36 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
     }
     const QString szuro = m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString();
     const QString also = data::hun::prefixLowerBound(eleje);
+    const QString felso = data::hun::prefixUpperBound(eleje);
+    const QString hatar = felso.isEmpty() ? QString() : QStringLiteral(" AND v.video_nev < ?");
     // First seek: the first title that begins with the text with the shared
-    // accents ignored. Typed accents are meant, so when that title does not
-    // carry them, a second seek looks for the first that does among the
-    // titles the first seek's stretch holds; only when none does, the first
-    // one stands.
-    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT v.video, v.video_nev, %1 FROM video v WHERE v.video_nev >= ?%2 "
-                                             "ORDER BY v.video_nev, v.video LIMIT 1")
-                                  .arg(kulcsOszlop(), szuro));
+    // accents ignored. A digraph of the order can put titles that do not
+    // begin with the text among those that do ("meccs" among the "mecs"
+    // ones), so the seek reads on through the bounded stretch. Typed accents
+    // are meant, so when that title does not carry them, a second seek looks
+    // for the first that does in the same stretch; only when none does, the
+    // first one stands.
+    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT v.video, v.video_nev, %1 FROM video v WHERE v.video_nev >= ?%2%3 "
+                                             "ORDER BY v.video_nev, v.video")
+                                  .arg(kulcsOszlop(), hatar, szuro));
     if (!q)
         return 0;
     q->bindValue(0, also);
+    if (!felso.isEmpty())
+        q->bindValue(1, felso);
     int video = 0;
     QVariant talalt;
     bool pontos = false;
-    if (q->exec() && q->next() && data::hun::startsWith(q->value(1).toString(), eleje)) {
-        video = q->value(0).toInt();
-        talalt = q->value(2);
-        pontos = q->value(1).toString().startsWith(eleje, Qt::CaseInsensitive);
+    if (q->exec()) {
+        while (q->next()) {
+            const QString nev = q->value(1).toString();
+            if (data::hun::startsWith(nev, eleje)) {
+                video = q->value(0).toInt();
+                talalt = q->value(2);
+                pontos = nev.startsWith(eleje, Qt::CaseInsensitive);
+                break;
+            }
+        }
     }
     q->finish();
     if (video && !pontos) {
@@ -359,11 +371,10 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
             .replace(QLatin1Char('%'), QLatin1String("\\%"))
             .replace(QLatin1Char('_'), QLatin1String("\\_"));
         minta += QLatin1Char('%');
-        const QString felso = data::hun::prefixUpperBound(eleje);
         QSqlQuery* p = lekerdezes(
             QStringLiteral("SELECT v.video, %1 FROM video v WHERE v.video_nev >= ?%2 AND v.video_nev LIKE ? ESCAPE '\\'%3 "
                            "ORDER BY v.video_nev, v.video LIMIT 1")
-                .arg(kulcsOszlop(), felso.isEmpty() ? QString() : QStringLiteral(" AND v.video_nev < ?"), szuro));
+                .arg(kulcsOszlop(), hatar, szuro));
         if (p) {
             int i = 0;
             p->bindValue(i++, also);

@@ -35,7 +35,10 @@ QString ellenoriz(const QString& fajl)
     QString hiba;
     {
         QStringList gondok;
-        if (!data::fajlMegnyit(fajl, &hiba, nev, true)) {
+        // Opened for writing: the unpacked copy is the program's alone, and
+        // an archive from before the present name order gets its name
+        // indexes rebuilt in it here, before they are checked.
+        if (!data::fajlMegnyit(fajl, &hiba, nev)) {
             ; // its error says why
         } else if (QSqlDatabase d = QSqlDatabase::database(nev, false);
                    data::Engine::of(d).readCatalog(d, &hiba)) {

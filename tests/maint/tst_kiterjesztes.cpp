@@ -1,6 +1,7 @@
 // The loadable extension kazetor_hu in the stock sqlite3 shell: with it the
 // shell checks a shop's database, writes to a table with name columns and
 // sorts names as the program does; without it the same commands fail.
+#include "common/HunNevek.h"
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
 
@@ -77,6 +78,14 @@ void TstKiterjesztes::shell_data()
     QTest::newRow("integrity check") << true << "PRAGMA integrity_check;" << "ok";
     QTest::newRow("insert and check") << true << kBeszur + "PRAGMA integrity_check;" << "ok";
     QTest::newRow("name order") << true << kBeszur + kRendben << nevsor;
+    // Digraphs, doubled digraphs and a combining accent: the shell's order is
+    // the program's.
+    QStringList sorok;
+    for (const QString& n : teszt::hunNevek())
+        sorok << QStringLiteral("(%1, '%2')").arg(sorok.size() + 1).arg(n);
+    QTest::newRow("name order, digraphs")
+        << true << "INSERT INTO ugyfel (azon, ugyfel_nev) VALUES " + sorok.join(", ") + ";" + kRendben
+        << teszt::hunNevek().join(",");
     QTest::newRow("integrity check, no extension") << false << "PRAGMA integrity_check;" << "";
     QTest::newRow("insert, no extension") << false << kBeszur << "";
     QTest::newRow("name order, no extension") << false << kRendben << "";

@@ -14,11 +14,15 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace kz;
 using namespace kz::maint;
@@ -72,6 +76,13 @@ struct Naplo {
     }
 };
 
+// The name order of an older program: bytes, upper case before lower case.
+int bajtRend(void*, int la, const void* a, int lb, const void* b)
+{
+    const int m = std::memcmp(a, b, size_t(std::min(la, lb)));
+    return m ? m : la - lb;
+}
+
 // The temporary files a restore may leave in the data folder.
 QStringList maradek(const QString& mappa)
 {
@@ -84,6 +95,7 @@ class TstVisszaallitas : public QObject {
     Q_OBJECT
 private slots:
     void restoresTheArchive();
+    void restoresAnArchiveOfTheOrderBefore();
     void refusals_data();
     void refusals();
     void button();
@@ -109,6 +121,45 @@ void TstVisszaallitas::restoresTheArchive()
     QCOMPARE(n.uzenetek.first().tipus, UzenetTipus::Info);
     QCOMPARE(n.uzenetek.first().szoveg, "Az adatbázis visszaállítása kész.\r\nAz előző adatbázis másolata:\r\n"
                                             + QDir::toNativeSeparators(r.elozo));
+}
+
+void TstVisszaallitas::restoresAnArchiveOfTheOrderBefore()
+{
+    teszt::TesztAdatbazis t(false);
+    QVERIFY(t.ok());
+    QTemporaryDir tmp;
+    const QString regi = tmp.filePath(data::kFajlNev);
+    QVERIFY(QFile::copy(data::adatbazisFajl(t.mappa()), regi));
+    {
+        // Its name index in byte order and no mark of the order.
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(regi).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_create_collation(db, "HU", SQLITE_UTF8, nullptr, bajtRend), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "INSERT INTO video (azon, video_nev) VALUES (1, 'cukor'), (2, 'Csillag'), (3, 'Cukor'), "
+                              "(4, 'Alma'); PRAGMA user_version = 0",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QString zip = tmp.filePath("regi.zip");
+    QCOMPARE(data::zipKeszit({{data::kFajlNev, regi}}, zip, nullptr), data::ArchivEredmeny::Kesz);
+    teszt::OraRogzit ora(kMost);
+    Naplo n;
+    const Visszaallitas::Eredmeny r = Visszaallitas(t.mappa(), zip).futtat(n.visszajelzes());
+    QVERIFY2(r.kesz, qPrintable(n.uzenetek.isEmpty() ? QString() : n.uzenetek.first().szoveg));
+    QString hiba;
+    QVERIFY2(data::megnyit(t.mappa(), &hiba, "olvas"), qPrintable(hiba));
+    QStringList allapot;
+    {
+        QSqlQuery q(QSqlDatabase::database("olvas", false));
+        for (const char* sql : {"PRAGMA integrity_check", "PRAGMA user_version",
+                                "SELECT group_concat(video_nev, ',') FROM (SELECT video_nev FROM video "
+                                "INDEXED BY idx_video_nev ORDER BY video_nev)"})
+            allapot << (q.exec(sql) && q.next() ? q.value(0).toString() : q.lastError().text());
+    }
+    data::bezar("olvas");
+    QCOMPARE(allapot, (QStringList{"ok", QString::number(data::hun::sqliteOrderMark()), "Alma,cukor,Cukor,Csillag"}));
 }
 
 void TstVisszaallitas::refusals_data()

@@ -107,6 +107,8 @@ private slots:
     void titleSearch();
     void accentedTitleSearch_data();
     void accentedTitleSearch();
+    void digraphTitleSearch_data();
+    void digraphTitleSearch();
     void purchasePriceMustBeANumber_data();
     void purchasePriceMustBeANumber();
     void sortSwitch();
@@ -399,6 +401,41 @@ void TstRegister::accentedTitleSearch()
     teszt::TesztAdatbazis t;
     tetelek({{1, "Zsák", "N"}, {2, "Árpád", "N"}, {3, "Arany", "N"}, {4, "árvíz", "N"}, {5, "Ozora", "N"},
              {6, "Arra", "N"}, {7, "Ödön", "N"}});
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.aKeres2->trigger();
+    w.lokal(1);
+    w.Edit1->setText(szoveg);
+    QCOMPARE(aktualisCim(w), cim);
+}
+
+void TstRegister::digraphTitleSearch_data()
+{
+    // In title order: Cukor, Czakó, Csillag, Csó, Dobos, Dzéta, Dzsungel,
+    // meccs (mecs-cs), mecset, Sas, Szabó.
+    QTest::addColumn<QString>("szoveg");
+    QTest::addColumn<QString>("cim");
+    QTest::newRow("c: the c's come before the cs's") << "c" << "Cukor";
+    QTest::newRow("cs") << "cs" << "Csillag";
+    QTest::newRow("cs, capitals") << "CS" << "Csillag";
+    QTest::newRow("cs, later title") << "csó" << "Csó";
+    QTest::newRow("d") << "d" << "Dobos";
+    QTest::newRow("dz") << "dz" << "Dzéta";
+    QTest::newRow("dzs") << "dzs" << "Dzsungel";
+    QTest::newRow("mecs: meccs lies among them") << "mecs" << "mecset";
+    QTest::newRow("mecc") << "mecc" << "meccs";
+    QTest::newRow("s before sz") << "s" << "Sas";
+    QTest::newRow("sz") << "sz" << "Szabó";
+}
+
+void TstRegister::digraphTitleSearch()
+{
+    QFETCH(QString, szoveg);
+    QFETCH(QString, cim);
+    teszt::TesztAdatbazis t;
+    tetelek({{1, "Szabó", "N"}, {2, "Csó", "N"}, {3, "Dzsungel", "N"}, {4, "mecset", "N"}, {5, "Cukor", "N"},
+             {6, "Dobos", "N"}, {7, "meccs", "N"}, {8, "Csillag", "N"}, {9, "Sas", "N"}, {10, "Dzéta", "N"},
+             {11, "Czakó", "N"}});
     teszt::UzenetFelvevo u;
     Tfrm_Main w;
     w.aKeres2->trigger();
