@@ -9,9 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+
+#include <sqlite3.h>
 
 static void initAdatResource() { Q_INIT_RESOURCE(adat); }
 

@@ -58,6 +58,11 @@ public:
     // not given in time said in Hungarian, anything else as the engine says it.
     virtual QString message(const QSqlError& e) const;
 
+    // The operator that matches a LIKE pattern with case ignored for every
+    // letter, accented ones included, accents kept apart: what the
+    // program's searches mean by "begins with".
+    virtual QString likeNoCase() const { return QStringLiteral("LIKE"); }
+
     // --- Schema ------------------------------------------------------------
     // CREATE TABLE followed by the named secondary indexes and whatever the
     // engine needs to hand out keys.

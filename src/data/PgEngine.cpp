@@ -435,9 +435,14 @@ QStringList PgEngine::columnNames(const QSqlDatabase& db, const QString& table) 
     q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns "
                              "WHERE table_schema = current_schema() AND table_name = lower(?) ORDER BY ordinal_position"));
     q.addBindValue(table);
+    const Table* leiras = data::table(table);
     if (q.exec())
-        while (q.next())
-            out << q.value(0).toString();
+        while (q.next()) {
+            // The server folds unquoted names to lower case; the schema's
+            // spelling is the program's name for the column.
+            const Field* f = leiras ? leiras->field(q.value(0).toString()) : nullptr;
+            out << (f ? f->name : q.value(0).toString());
+        }
     return out;
 }
 

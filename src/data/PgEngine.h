@@ -25,6 +25,9 @@ public:
     bool needsPassword(const QString& hiba) const override;
 
     bool beginWrite(QSqlDatabase& db, QString* hiba) const override;
+    // LIKE is case-sensitive on the server; ILIKE folds case by the
+    // database's ICU locale, accents kept apart as the embedded engine does.
+    QString likeNoCase() const override { return QStringLiteral("ILIKE"); }
     QString message(const QSqlError& e) const override;
 
     QStringList createTable(const Table& t) const override;

@@ -1,6 +1,7 @@
 #include "items/VideoTabla.h"
 
 #include "data/Adatbazis.h"
+#include "data/Engine.h"
 #include "data/Ertek.h"
 #include "data/HunRend.h"
 #include "data/Kesedelem.h"
@@ -372,9 +373,9 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
             .replace(QLatin1Char('_'), QLatin1String("\\_"));
         minta += QLatin1Char('%');
         QSqlQuery* p = lekerdezes(
-            QStringLiteral("SELECT v.video, %1 FROM video v WHERE v.video_nev >= ?%2 AND v.video_nev LIKE ? ESCAPE '\\'%3 "
+            QStringLiteral("SELECT v.video, %1 FROM video v WHERE v.video_nev >= ?%2 AND v.video_nev %4 ? ESCAPE '\\'%3 "
                            "ORDER BY v.video_nev, v.video LIMIT 1")
-                .arg(kulcsOszlop(), hatar, szuro));
+                .arg(kulcsOszlop(), hatar, szuro, data::Engine::of(data::db()).likeNoCase()));
         if (p) {
             int i = 0;
             p->bindValue(i++, also);

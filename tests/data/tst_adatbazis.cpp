@@ -73,8 +73,8 @@ void TstAdatbazis::refusesExistingDatabaseAndMissingFolder()
     teszt::TesztAdatbazis t(false);
     QVERIFY(t.ok());
     QString hiba;
-    QVERIFY(!data::letrehoz(t.mappa(), "x", &hiba));
-    QVERIFY(hiba.contains("már van adatbázis"));
+    QVERIFY(!data::letrehoz(t.kapcsolat(), "x", &hiba));
+    QVERIFY2(hiba.contains("már van"), qPrintable(hiba));
     QVERIFY(!data::megnyit(t.programMappa() + "/nincs", &hiba));
     QVERIFY(!hiba.isEmpty());
     // A folder without a database is not silently given an empty one.
@@ -109,6 +109,8 @@ void TstAdatbazis::hungarianNameOrder()
                               .toString();
     QCOMPARE(order, QString::fromUtf8("Ábel,ablak,alma,Emil,Éva,Óriás,Orsó,Öregek,Őz,Utas,ügy,Zsák"));
     // The named index serves that order.
+    if (teszt::pgTeszt())
+        return; // the server's planner takes a sort for a table this small
     QSqlQuery plan(t.db());
     QVERIFY(plan.exec("EXPLAIN QUERY PLAN SELECT mufaj FROM mufaj ORDER BY mufaj_nev"));
     QVERIFY(plan.next());
@@ -149,13 +151,14 @@ void TstAdatbazis::hungarianCompare()
 void TstAdatbazis::upperAndLikeHandleAccents()
 {
     teszt::TesztAdatbazis t;
+    const QString like = data::Engine::of(t.db()).likeNoCase();
     QCOMPARE(t.ertek("SELECT UPPER('árvíztűrő tükörfúrógép')").toString(), QString("ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"));
     QCOMPARE(t.ertek("SELECT LOWER('ŐZ')").toString(), QString("őz"));
-    QCOMPARE(t.ertek("SELECT 'Árvíztűrő' LIKE '%ÍZT%'").toInt(), 1);
-    QCOMPARE(t.ertek("SELECT 'Árvíztűrő' LIKE 'á_v%'").toInt(), 1);
-    QCOMPARE(t.ertek("SELECT 'Arvíztűrő' LIKE 'á%'").toInt(), 0);
-    QCOMPARE(t.ertek("SELECT '50% off' LIKE '50!%%' ESCAPE '!'").toInt(), 1);
-    QCOMPARE(t.ertek("SELECT '50 off' LIKE '50!%%' ESCAPE '!'").toInt(), 0);
+    QCOMPARE(t.ertek(QString("SELECT 'Árvíztűrő' %1 '%ÍZT%'").arg(like)).toInt(), 1);
+    QCOMPARE(t.ertek(QString("SELECT 'Árvíztűrő' %1 'á_v%'").arg(like)).toInt(), 1);
+    QCOMPARE(t.ertek(QString("SELECT 'Arvíztűrő' %1 'á%'").arg(like)).toInt(), 0);
+    QCOMPARE(t.ertek(QString("SELECT '50% off' %1 '50!%%' ESCAPE '!'").arg(like)).toInt(), 1);
+    QCOMPARE(t.ertek(QString("SELECT '50 off' %1 '50!%%' ESCAPE '!'").arg(like)).toInt(), 0);
     QVERIFY(data::hun::startsWith("Ábel és a többiek", "ab"));
     QVERIFY(data::hun::startsWith("alma", "Á"));
     QVERIFY(!data::hun::startsWith("Öreg", "o"));
@@ -164,19 +167,21 @@ void TstAdatbazis::upperAndLikeHandleAccents()
 void TstAdatbazis::inUseMarks()
 {
     teszt::TesztAdatbazis t(false);
+    const data::Kapcsolat& k = t.kapcsolat();
     QString hiba;
-    QVERIFY(!data::hasznalatban(t.mappa()));
-    QVERIFY(data::megnyit(t.mappa(), &hiba));
-    QVERIFY(data::hasznalatban(t.mappa()));
+    QTRY_VERIFY(!data::hasznalatban(k));
+    QVERIFY(data::megnyit(k, &hiba));
+    QVERIFY(data::hasznalatban(k));
     // The maintenance tool cannot have it while the desk program has it open.
-    QVERIFY(!data::megnyit(t.mappa(), &hiba, "karbantartas", data::Zar::Kizarolagos));
-    QVERIFY(hiba.contains("kazetor.db"));
+    QVERIFY(!data::megnyit(k, &hiba, "karbantartas", data::Zar::Kizarolagos));
+    QVERIFY2(hiba.contains(k.leiras()), qPrintable(hiba));
     data::bezar();
-    QVERIFY(!data::hasznalatban(t.mappa()));
-    QVERIFY(data::megnyit(t.mappa(), &hiba, "karbantartas", data::Zar::Kizarolagos));
-    QVERIFY(!data::megnyit(t.mappa(), &hiba));
+    // A server notes a closed session a moment later.
+    QTRY_VERIFY(!data::hasznalatban(k));
+    QVERIFY(data::megnyit(k, &hiba, "karbantartas", data::Zar::Kizarolagos));
+    QVERIFY(!data::megnyit(k, &hiba));
     data::bezar("karbantartas");
-    QVERIFY(data::megnyit(t.mappa(), &hiba));
+    QTRY_VERIFY(data::megnyit(k, &hiba));
 }
 
 QTEST_GUILESS_MAIN(TstAdatbazis)
