@@ -1,5 +1,7 @@
 #include "csv/Hatarolt.h"
+
 #include "csv/XlsxIro.h"
+#include "data/Engine.h"
 
 #include "data/Adatbazis.h"
 #include "data/Cp1250.h"
@@ -30,6 +32,7 @@
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlQueryModel>
@@ -218,21 +221,28 @@ bool HataroltIro::lekerdezesbolOlvas()
         return false;
     // Values are bound again by position; where that fails (a placeholder
     // name used twice) the statement does not run and the model is read.
+    // Forward only where the engine keeps several results open side by side;
+    // a server streaming one result at a time gets the rows at once.
+    const bool egyenkent = !data::Engine::of(kapcsolat).oneResultStreamPerConnection();
     auto futtat = [&](QSqlQuery& q, const QString& szoveg) {
-        q.setForwardOnly(true);
+        q.setForwardOnly(egyenkent);
         if (!q.prepare(szoveg))
             return false;
         for (int i = 0; i < ertekek.size(); ++i)
             q.bindValue(i, ertekek[i]);
         return q.exec();
     };
+    // The count is read and let go before the rows are read: a server
+    // connection streams one result at a time.
     QSqlQuery szamlalo(kapcsolat);
     if (!futtat(szamlalo, QStringLiteral("SELECT COUNT(*) FROM (%1) AS sorok").arg(sql)) || !szamlalo.next())
         return false;
+    const int sorok = szamlalo.value(0).toInt();
+    szamlalo.finish();
     auto q = std::make_unique<QSqlQuery>(kapcsolat);
     if (!futtat(*q, sql) || q->record().count() != qm->columnCount())
         return false;
-    m_sorok = szamlalo.value(0).toInt();
+    m_sorok = sorok;
     m_lekerdezes = std::move(q);
     return true;
 }
@@ -326,6 +336,9 @@ int HataroltIro::folytat(int n)
     for (; db < n && !m_vege; ++db) {
         if (m_lekerdezes) {
             if (!m_lekerdezes->next()) {
+                // A read that broke off is no end: the file would lack rows.
+                if (m_lekerdezes->lastError().isValid())
+                    m_hiba = m_lekerdezes->lastError().text();
                 m_vege = true;
                 break;
             }
@@ -597,7 +610,9 @@ void Tfrm_Hatarolt::befejez(bool ir)
             HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);
         }
     }
-    if (ir && iro) {
+    if (ir && iro && !iro->hiba().isEmpty()) {
+        HibaUzenet(QStringLiteral("Hiba: ") + iro->hiba(), this);
+    } else if (ir && iro) {
         QString hiba;
         if (exportFajlIr(Edit1->text(), iro->tartalom(), &hiba)) {
             ProgressBar1->setValue(0);
@@ -644,8 +659,8 @@ bool LekerdezesExport(QAbstractItemModel* Qry, const QString& fajlNev, const QSt
     HataroltIro iro(Qry, oszlopok, nevek, elvalaszto, QString(), false);
     while (!iro.vege())
         iro.folytat(4096);
-    QString hiba;
-    if (!exportFajlIr(fajlNev, iro.tartalom(), &hiba)) {
+    QString hiba = iro.hiba();
+    if (!hiba.isEmpty() || !exportFajlIr(fajlNev, iro.tartalom(), &hiba)) {
         HibaUzenet(QStringLiteral("File megnyitási hiba\r\n") + hiba, owner);
         return false;
     }

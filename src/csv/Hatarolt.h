@@ -55,9 +55,12 @@ public:
     const QByteArray& tartalom() const { return m_tartalom; }
     // Characters Windows-1250 cannot hold, written as '?'.
     int csere() const { return m_csere; }
+    // Why the rows stopped before their end; empty when they did not.
+    const QString& hiba() const { return m_hiba; }
 
 private:
     struct Oszlop;
+    QString m_hiba;
     bool lekerdezesbolOlvas();
     void ertek(const QVariant& v, Oszlop& o);
     void szoveg(QStringView s);

@@ -62,6 +62,10 @@ public:
     // letter, accented ones included, accents kept apart: what the
     // program's searches mean by "begins with".
     virtual QString likeNoCase() const { return QStringLiteral("LIKE"); }
+    // True when a forward-only query streams its rows and another statement
+    // on the same connection breaks the stream off (a long read that lets
+    // the event loop run between pieces must then fetch its rows at once).
+    virtual bool oneResultStreamPerConnection() const { return false; }
 
     // --- Schema ------------------------------------------------------------
     // CREATE TABLE followed by the named secondary indexes and whatever the

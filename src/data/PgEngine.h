@@ -28,6 +28,7 @@ public:
     // LIKE is case-sensitive on the server; ILIKE folds case by the
     // database's ICU locale, accents kept apart as the embedded engine does.
     QString likeNoCase() const override { return QStringLiteral("ILIKE"); }
+    bool oneResultStreamPerConnection() const override { return true; }
     QString message(const QSqlError& e) const override;
 
     QStringList createTable(const Table& t) const override;

@@ -120,8 +120,13 @@ void pgParbeszed(const data::Kapcsolat& k)
             "$$ SELECT kz_gc(acc, v, ',') $$",
             "CREATE AGGREGATE group_concat(anyelement, text) (SFUNC = kz_gc, STYPE = text)",
             "CREATE AGGREGATE group_concat(anyelement) (SFUNC = kz_gc, STYPE = text)",
-            "CREATE FUNCTION ifnull(anyelement, anyelement) RETURNS anyelement LANGUAGE sql IMMUTABLE AS "
-            "$$ SELECT COALESCE($1, $2) $$",
+            "CREATE FUNCTION ifnull(text, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1, $2) $$",
+            "CREATE FUNCTION ifnull(integer, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1::text, $2) $$",
+            "CREATE FUNCTION ifnull(double precision, text) RETURNS text LANGUAGE sql IMMUTABLE AS "
+            "$$ SELECT COALESCE($1::text, $2) $$",
+            "CREATE FUNCTION ifnull(date, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1::text, $2) $$",
+            "CREATE FUNCTION ifnull(time, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1::text, $2) $$",
+            "CREATE FUNCTION ifnull(integer, integer) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1, $2) $$",
             "CREATE VIEW sqlite_master AS SELECT CASE c.relkind WHEN 'i' THEN 'index' ELSE 'table' END AS type, "
             "c.relname::text AS name, COALESCE(t.relname, c.relname)::text AS tbl_name FROM pg_class c "
             "JOIN pg_namespace n ON n.oid = c.relnamespace LEFT JOIN pg_index x ON x.indexrelid = c.oid "
