@@ -153,6 +153,13 @@ void IniFajl::writeDate(const QString& section, const QString& key, const QDate&
 
 bool IniFajl::save(QString* hiba) const
 {
+    // An installed program's first INI goes into a folder of its own.
+    const QString mappa = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(mappa)) {
+        if (hiba)
+            *hiba = QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(mappa);
+        return false;
+    }
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (hiba)
@@ -201,9 +208,9 @@ QDate rovidDatumOlvas(const QString& s)
     return QDate(ymd[0], ymd[1], ymd[2]);
 }
 
-bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma)
+bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma, const QString& iniMappa)
 {
-    const IniFajl ini(QDir(programMappa).filePath(kIniNev));
+    const IniFajl ini(QDir(iniMappa.isEmpty() ? programMappa : iniMappa).filePath(kIniNev));
     const QString alap = QStringLiteral("Alapertek");
     b.TeljesKep = ini.readBool(alap, QStringLiteral("TeljesKep"), true);
     b.Bal = ini.readInteger(alap, QStringLiteral("Bal"), 5);
