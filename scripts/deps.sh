@@ -18,6 +18,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu
   xvfb xauth x11-apps imagemagick
   ccache
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()
