@@ -50,6 +50,9 @@ private:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible())
                     l << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('/') + w->objectName();
+            for (QWindow* a : QGuiApplication::topLevelWindows())
+                if (a->isVisible())
+                    l << QStringLiteral("ablak ") + a->objectName();
             vege(4, QStringLiteral("időtúllépés, állapot %1, látható ablakok: %2").arg(m_allapot).arg(l.join(", ")));
         }
         const auto ablakok = QApplication::topLevelWidgets();
@@ -84,6 +87,11 @@ private:
                 auto* racs = w->findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"));
                 if (!racs || !racs->model())
                     vege(6, QStringLiteral("nincs nyilvántartás"));
+                // Closed once the start has settled (the splash gone).
+                if (!m_lathato.isValid())
+                    m_lathato.start();
+                if (m_lathato.elapsed() < 5000)
+                    return;
                 m_allapot = 2;
                 std::printf("KAZETOR-TESZT: OK %s\n", qPrintable(w->windowTitle()));
                 std::fflush(stdout);
@@ -96,6 +104,7 @@ private:
     }
 
     QElapsedTimer m_ido;
+    QElapsedTimer m_lathato;
     int m_allapot = 0;
 };
 
