@@ -21,6 +21,7 @@ PACKAGES=(
   xvfb xauth x11-apps imagemagick
   ccache
   libxlsxwriter-dev python3-openpyxl
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

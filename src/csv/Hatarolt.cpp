@@ -7,6 +7,7 @@
 #include "data/Cp1250.h"
 #include "data/Ertek.h"
 #include "data/Schema.h"
+#include "seged/Haladas.h"
 #include "seged/ModellMezo.h"
 #include "seged/Fokusz.h"
 #include "seged/Parbeszed.h"
@@ -657,8 +658,16 @@ bool LekerdezesExport(QAbstractItemModel* Qry, const QString& fajlNev, const QSt
         nevek << modellMezoNev(Qry, c);
     }
     HataroltIro iro(Qry, oszlopok, nevek, elvalaszto, QString(), false);
-    while (!iro.vege())
-        iro.folytat(4096);
+    {
+        // "Mégsem" writes nothing: the file is made only from the whole text.
+        Haladas h(QStringLiteral("Export: ") + QFileInfo(fajlNev).fileName(), 0, owner);
+        while (!iro.vege()) {
+            iro.folytat(512);
+            h.setOsszes(iro.sorok());
+            if (!h.lep(iro.kesz()))
+                return false;
+        }
+    }
     QString hiba = iro.hiba();
     if (!hiba.isEmpty() || !exportFajlIr(fajlNev, iro.tartalom(), &hiba)) {
         HibaUzenet(QStringLiteral("File megnyitási hiba\r\n") + hiba, owner);

@@ -134,7 +134,8 @@ private:
 void ShowHatarolt(QAbstractItemModel* adat, const QString& fajlNev, QWidget* owner = nullptr);
 
 // The free SQL window's export: every field of `Qry` under its field name,
-// no quotes, `elvalaszto` after every value. True when the file was written.
+// no quotes, `elvalaszto` after every value. True when the file was written;
+// a long export shows its progress, and "Mégsem" there writes nothing.
 bool LekerdezesExport(QAbstractItemModel* Qry, const QString& fajlNev, const QString& elvalaszto,
                       QWidget* owner = nullptr);
 

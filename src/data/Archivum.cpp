@@ -25,7 +25,7 @@ QString zipHiba(int kod)
 
 } // namespace
 
-ArchivEredmeny zipKeszit(const QList<ZipTag>& tagok, const QString& cel, QString* hiba)
+ArchivEredmeny zipKeszit(const QList<ZipTag>& tagok, const QString& cel, QString* hiba, const ArchivHaladas& haladas)
 {
     // Without ZIP64 neither a member nor the archive may reach 4 GB.
     constexpr qint64 kHatar = 0xFFFFFFFFLL;
@@ -81,13 +81,40 @@ ArchivEredmeny zipKeszit(const QList<ZipTag>& tagok, const QString& cel, QString
         }
         zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
     }
+    bool megallitva = false;
+    struct Allapot {
+        const ArchivHaladas* haladas;
+        bool* megallitva;
+        double arany = 0;
+    } allapot{&haladas, &megallitva};
+    if (haladas) {
+        zip_register_progress_callback_with_state(
+            z, 0.001,
+            [](zip_t*, double arany, void* ud) { static_cast<Allapot*>(ud)->arany = arany; }, nullptr,
+            &allapot);
+        // Asked often while packing; a stop makes zip_close fail and discard.
+        zip_register_cancel_callback_with_state(
+            z,
+            [](zip_t*, void* ud) {
+                auto* a = static_cast<Allapot*>(ud);
+                if (!*a->megallitva && !(*a->haladas)(a->arany))
+                    *a->megallitva = true;
+                return *a->megallitva ? 1 : 0;
+            },
+            nullptr, &allapot);
+    }
     // The members are read here, while the files named above still exist.
-    if (zip_close(z) != 0)
+    if (zip_close(z) != 0) {
+        if (megallitva) {
+            hibaval(QStringLiteral("Az archiválás megszakítva."));
+            return ArchivEredmeny::Megszakitva;
+        }
         return hibaval(QString::fromLocal8Bit(zip_strerror(z)));
+    }
     return ArchivEredmeny::Kesz;
 }
 
-Archivalas adatbazisArchival(const QString& cel, const QString& kapcsolat)
+Archivalas adatbazisArchival(const QString& cel, const QString& kapcsolat, const ArchivHaladas& haladas)
 {
     Archivalas a;
     const QSqlDatabase d = QSqlDatabase::database(kapcsolat, false);
@@ -128,7 +155,7 @@ Archivalas adatbazisArchival(const QString& cel, const QString& kapcsolat)
             continue;
         tagok << ZipTag{f.fileName(), f.absoluteFilePath()};
     }
-    a.eredmeny = zipKeszit(tagok, cel, &a.hiba);
+    a.eredmeny = zipKeszit(tagok, cel, &a.hiba, haladas);
     return a;
 }
 

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 
 namespace kz::data {
@@ -18,11 +20,16 @@ struct ZipTag {
     QString fajl;
 };
 
+// Told how far the packing is (0 to 1) while it runs; false stops it.
+using ArchivHaladas = std::function<bool(double arany)>;
+
 // Packs `tagok` into the ZIP file `cel` (Deflate, fastest level, no ZIP64,
-// so nothing may reach 4 GB). A failed archive leaves no file behind.
-// NemLetrehozhato: `cel` cannot be written at all; Hiba: the packing failed.
-enum class ArchivEredmeny { Kesz, NemLetrehozhato, Hiba };
-ArchivEredmeny zipKeszit(const QList<ZipTag>& tagok, const QString& cel, QString* hiba);
+// so nothing may reach 4 GB). A failed or stopped archive leaves no file
+// behind. NemLetrehozhato: `cel` cannot be written at all; Hiba: the packing
+// failed; Megszakitva: `haladas` stopped it.
+enum class ArchivEredmeny { Kesz, NemLetrehozhato, Hiba, Megszakitva };
+ArchivEredmeny zipKeszit(const QList<ZipTag>& tagok, const QString& cel, QString* hiba,
+                         const ArchivHaladas& haladas = {});
 
 struct Archivalas {
     ArchivEredmeny eredmeny = ArchivEredmeny::Hiba;
@@ -33,7 +40,8 @@ struct Archivalas {
 // copy taken through the engine (member kFajlNev) and every other file of
 // the database's folder. The connection stays open and usable. No open
 // connection is an error: an archive without a database is no archive.
-Archivalas adatbazisArchival(const QString& cel, const QString& kapcsolat = kKapcsolat);
+Archivalas adatbazisArchival(const QString& cel, const QString& kapcsolat = kKapcsolat,
+                             const ArchivHaladas& haladas = {});
 
 // Writes the member `tag` of the ZIP file `zip` into `cel`.
 // NemZip: `zip` is no readable ZIP file; NincsTag: it has no such member.

@@ -155,6 +155,13 @@ void IniFajl::writeDate(const QString& section, const QString& key, const QDate&
 
 bool IniFajl::save(QString* hiba) const
 {
+    // An installed program's first INI goes into a folder of its own.
+    const QString mappa = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(mappa)) {
+        if (hiba)
+            *hiba = QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(mappa);
+        return false;
+    }
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (hiba)
@@ -229,9 +236,9 @@ void kapcsolatIr(IniFajl& ini, const Kapcsolat& k)
     ini.writeString(sz, QStringLiteral("Szolgaltatas"), k.szolgaltatas);
 }
 
-bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma)
+bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma, const QString& iniMappa)
 {
-    const IniFajl ini(QDir(programMappa).filePath(kIniNev));
+    const IniFajl ini(QDir(iniMappa.isEmpty() ? programMappa : iniMappa).filePath(kIniNev));
     const QString alap = QStringLiteral("Alapertek");
     b.TeljesKep = ini.readBool(alap, QStringLiteral("TeljesKep"), true);
     b.Bal = ini.readInteger(alap, QStringLiteral("Bal"), 5);

@@ -30,7 +30,8 @@ public:
     void writeBool(const QString& section, const QString& key, bool value);
     void writeDate(const QString& section, const QString& key, const QDate& value);
 
-    // Writes the file (UTF-8); false with the reason when it cannot.
+    // Writes the file (UTF-8), making its folder when missing; false with the
+    // reason when it cannot.
     bool save(QString* hiba = nullptr) const;
 
 private:
@@ -58,10 +59,11 @@ inline const QString kIniNev = QStringLiteral("Kazetor.ini");
 Kapcsolat kapcsolatBeolvas(const IniFajl& ini);
 void kapcsolatIr(IniFajl& ini, const Kapcsolat& k);
 
-// Reads the INI file of `programMappa` into `b` and validates the folders.
+// Reads the INI file of `programMappa` (or of `iniMappa` when it is given)
+// into `b` and validates the folders; the defaults lie in `programMappa`.
 // Returns false when the data folder had to fall back to its default (the
 // caller shows the message); `ma` is today.
-bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma);
+bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma, const QString& iniMappa = {});
 
 // True when the INI file of `programMappa` exists and may not be written
 // (the check the writing makes before it refuses).

@@ -62,6 +62,15 @@ IndexUjraepites::Eredmeny IndexUjraepites::futtat(const Visszajelzes& v) const
 
     v.lepesSzam(int(data::schema().size()));
     for (const data::Table& t : data::schema()) {
+        // Each table is rebuilt in a transaction of its own: a stop between
+        // two leaves every table whole.
+        if (!v.folytat()) {
+            adatbazis.bezar();
+            r.megszakitva = true;
+            v.uzenet(UzenetTipus::Info, QStringLiteral("Az indexek újraépítése megszakítva; a már elkészült "
+                                                      "táblák indexei újak, a többi változatlan."));
+            return r;
+        }
         v.lepes();
         v.allapot(QStringLiteral("Index készítés: ") + tablaFajl(t));
         QString hiba;

@@ -19,7 +19,8 @@ public:
         QStringList hibasTablak; // tables whose indexes could not be made
         QString tomoritesHiba;   // empty when the compaction succeeded
         QStringList gondok;      // what the check still finds; empty: sound
-        bool kesz() const { return megnyitva && hibasTablak.isEmpty() && gondok.isEmpty(); }
+        bool megszakitva = false; // stopped by the user between two tables
+        bool kesz() const { return megnyitva && !megszakitva && hibasTablak.isEmpty() && gondok.isEmpty(); }
     };
 
     // `mappa`: the data folder, without a trailing separator.

@@ -28,6 +28,9 @@ struct Visszajelzes {
     std::function<void(const QString&)> allapot = [](const QString&) {};
     // A message for the user, told when it arises.
     std::function<void(seged::UzenetTipus, const QString&)> uzenet = [](seged::UzenetTipus, const QString&) {};
+    // Asked between steps: false when the user stopped the command (it
+    // ends after the last whole step).
+    std::function<bool()> folytat = [] { return true; };
 };
 
 // The table's file name of the older installations, which the status line

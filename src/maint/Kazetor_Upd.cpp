@@ -2,6 +2,7 @@
 #include "seged/Parancssor.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 int main(int argc, char** argv)
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
         return kilepes;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kazetor - adatbázis karbantartás"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("hu.kelmor.Kazetor_Upd"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("hu.kelmor.Kazetor_Upd")));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     kz::maint::Tfrm_Upd_Main frm_Upd_Main;
     frm_Upd_Main.show();

@@ -9,6 +9,7 @@
 #include "maint/Verziovaltas.h"
 #include "maint/Visszaallitas.h"
 #include "seged/Fokusz.h"
+#include "seged/Haladas.h"
 #include "seged/Parbeszed.h"
 #include "seged/Seged.h"
 
@@ -183,7 +184,7 @@ Tfrm_Upd_Main::~Tfrm_Upd_Main() { data::bezar(kKapcsolat); }
 void Tfrm_Upd_Main::FormCreate()
 {
     // Read only: a folder typed into Edit1 serves until the tool ends.
-    const data::IniFajl ini(QDir(ProgramMappa()).filePath(data::kIniNev));
+    const data::IniFajl ini(QDir(IniMappa()).filePath(data::kIniNev));
     Edit1->setText(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"),
                                   ProgramMappa() + QStringLiteral("/Data")));
     m_szerver = data::kapcsolatBeolvas(ini);
@@ -253,8 +254,23 @@ Visszajelzes Tfrm_Upd_Main::visszajelzes()
 void Tfrm_Upd_Main::Button1Click()
 {
     Visszajelzes v = visszajelzes();
-    // The bar starts at its minimum and is full after the last table.
-    v.lepesSzam = [this](int n) { ProgressBar1->setMaximum(ProgressBar1->minimum() + n); };
+    // The bar starts at its minimum and is full after the last table; the
+    // progress window offers "Mégsem" between two tables.
+    Haladas h(QStringLiteral("Indexek újraépítése"), 0, this);
+    int kesz = 0;
+    v.lepesSzam = [this, &h](int n) {
+        ProgressBar1->setMaximum(ProgressBar1->minimum() + n);
+        h.setOsszes(n);
+    };
+    v.lepes = [this, &kesz] {
+        lepes();
+        ++kesz;
+    };
+    v.allapot = [this, &h](const QString& szoveg) {
+        allapot(szoveg);
+        h.setSzoveg(szoveg);
+    };
+    v.folytat = [&h, &kesz] { return h.lep(kesz); };
     IndexUjraepites(kapcsolat()).futtat(v);
     alaphelyzet();
 }
@@ -428,7 +444,7 @@ void Tfrm_Upd_Main::btnAthelyezClick()
     alaphelyzet();
     if (!e.ok)
         return;
-    data::IniFajl ini(QDir(ProgramMappa()).filePath(data::kIniNev));
+    data::IniFajl ini(QDir(IniMappa()).filePath(data::kIniNev));
     data::kapcsolatIr(ini, cel);
     QString hiba;
     if (!ini.save(&hiba)) {

@@ -1,5 +1,6 @@
 #include "reports/Jelentes.h"
 
+#include "seged/Haladas.h"
 #include "seged/ModellMezo.h"
 #include "seged/Ora.h"
 #include "seged/Seged.h"
@@ -220,14 +221,22 @@ void rajzolOldal(QPainter& p, const Oldal& o)
     p.restore();
 }
 
-void rajzol(QPainter& p, const Dokumentum& d)
+bool rajzol(QPainter& p, const Dokumentum& d, kz::seged::Haladas* haladas)
 {
     auto* eszkoz = dynamic_cast<QPagedPaintDevice*>(p.device());
+    if (haladas)
+        haladas->setOsszes(d.oldalak.size());
     for (int i = 0; i < d.oldalak.size(); ++i) {
+        if (haladas) {
+            haladas->setSzoveg(QStringLiteral("%1. oldal / %2").arg(i + 1).arg(d.oldalak.size()));
+            if (!haladas->lep(i))
+                return false;
+        }
         if (i > 0 && eszkoz)
             eszkoz->newPage();
         rajzolOldal(p, d.oldalak[i]);
     }
+    return true;
 }
 
 QImage oldalKep(const Dokumentum& d, int oldal, int dpi)
@@ -418,13 +427,21 @@ public:
         m_oszlopSz = j.oszlopSzelesseg > 0 ? j.oszlopSzelesseg : j.szelesseg() / std::max(1, j.oszlopok);
     }
 
-    Dokumentum futtat()
+    Dokumentum futtat(kz::seged::Haladas* haladas)
     {
         const Adatforras& adat = *m_k.adat;
         ujOldal();
         const int n = adat.sorok();
+        if (haladas)
+            haladas->setOsszes(n);
         QList<QVariant> kulcsok;
         for (int s = 0; s < n; ++s) {
+            // Cancelled: no pages at all, nothing of the list goes out.
+            if (haladas && s % 64 == 0) {
+                haladas->setSzoveg(QStringLiteral("Tördelés: %1. oldal").arg(m_d.oldalak.size() + 1));
+                if (!haladas->lep(s))
+                    return Dokumentum{m_d.cim, m_d.meret, m_d.irany, {}};
+            }
             m_k.sor = s;
             QList<QVariant> uj;
             for (const Csoport& c : m_j.csoportok)
@@ -546,6 +563,9 @@ private:
 
 } // namespace
 
-Dokumentum Jelentes::tordel(const Adatforras& adat) const { return Tordelo(*this, adat).futtat(); }
+Dokumentum Jelentes::tordel(const Adatforras& adat, kz::seged::Haladas* haladas) const
+{
+    return Tordelo(*this, adat).futtat(haladas);
+}
 
 } // namespace kz::reports

@@ -26,6 +26,10 @@ class QPainter;
 class QPaintDevice;
 class QSqlQuery;
 
+namespace kz::seged {
+class Haladas;
+}
+
 namespace kz::reports {
 
 // ---------------------------------------------------------------- data
@@ -117,8 +121,9 @@ struct Dokumentum {
 // at the paper's corner); mm are scaled to the device's resolution.
 void rajzolOldal(QPainter& p, const Oldal& o);
 // Draws every page on the painter, starting a new page of `eszkoz` between
-// pages (QPrinter or QPdfWriter).
-void rajzol(QPainter& p, const Dokumentum& d);
+// pages (QPrinter or QPdfWriter). With `haladas`, false when the operator
+// stopped it (the caller discards what was drawn).
+bool rajzol(QPainter& p, const Dokumentum& d, kz::seged::Haladas* haladas = nullptr);
 // One page rendered to an image at `dpi` (white background).
 QImage oldalKep(const Dokumentum& d, int oldal, int dpi);
 
@@ -214,8 +219,9 @@ public:
     QSizeF papir() const;
     double szelesseg() const; // printable width, mm
 
-    // Lays the report out over `adat`. At least one page results.
-    Dokumentum tordel(const Adatforras& adat) const;
+    // Lays the report out over `adat`. At least one page results, except
+    // when the operator stopped it through `haladas`: then none.
+    Dokumentum tordel(const Adatforras& adat, kz::seged::Haladas* haladas = nullptr) const;
 };
 
 // Height a text needs when wrapped into `szelesseg` mm.

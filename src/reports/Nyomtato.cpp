@@ -1,11 +1,13 @@
 #include "reports/Nyomtato.h"
 
+#include "seged/Haladas.h"
 #include "seged/Ora.h"
 #include "seged/Parbeszed.h"
 #include "seged/Seged.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -20,7 +22,8 @@ using namespace kz::seged;
 
 namespace {
 
-void pdfIr(QPdfWriter& w, const Dokumentum& d)
+// False when the operator stopped it.
+bool pdfIr(QPdfWriter& w, const Dokumentum& d, Haladas* haladas)
 {
     w.setResolution(600);
     w.setPageLayout(d.lapElrendezes());
@@ -28,7 +31,8 @@ void pdfIr(QPdfWriter& w, const Dokumentum& d)
     w.setCreator(QStringLiteral("Kazetor"));
     QPainter p;
     if (p.begin(&w))
-        rajzol(p, d);
+        return rajzol(p, d, haladas);
+    return true;
 }
 
 class RendszerNyomtato final : public Nyomtato {
@@ -40,11 +44,11 @@ public:
             // Without a printer the pages go to a file the operator can find.
             const QString fajl = nyomtatasPdfFajl(d);
             QString hiba;
-            if (pdfbe(d, fajl, &hiba))
+            if (pdfbe(d, fajl, &hiba, owner))
                 InfoUzenet(QStringLiteral("Nincs beállított nyomtató, a nyomtatás PDF fájlba került:\n")
                                + QDir::toNativeSeparators(fajl),
                            owner);
-            else
+            else if (!hiba.isEmpty()) // empty: stopped by the operator
                 HibaUzenet(QStringLiteral("Hiba: ") + hiba, owner);
             return;
         }
@@ -57,7 +61,12 @@ public:
             HibaUzenet(QStringLiteral("Hiba: a nyomtató nem érhető el: ") + info.printerName(), owner);
             return;
         }
-        rajzol(p, d);
+        Haladas h(QStringLiteral("Nyomtatás: ") + d.cim, d.oldalak.size(), owner);
+        if (!rajzol(p, d, &h)) {
+            // Stopped: the pages drawn so far are not sent to the printer.
+            pr.abort();
+            return;
+        }
         p.end();
     }
 
@@ -91,7 +100,7 @@ public:
                 if (fajl.isEmpty())
                     return;
                 QString hiba;
-                if (!pdfbe(d, fajl, &hiba))
+                if (!pdfbe(d, fajl, &hiba, &dlg) && !hiba.isEmpty())
                     HibaUzenet(QStringLiteral("Hiba: ") + hiba, &dlg);
             });
         }
@@ -119,15 +128,24 @@ void kiad(const Dokumentum& d, bool nyomtat, QWidget* owner)
         nyomtato().elonezet(d, owner);
 }
 
-bool pdfbe(const Dokumentum& d, const QString& fajl, QString* hiba)
+bool pdfbe(const Dokumentum& d, const QString& fajl, QString* hiba, QWidget* owner)
 {
-    // Written beside the target and renamed, so a failed run leaves no half file.
+    // Written beside the target and renamed, so a failed or stopped run
+    // leaves no half file (and an older file of the name as it was).
     const QString ideiglenes = fajl + QStringLiteral(".part");
+    bool kesz = true;
     {
+        Haladas h(QStringLiteral("Mentés PDF-be: ") + QFileInfo(fajl).fileName(), d.oldalak.size(), owner);
         QPdfWriter w(ideiglenes);
-        pdfIr(w, d);
+        kesz = pdfIr(w, d, &h);
     }
     QFile f(ideiglenes);
+    if (!kesz) {
+        f.remove();
+        if (hiba)
+            hiba->clear();
+        return false;
+    }
     if (!f.exists() || f.size() == 0) {
         f.remove();
         if (hiba)

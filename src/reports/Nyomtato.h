@@ -28,8 +28,10 @@ void setNyomtato(Nyomtato* n);
 // Print (true) or preview (false) through the seam.
 void kiad(const Dokumentum& d, bool nyomtat, QWidget* owner = nullptr);
 
-// Writes the document to a PDF file; false and the reason on failure.
-bool pdfbe(const Dokumentum& d, const QString& fajl, QString* hiba = nullptr);
+// Writes the document to a PDF file, with a progress window over `owner`;
+// false and the reason on failure, false with an empty reason when the
+// operator stopped it (no file is left, an older one keeps its contents).
+bool pdfbe(const Dokumentum& d, const QString& fajl, QString* hiba = nullptr, QWidget* owner = nullptr);
 
 // Where a print goes when no printer is set up: a PDF in the "Nyomtatas"
 // folder beside the program, named after the title and the moment.

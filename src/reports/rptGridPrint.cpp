@@ -1,6 +1,7 @@
 #include "reports/rptGridPrint.h"
 
 #include "reports/Nyomtato.h"
+#include "seged/Haladas.h"
 #include "seged/ModellMezo.h"
 #include "seged/Seged.h"
 
@@ -174,7 +175,14 @@ void PrintRptGridPrint(const GridLeiras& g, bool nyomtat, const QString& cim, in
                        QWidget* owner)
 {
     const TqrGridPrint r(g, cim, betumeret, alcim);
-    kiad(r.tordel(), nyomtat, owner);
+    Dokumentum d;
+    {
+        seged::Haladas h(QStringLiteral("Lista készítése"), 0, owner);
+        d = r.tordel(&h);
+        if (h.megszakitva())
+            return;
+    }
+    kiad(d, nyomtat, owner);
 }
 
 void PrintRptGridPrint(QTableView* grid, bool nyomtat, const QString& cim, int betumeret,

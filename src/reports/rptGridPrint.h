@@ -44,7 +44,7 @@ class TqrGridPrint {
 public:
     TqrGridPrint(const GridLeiras& g, const QString& cim, int betumeret, const QString& alcim);
     reports::Jelentes jelentes() const;
-    reports::Dokumentum tordel() const { return jelentes().tordel(m_g.adat); }
+    reports::Dokumentum tordel(seged::Haladas* haladas = nullptr) const { return jelentes().tordel(m_g.adat, haladas); }
     // Printed width of each column in units, as laid out.
     QList<int> szelessegek() const;
 

@@ -3,6 +3,7 @@
 #include "data/Adatbazis.h"
 #include "csv/Hatarolt.h"
 #include "reports/Nyomtato.h"
+#include "seged/Haladas.h"
 #include "seged/Seged.h"
 #include "seged/TagdijFizet.h"
 
@@ -143,13 +144,19 @@ void TqrLista::futtat(QWidget* owner)
         HibaUzenet(hiba, owner);
         return;
     }
-    switch (NyomtatasTipusValaszt(owner)) {
+    switch (const int valasz = NyomtatasTipusValaszt(owner)) {
     case 0:
-        kiad(tordel(), true, owner);
+    case 1: {
+        Dokumentum d;
+        {
+            seged::Haladas h(QStringLiteral("Lista készítése: ") + riportCim, 0, owner);
+            d = tordel(&h);
+            if (h.megszakitva())
+                return;
+        }
+        kiad(d, valasz == 0, owner);
         break;
-    case 1:
-        kiad(tordel(), false, owner);
-        break;
+    }
     case 2: {
         QSqlQueryModel model;
         model.setQuery(lekerdezes(sql, parameterek, false));

@@ -47,7 +47,7 @@ public:
     bool megnyit(QString* hiba);
     const reports::TablaAdat& Qry() const { return m_adat; }
     reports::Jelentes jelentes() const;
-    reports::Dokumentum tordel() const { return jelentes().tordel(m_adat); }
+    reports::Dokumentum tordel(seged::Haladas* haladas = nullptr) const { return jelentes().tordel(m_adat, haladas); }
 
     // Opens the list, asks the kind of output and produces it.
     void futtat(QWidget* owner);

@@ -3,6 +3,7 @@
 #include "data/Adatbazis.h"
 #include "data/Vonalkod.h"
 #include "reports/Nyomtato.h"
+#include "seged/Haladas.h"
 
 #include <QSqlQuery>
 
@@ -90,7 +91,14 @@ void PrintRptVKod(bool szammal, bool nyomtat, QWidget* owner)
     q.setForwardOnly(true);
     q.exec(QStringLiteral("SELECT vkod, azon FROM vkod ORDER BY vkod"));
     const TablaAdat adat = TablaAdat::lekerdezesbol(q);
-    kiad(TqrVKod(szammal).jelentes().tordel(adat), nyomtat, owner);
+    Dokumentum d;
+    {
+        seged::Haladas h(QStringLiteral("Címkék készítése"), 0, owner);
+        d = TqrVKod(szammal).jelentes().tordel(adat, &h);
+        if (h.megszakitva())
+            return;
+    }
+    kiad(d, nyomtat, owner);
 }
 
 } // namespace kz::reports

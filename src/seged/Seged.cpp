@@ -2,6 +2,7 @@
 
 #include "data/Ertek.h"
 #include "seged/Fokusz.h"
+#include "seged/Helyek.h"
 #include "seged/RacsSeged.h"
 
 #include <QCoreApplication>
@@ -20,27 +21,39 @@ namespace kz::seged {
 
 namespace {
 
-QString& mappa()
+struct Hely {
+    bool kesz = false;
+    QString ini;
+    QString adat;
+};
+
+Hely& hely()
 {
-    static QString m;
-    return m;
+    static Hely h;
+    if (!h.kesz) {
+        const Helyek e = helyekSzamit(helyBemenet());
+        h = {true, e.iniMappa, e.adatGyoker};
+    }
+    return h;
 }
 
 } // namespace
 
-QString ProgramMappa()
-{
-    if (mappa().isEmpty()) {
-        const QString env = qEnvironmentVariable("KAZETOR_HOME");
-        QString m = env.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(env).absolutePath();
-        while (m.size() > 1 && m.endsWith(QLatin1Char('/')))
-            m.chop(1);
-        mappa() = m;
-    }
-    return mappa();
-}
+QString ProgramMappa() { return hely().adat; }
 
-void setProgramMappa(const QString& m) { mappa() = m; }
+QString IniMappa() { return hely().ini; }
+
+void setProgramMappa(const QString& m)
+{
+    if (m.isEmpty()) { // computed again from the environment at the next use
+        hely() = {};
+        return;
+    }
+    QString s = m;
+    while (s.size() > 1 && s.endsWith(QLatin1Char('/')))
+        s.chop(1);
+    hely() = {true, s, s};
+}
 
 bool Kerdez(const QString& uzenet, const QString& cim, QWidget* owner)
 {

@@ -14,10 +14,16 @@ class QWidget;
 
 namespace kz::seged {
 
-// The folder of the running program (or the folder named by KAZETOR_HOME),
-// without a trailing separator. Computed once.
+// The program folder, without a trailing separator, computed once by the
+// rule of seged/Helyek.h: the default data folder ("Data"), the archives,
+// saved SQL and print files lie in it. For a portable copy it is the
+// executable's folder; for an installed program $XDG_DATA_HOME/Kazetor.
 QString ProgramMappa();
-void setProgramMappa(const QString& mappa); // tests and the installed copies
+// The folder of "Kazetor.ini": the program folder, except for an installed
+// program ($XDG_CONFIG_HOME/Kazetor).
+QString IniMappa();
+// Both folders at once (--mappa, tests); an empty text computes them again.
+void setProgramMappa(const QString& mappa);
 
 // Message boxes with the program's captions.
 bool Kerdez(const QString& uzenet, const QString& cim, QWidget* owner = nullptr);

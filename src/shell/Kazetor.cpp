@@ -2,6 +2,7 @@
 #include "shell/Main.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 int main(int argc, char** argv)
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kazetor"));
     QApplication::setApplicationVersion(kz::seged::programValtozat());
+    // The menu entry and the icon of an installed program.
+    QGuiApplication::setDesktopFileName(QStringLiteral("hu.kelmor.Kazetor"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("hu.kelmor.Kazetor")));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     kz::shell::Tfrm_Main frm_Main;
     frm_Main.show();

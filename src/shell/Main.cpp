@@ -25,9 +25,11 @@
 #include "masterdata/TorzsTipus.h"
 #include "masterdata/Beallit.h"
 #include "masterdata/Felhasznalo.h"
+#include "seged/Haladas.h"
 #include "seged/Inp.h"
 #include "seged/Jog.h"
 #include "masterdata/Login.h"
+#include "shell/ElsoInditas.h"
 #include "shell/Nevjegy.h"
 #include "seged/Ora.h"
 #include "seged/Parbeszed.h"
@@ -57,6 +59,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -124,7 +127,22 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
     // login (or its absence) grants them.
     Beallitasok = data::TBeall();
     IniBetolt();
-    const bool adatbazisOk = AdatbazisMegnyit();
+    // No database in the data folder: the first start leads to a shop (or
+    // ends the program when the operator cancels).
+    bool elsoInditasMegszakitva = false;
+    // (A shop on a database server has no file in the folder.)
+    if (!Beallitasok.kapcsolat().pg() && !QFileInfo::exists(data::adatbazisFajl(Beallitasok.Utvonal))) {
+        QString adatMappa;
+        if (ShowElsoInditas({ProgramMappa(), IniMappa(), Beallitasok.Utvonal}, ora::ma(), &adatMappa, this)) {
+            // The INI now names the folder (and a new shop's archive day).
+            data::iniBeolvas(Beallitasok, ProgramMappa(), ora::ma(), IniMappa());
+            Beallitasok.Utvonal = adatMappa;
+        } else {
+            elsoInditasMegszakitva = true;
+            Leallit();
+        }
+    }
+    const bool adatbazisOk = !elsoInditasMegszakitva && AdatbazisMegnyit();
     // Hints go to the status bar (event()); every hint window gets the light orange.
     QPalette tipp = QToolTip::palette();
     tipp.setColor(QPalette::ToolTipBase, QColor(255, 218, 181));
@@ -569,12 +587,15 @@ void Tfrm_Main::parancsokBekotese()
 
 void Tfrm_Main::IniBetolt()
 {
-    if (!data::iniBeolvas(Beallitasok, ProgramMappa(), ora::ma()))
+    // Without an INI file (the first start) the default folder is no setting
+    // that failed: the first-start dialog follows instead of an error.
+    const bool iniVan = QFileInfo::exists(QDir(IniMappa()).filePath(data::kIniNev));
+    if (!data::iniBeolvas(Beallitasok, ProgramMappa(), ora::ma(), IniMappa()) && iniVan)
         HibaUzenet(QStringLiteral("Nem létező adatbázis mappa, alapértelmezés visszaállítva."), this);
     // Said now, not at the close when the settings are lost.
-    if (data::iniCsakOlvashato(ProgramMappa()))
+    if (data::iniCsakOlvashato(IniMappa()))
         FigyelmeztetUzenet(QStringLiteral("A beállítások fájlja csak olvasható: %1. A beállítások nem menthetők.")
-                               .arg(QDir::toNativeSeparators(QDir(ProgramMappa()).filePath(data::kIniNev))),
+                               .arg(QDir::toNativeSeparators(QDir(IniMappa()).filePath(data::kIniNev))),
                            this);
 }
 
@@ -615,10 +636,10 @@ void Tfrm_Main::BeallitBetolt()
 
 void Tfrm_Main::IniMent()
 {
-    if (data::iniCsakOlvashato(ProgramMappa())) // the start said so already
+    if (data::iniCsakOlvashato(IniMappa())) // the start said so already
         return;
     QString hiba;
-    if (!data::iniIr(Beallitasok, ProgramMappa(), QRect(pos(), size()), &hiba))
+    if (!data::iniIr(Beallitasok, IniMappa(), QRect(pos(), size()), &hiba))
         HibaUzenet(hiba, this);
 }
 
@@ -673,6 +694,11 @@ void Tfrm_Main::closeEvent(QCloseEvent* e)
 {
     if (!m_leallitva && !m_lezarva)
         ZaroSorrend();
+    // A splash still showing would keep the program running without a
+    // window: its own close does not end the application.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Tfrm_Logo*>(w) && w->isVisible())
+            w->close();
     e->accept();
 }
 
@@ -998,7 +1024,13 @@ void Tfrm_Main::archival()
 
     // The copy is taken on the open connection, so the register stays as it
     // is; there is nothing to reopen afterwards, at close or otherwise.
-    const data::Archivalas a = data::adatbazisArchival(cel);
+    data::Archivalas a;
+    {
+        Haladas h(QStringLiteral("Adatbázis archiválása"), 1000, this);
+        a = data::adatbazisArchival(cel, data::kKapcsolat, [&h](double arany) { return h.lep(qint64(arany * 1000)); });
+    }
+    if (a.eredmeny == data::ArchivEredmeny::Megszakitva)
+        return; // stopped by the operator: no archive, nothing to say
     if (a.eredmeny == data::ArchivEredmeny::NemLetrehozhato)
         HibaUzenet(a.hiba, this);
     else if (a.eredmeny == data::ArchivEredmeny::Hiba)

@@ -313,4 +313,35 @@ void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
 OraRogzit::OraRogzit(const QDateTime& pillanat) { ora::rogzit(pillanat); }
 OraRogzit::~OraRogzit() { ora::rogzit({}); }
 
+namespace {
+
+class FelvettHaladas final : public seged::HaladasAblak {
+public:
+    explicit FelvettHaladas(HaladasValasz& v) : m_v(v) {}
+    void frissit(const QString&, qint64, qint64 osszes) override
+    {
+        ++m_v.lepesek;
+        m_v.utolsoOsszes = osszes;
+        if (m_v.megszakitas >= 0 && m_v.lepesek >= m_v.megszakitas)
+            m_megszakitva = true;
+    }
+    bool megszakitva() override { return m_megszakitva; }
+
+private:
+    HaladasValasz& m_v;
+    bool m_megszakitva = false;
+};
+
+} // namespace
+
+HaladasValasz::HaladasValasz() { seged::setHaladaskezelo(this); }
+
+HaladasValasz::~HaladasValasz() { seged::setHaladaskezelo(nullptr); }
+
+std::unique_ptr<seged::HaladasAblak> HaladasValasz::nyit(const QString& cim, QWidget*)
+{
+    cimek << cim;
+    return std::make_unique<FelvettHaladas>(*this);
+}
+
 } // namespace kz::teszt

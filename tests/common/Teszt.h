@@ -4,6 +4,7 @@
 // dialog.
 
 #include "data/Kapcsolat.h"
+#include "seged/Haladas.h"
 #include "seged/Parbeszed.h"
 #include "seged/Uzenet.h"
 
@@ -66,6 +67,21 @@ bool pgTeszt();
         if (kz::teszt::pgTeszt())                                                                         \
             QSKIP("az SQLite adatbázisfájlra vonatkozik");                                                \
     } while (false)
+
+// Installed for its lifetime: every progress window of a long job is
+// recorded; the job is stopped ("Mégsem") at the `megszakitas`-th report of
+// progress over all windows (never when negative).
+class HaladasValasz final : public seged::Haladaskezelo {
+public:
+    HaladasValasz();
+    ~HaladasValasz() override;
+    std::unique_ptr<seged::HaladasAblak> nyit(const QString& cim, QWidget* owner) override;
+
+    int megszakitas = -1;
+    QStringList cimek;      // the windows opened, in order
+    int lepesek = 0;        // reports of progress so far
+    qint64 utolsoOsszes = 0; // the total of the last report
+};
 
 // A data folder with a new database, opened as the program's connection
 // "Kazetor"; the program folder (KAZETOR_HOME) is the temporary folder. On

@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -57,6 +58,7 @@ private slots:
     void archival();
     void copyIsConsistentWhileAnotherProgramWrites();
     void unpackMember();
+    void stoppedArchiveLeavesNoFile();
 };
 
 void TstArchivum::archival_data()
@@ -212,6 +214,49 @@ void TstArchivum::unpackMember()
     QVERIFY(!hiba.isEmpty());
     QCOMPARE(zipTagKibont(d.filePath("nem.zip"), kFajlNev, &ki, &hiba), KibontEredmeny::NemZip);
     QCOMPARE(zipTagKibont(d.filePath("nincs.zip"), kFajlNev, &ki, &hiba), KibontEredmeny::NemZip);
+}
+
+// The progress is told while packing; a stop leaves neither the archive nor
+// libzip's temporary file.
+void TstArchivum::stoppedArchiveLeavesNoFile()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString nagy = tmp.filePath("nagy.bin");
+    {
+        QFile f(nagy);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray darab(1 << 20, Qt::Uninitialized);
+        quint32 x = 12345;
+        for (int i = 0; i < 8; ++i) {
+            for (char& c : darab) {
+                x = x * 1664525u + 1013904223u;
+                c = char(x >> 24);
+            }
+            f.write(darab);
+        }
+    }
+    const QString zip = tmp.filePath("ki/archiv.zip");
+    QVERIFY(QDir().mkpath(tmp.filePath("ki")));
+    QList<double> aranyok;
+    QString hiba;
+    QCOMPARE(zipKeszit({{"nagy.bin", nagy}}, zip, &hiba, [&](double a) {
+                 aranyok << a;
+                 return aranyok.size() < 3;
+             }),
+             ArchivEredmeny::Megszakitva);
+    QCOMPARE(aranyok.size(), 3);
+    QCOMPARE(QDir(tmp.filePath("ki")).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    aranyok.clear();
+    QCOMPARE(zipKeszit({{"nagy.bin", nagy}}, zip, &hiba, [&](double a) {
+                 aranyok << a;
+                 return true;
+             }),
+             ArchivEredmeny::Kesz);
+    QVERIFY(aranyok.size() > 3);
+    QVERIFY(std::is_sorted(aranyok.begin(), aranyok.end()));
+    QCOMPARE(tagok(zip), QStringList{"nagy.bin"});
 }
 
 QTEST_MAIN(TstArchivum)

@@ -82,6 +82,7 @@ private slots:
     void upgradeAddsMissingFields_data();
     void upgradeAddsMissingFields();
     void refusedFolderRunsNoStep();
+    void stoppedRebuildEndsBetweenTables();
 };
 
 // A missing table is told at its own step while the database is held; the
@@ -185,6 +186,26 @@ void TstKarbantartas::refusedFolderRunsNoStep()
         QCOMPARE(n.sorok.size(), 1);
         QVERIFY2(n.sorok.first().startsWith("hiba: A mappában nincs Kazetor adatbázis:\r\n"), qPrintable(n.sorok.first()));
     }
+}
+
+// "Mégsem" is seen between two tables: the run ends there, after the tables
+// already done, without compaction or check, and the database is let go.
+void TstKarbantartas::stoppedRebuildEndsBetweenTables()
+{
+    teszt::TesztAdatbazis db(false);
+    QVERIFY(db.ok());
+    teszt::sqlFuttat(db.mappa(), {"DROP INDEX idx_video_azon"});
+    Naplo n;
+    Visszajelzes v = n.visszajelzes(db.mappa());
+    int kerdes = 0;
+    v.folytat = [&] { return ++kerdes <= 2; };
+    const IndexUjraepites::Eredmeny e = IndexUjraepites(db.mappa()).futtat(v);
+    QVERIFY(e.megszakitva);
+    QVERIFY(!e.kesz());
+    QCOMPARE(n.lepesek, 2);
+    QCOMPARE(n.sorok.filter("állapot: Tömörítés").size(), 0);
+    QVERIFY(n.sorok.last().startsWith("info: Az indexek újraépítése megszakítva"));
+    QVERIFY(!data::hasznalatban(db.mappa()));
 }
 
 QTEST_MAIN(TstKarbantartas)

@@ -233,6 +233,57 @@ private slots:
         QVERIFY(torzs(d.oldalak.last()).contains(QStringLiteral("Összesen|201|tétel")));
     }
 
+    // A long list shows its progress; "Mégsem" while it is laid out sends
+    // nothing to the printer, and a PDF save stopped half-way leaves no file
+    // (an older file of the name keeps its contents).
+    void hosszuListaMegszakithato()
+    {
+        QVERIFY(m_db->exec("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 100009) "
+                           "INSERT INTO video (azon, tipus, video_nev, kint, torolve) "
+                           "SELECT i, 1, 'Film ' || i, 'N', 'N' FROM n"));
+        NyomtatoFelvevo felvevo;
+        {
+            teszt::HaladasValasz h;
+            h.megszakitas = 10;
+            valaszt(0);
+            PrintRptLista3();
+            QCOMPARE(h.cimek, QStringList{"Lista készítése: Bentlévő tételek"});
+            QCOMPARE(h.lepesek, 10);
+            QCOMPARE(h.utolsoOsszes, 100002);
+            QVERIFY(felvevo.nyomtatott.isEmpty());
+            QVERIFY(felvevo.elonezett.isEmpty());
+        }
+        TqrLista3 r;
+        QVERIFY(r.megnyit(nullptr));
+        Dokumentum d;
+        {
+            teszt::HaladasValasz h;
+            Haladas haladas(QStringLiteral("Lista"));
+            d = r.tordel(&haladas);
+            QVERIFY(!haladas.megszakitva());
+            QVERIFY(h.lepesek > 1000);
+        }
+        QCOMPARE(d.oldalak.size(), 2041);
+
+        QTemporaryDir tmp;
+        const QString pdf = tmp.filePath("lista.pdf");
+        {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("régi");
+        }
+        teszt::HaladasValasz h;
+        h.megszakitas = 5;
+        QString hiba = QStringLiteral("x");
+        QVERIFY(!pdfbe(d, pdf, &hiba));
+        QVERIFY(hiba.isEmpty());
+        QCOMPARE(h.cimek, QStringList{"Mentés PDF-be: lista.pdf"});
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{"lista.pdf"});
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("régi"));
+    }
+
     void elonezetEsMegse()
     {
         NyomtatoFelvevo felvevo;

@@ -5,6 +5,7 @@
 #include "data/Adatbazis.h"
 #include "data/Beall.h"
 #include "data/Ini.h"
+#include "shell/ElsoInditas.h"
 #include "shell/Main.h"
 #include "shell/Nevjegy.h"
 #include "shell/Readme.h"
@@ -64,7 +65,7 @@ private slots:
     void initTestCase();
     void startupOpensRegisterAndSetsTitleAndRights();
     void missingDataFolderFallsBackAndIsWrittenAtClose();
-    void folderWithoutDatabaseStillOpensWindow();
+    void folderWithoutDatabaseOffersTheFirstStart();
     void unusableDatabaseIsLeftAsItWas_data();
     void unusableDatabaseIsLeftAsItWas();
     void geometryFromIni_data();
@@ -133,27 +134,32 @@ void TstMain::missingDataFolderFallsBackAndIsWrittenAtClose()
     QCOMPARE(ini.readString("Adatbazis", "Utvonal", {}), t.mappa());
 }
 
-void TstMain::folderWithoutDatabaseStillOpensWindow()
+void TstMain::folderWithoutDatabaseOffersTheFirstStart()
 {
     teszt::TesztAdatbazis t(false);
     QVERIFY(t.ok());
     QDir(t.programMappa()).mkdir("Ures");
     iniIras(t.programMappa(), {{"Adatbazis", "Utvonal", t.programMappa() + "/Ures"}});
     teszt::UzenetFelvevo u;
+    QString felirat;
+    teszt::modalisan([&](QWidget* d) {
+        auto* f = qobject_cast<Tfrm_ElsoInditas*>(d);
+        QVERIFY(f);
+        felirat = f->Label1->text();
+        f->btnMegsem->click();
+    });
     {
         Tfrm_Main w;
-        QCOMPARE(u.uzenetek.size(), 1);
-        QVERIFY(u.uzenetek.first().szoveg.contains("Nincs adatbázis"));
-        QCOMPARE(w.windowTitle(), QString("Kazetor"));
+        QVERIFY(u.uzenetek.isEmpty());
+        QVERIFY(w.leallitva());
         QVERIFY(!Beallitasok.rendszergazda);
-        QVERIFY(!Beallitasok.torzsszerkeszt);
         QVERIFY(!w.Tbl->nyitva());
-        QCOMPARE(w.aktualisVideo(), 0);
-        w.show();
         w.close();
     }
-    // The closing sequence still ran.
-    QVERIFY(QFileInfo::exists(QDir(t.programMappa()).filePath(data::kIniNev)));
+    QVERIFY(felirat.contains(QDir::toNativeSeparators(t.programMappa() + "/Ures")));
+    // Cancelled: the INI file is as it was.
+    const data::IniFajl ini(QDir(t.programMappa()).filePath(data::kIniNev));
+    QCOMPARE(ini.readString("Adatbazis", "Utvonal", {}), t.programMappa() + "/Ures");
 }
 
 void TstMain::unusableDatabaseIsLeftAsItWas_data()
