@@ -724,7 +724,8 @@ QSqlQueryModel* videoExportModell(bool csakKint, bool cimSzerint)
                                    "LEFT JOIN mufaj m ON m.mufaj = v.mufaj");
     if (csakKint)
         sql += QStringLiteral(" WHERE v.kint = 'I'");
-    sql += cimSzerint ? QStringLiteral(" ORDER BY v.video_nev, v.video") : QStringLiteral(" ORDER BY v.azon, v.video");
+    sql += cimSzerint ? QStringLiteral(" ORDER BY v.video_nev NULLS FIRST, v.video")
+                      : QStringLiteral(" ORDER BY v.azon NULLS FIRST, v.video");
     auto* model = new QSqlQueryModel;
     model->setQuery(sql, data::db());
     for (int c = 0; c < int(std::size(mezok)); ++c)

@@ -193,11 +193,12 @@ Kapcsolat PgEngine::descriptor(const QSqlDatabase& db)
 
 bool PgEngine::open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOlvas, QString* hiba) const
 {
+    QSqlDatabase d;
+    QSqlQuery q;
     auto bukik = [&](const QString& szoveg) {
-        {
-            QSqlDatabase d = QSqlDatabase::database(nev, false);
-            d.close();
-        }
+        q = QSqlQuery();
+        d.close();
+        d = QSqlDatabase();
         QSqlDatabase::removeDatabase(nev);
         if (hiba)
             *hiba = szoveg;
@@ -205,10 +206,10 @@ bool PgEngine::open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOl
     };
     if (!validName(k.adatbazis))
         return bukik(QStringLiteral("Érvénytelen adatbázisnév: %1").arg(k.adatbazis));
-    QSqlDatabase d = addConnection(k, nev);
+    d = addConnection(k, nev);
     if (!d.open())
         return bukik(d.lastError().text());
-    QSqlQuery q(d);
+    q = QSqlQuery(d);
     QStringList beallitas{QStringLiteral("SET lock_timeout = %1").arg(kIrasVarakozasMs),
                           QStringLiteral("SET client_min_messages = warning")};
     if (csakOlvas)

@@ -42,10 +42,12 @@ QList<Table> build()
                {{"idx_mufaj_nev", {"mufaj_nev"}}}};
     t << Table{"tipus", {autoinc("tipus"), name("tipus_nev", 25)}, {"tipus"},
                {{"idx_tipus_nev", {"tipus_nev"}}}};
+    // A tax number and a bank account number are written with their hyphens
+    // ("12345678-1-06", "11735005-20512345-00000000").
     t << Table{"tulajdonos",
                {alpha("tulajdonos", 50), alpha("telefon", 25), alpha("mobil", 25), alpha("fax", 25),
-                alpha("irsz", 5), alpha("varos", 25), alpha("cim", 50), alpha("adoszam", 11),
-                alpha("bankszamlaszam", 24)},
+                alpha("irsz", 5), alpha("varos", 25), alpha("cim", 50), alpha("adoszam", 13),
+                alpha("bankszamlaszam", 26)},
                {"tulajdonos"}, {}};
     t << Table{"ugyfel",
                {autoinc("ugyfel"), longint("azon"), name("ugyfel_nev", 50), alpha("telefon", 25),

@@ -132,8 +132,11 @@ bool TomegesBeszuras::pgVegrehajt()
         ertekek[i] = m_null[i] ? nullptr : m_szovegek[i].constData();
     PGresult* r = PQexecPrepared(m_pg, m_pgNev.constData(), int(ertekek.size()), ertekek.data(), nullptr, nullptr, 0);
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!ok)
-        m_hiba = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    if (!ok) {
+        // The server's own words without its "ERROR:" and context lines.
+        const char* fo = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        m_hiba = QString::fromUtf8(fo ? fo : PQresultErrorMessage(r)).trimmed();
+    }
     PQclear(r);
     if (tranzakcio)
         parancs(ok ? "RELEASE SAVEPOINT kazetor_tomeges" : "ROLLBACK TO SAVEPOINT kazetor_tomeges");

@@ -30,7 +30,7 @@ const QString kSql = QStringLiteral(
     " LEFT OUTER JOIN fiztip ON (video.fiztip = fiztip.fiztip)\n"
     " LEFT OUTER JOIN mufaj ON (video.mufaj = mufaj.mufaj)\n"
     "WHERE video.kolcsid = :pkolcsid\n"
-    "ORDER BY video.tipus, video.azon;");
+    "ORDER BY video.tipus NULLS FIRST, video.azon NULLS FIRST;");
 
 QString szam(const QVariant& v) { return v.isNull() ? QString() : SzamSzoveg(v.toDouble()); }
 

@@ -18,7 +18,7 @@ QStringList cassaHonapok()
     QStringList out;
     QSqlQuery q(data::db());
     q.setForwardOnly(true);
-    if (q.exec(QStringLiteral("SELECT DISTINCT idoszak FROM cassa ORDER BY 1;")))
+    if (q.exec(QStringLiteral("SELECT DISTINCT idoszak FROM cassa ORDER BY 1 NULLS FIRST;")))
         while (q.next())
             out << q.value(0).toString();
     return out;

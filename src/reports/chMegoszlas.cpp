@@ -114,7 +114,8 @@ QString megoszlasLekerdezes()
                           "LEFT JOIN video ON (ugyfel_video.video = video.video)\n"
                           "LEFT JOIN mufaj ON (video.mufaj = mufaj.mufaj)\n"
                           "WHERE ugyfel_video.datum BETWEEN :d1 AND :d2\n"
-                          "GROUP BY mufaj.mufaj_nev;");
+                          "GROUP BY mufaj.mufaj_nev\n"
+                          "ORDER BY 1 NULLS FIRST;");
 }
 
 bool diagramAdat(const QString& sql, const QVariantMap& parameterek, QList<DiagramErtek>* adat, QString* hiba)

@@ -39,7 +39,7 @@ TqrLista::TqrLista()
     riportCim = QStringLiteral("Lista nyomtatás");
     cim = QStringLiteral("Teljes lista");
     azonosito = QStringLiteral("qrLista");
-    sql = listaLekerdezes() + QStringLiteral("ORDER BY video.tipus, video.azon;");
+    sql = listaLekerdezes() + QStringLiteral("ORDER BY video.tipus NULLS FIRST, video.azon NULLS FIRST;");
     const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
     oszlopok = {
         {QStringLiteral("kód"), QStringLiteral("azon"), 14, bal, false, {}},

@@ -23,7 +23,7 @@ TqrLista2::TqrLista2(bool lejart)
     azonosito = QStringLiteral("qrLista2");
     sql = listaLekerdezes()
           + QStringLiteral("WHERE (video.kint = 'I') AND (video.torolve = 'N') AND (dat_visszakell < :d1) "
-                           "ORDER BY video.tipus, video.azon;");
+                           "ORDER BY video.tipus NULLS FIRST, video.azon NULLS FIRST;");
     parameterek[QStringLiteral("d1")] = kz::data::dbDate(lejart ? kz::seged::ora::ma() : QDate(2100, 1, 1));
     const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment jobb = Qt::AlignRight | Qt::AlignVCenter;

@@ -8,7 +8,7 @@ TqrLista3::TqrLista3()
     cim = QStringLiteral("Bentlévő tételek");
     azonosito = QStringLiteral("qrLista3");
     sql = listaLekerdezes()
-          + QStringLiteral("WHERE (video.kint = 'N') AND (video.torolve = 'N') ORDER BY video.tipus, video.azon;");
+          + QStringLiteral("WHERE (video.kint = 'N') AND (video.torolve = 'N') ORDER BY video.tipus NULLS FIRST, video.azon NULLS FIRST;");
     const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
     oszlopok = {
         {QStringLiteral("kód"), QStringLiteral("azon"), 14, bal, false, {}},

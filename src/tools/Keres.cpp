@@ -37,7 +37,7 @@ QString keresLekerdezes()
         " LEFT OUTER JOIN ugyfel ON (video.ugyfel=ugyfel.ugyfel)\n"
         " LEFT OUTER JOIN fiztip ON (video.fiztip=fiztip.fiztip)\n"
         "WHERE (UPPER(video_nev) LIKE :p) OR (UPPER(szoveg) LIKE :p) OR (UPPER (mufaj_nev) LIKE :p)\n"
-        "ORDER BY video.video_nev;");
+        "ORDER BY video.video_nev NULLS FIRST;");
 }
 
 QString keresoMinta(const QString& szoveg)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -122,8 +123,10 @@ void pgParbeszed(const data::Kapcsolat& k)
             "CREATE AGGREGATE group_concat(anyelement) (SFUNC = kz_gc, STYPE = text)",
             "CREATE FUNCTION ifnull(text, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1, $2) $$",
             "CREATE FUNCTION ifnull(integer, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1::text, $2) $$",
+            // A whole number as the embedded engine writes a real: "500.0".
             "CREATE FUNCTION ifnull(double precision, text) RETURNS text LANGUAGE sql IMMUTABLE AS "
-            "$$ SELECT COALESCE($1::text, $2) $$",
+            "$$ SELECT COALESCE(CASE WHEN $1 = trunc($1) AND abs($1) < 1e15 THEN trunc($1)::bigint::text || '.0' "
+            "ELSE $1::text END, $2) $$",
             "CREATE FUNCTION ifnull(date, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1::text, $2) $$",
             "CREATE FUNCTION ifnull(time, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1::text, $2) $$",
             "CREATE FUNCTION ifnull(integer, integer) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1, $2) $$",
@@ -217,6 +220,35 @@ QVariant TesztAdatbazis::ertek(const QString& sql) const
         return {};
     }
     return q.next() ? q.value(0) : QVariant();
+}
+
+void tiltas(const TesztAdatbazis& t, const QString& nev, const QString& mikor, const QString& uzenet)
+{
+    if (!t.kapcsolat().pg()) {
+        t.exec(QStringLiteral("CREATE TRIGGER %1 %2 BEGIN SELECT RAISE(ABORT, '%3'); END").arg(nev, mikor, uzenet));
+        return;
+    }
+    static const QRegularExpression minta(QStringLiteral("^(.*) ON (\\w+)(?: WHEN (.+))?$"));
+    const QRegularExpressionMatch m = minta.match(mikor);
+    if (!m.hasMatch()) {
+        QTest::qFail(qPrintable(QStringLiteral("tiltás: ") + mikor), __FILE__, __LINE__);
+        return;
+    }
+    t.exec(QStringLiteral("CREATE FUNCTION %1_f() RETURNS trigger LANGUAGE plpgsql AS "
+                          "$$ BEGIN RAISE EXCEPTION '%2'; END $$")
+               .arg(nev, uzenet));
+    t.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION %1_f()")
+               .arg(nev, m.captured(1), m.captured(2),
+                    m.captured(3).isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(m.captured(3))));
+}
+
+void tiltasEldob(const TesztAdatbazis& t, const QString& nev)
+{
+    if (!t.kapcsolat().pg()) {
+        t.exec(QStringLiteral("DROP TRIGGER %1").arg(nev));
+        return;
+    }
+    t.exec(QStringLiteral("DROP FUNCTION %1_f() CASCADE").arg(nev));
 }
 
 // ---------------------------------------------------------------- builders

@@ -116,6 +116,12 @@ data::Kapcsolat pgKapcsolat(const QString& mappa);
 // Drops a database made on the test server.
 void pgEldob(const data::Kapcsolat& k);
 
+// A trigger that refuses a write with `uzenet`, on either engine. `mikor` in
+// the words of the embedded engine: "BEFORE UPDATE OF ugyfel ON video",
+// optionally followed by "WHEN <condition on NEW/OLD>".
+void tiltas(const TesztAdatbazis& t, const QString& nev, const QString& mikor, const QString& uzenet);
+void tiltasEldob(const TesztAdatbazis& t, const QString& nev);
+
 // Fixture builders shared by the tests.
 // Two types (1 VHS, 2 DVD), three price categories (1 Új, 2 Régi, 3 Akció)
 // and the price matrix: rental kind 1 with category 1 = 500, category 2 =

@@ -4,6 +4,7 @@
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
 #include "data/Archivum.h"
+#include "data/Engine.h"
 #include "data/HunSqlite.h"
 
 #include <QBuffer>
@@ -102,7 +103,9 @@ void TstArchivum::archival()
         QVERIFY(!QFileInfo::exists(cel));
         return;
     }
-    QCOMPARE(tagok(cel), (QStringList{"jegyzet.txt", kFajlNev}));
+    QCOMPARE(tagok(cel), (QStringList{"jegyzet.txt", Engine::of(t.db()).backupName()}));
+    if (t.kapcsolat().pg())
+        return; // the server's copy goes back through pg_restore (tst_motor)
     QTemporaryDir ki;
     QVERIFY(kibont(cel, ki.path()));
     QString hiba;
@@ -121,6 +124,7 @@ void TstArchivum::archival()
 // types as that count, and a sound file.
 void TstArchivum::copyIsConsistentWhileAnotherProgramWrites()
 {
+    KZ_CSAK_SQLITE(); // the server's copy is one snapshot of pg_dump
     teszt::TesztAdatbazis t;
     QVERIFY(t.ok());
     QVERIFY(t.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "

@@ -83,6 +83,7 @@ private slots:
     void kezdetHatarai();
     void kezdetHataraiMinden();
     void regiIndexUjraepul();
+    void adatbazisSorrend();
 };
 
 void TstNevsor::sorrend()
@@ -230,6 +231,7 @@ void TstNevsor::kezdetHataraiMinden()
 
 void TstNevsor::regiIndexUjraepul()
 {
+    KZ_CSAK_SQLITE();
     teszt::TesztAdatbazis t(false);
     QVERIFY(t.ok());
     {
@@ -281,6 +283,24 @@ void TstNevsor::regiIndexUjraepul()
     const QStringList iro = allapot(kKapcsolat);
     bezar();
     QCOMPARE(iro, (QStringList{"ok", QString::number(hun::sqliteOrderMark()), "cs", lista(teszt::hunNevek())}));
+}
+
+// The register's titles in the database of the engine the run uses: one
+// order on every engine, read through the name index.
+void TstNevsor::adatbazisSorrend()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    t.exec("INSERT INTO video (azon, video_nev) VALUES (0, NULL)");
+    int azon = 0;
+    for (const QString& n : kevert(teszt::hunNevek()))
+        t.exec("INSERT INTO video (azon, video_nev) VALUES (?, ?)", {++azon, n});
+    QSqlQuery q(t.db());
+    QVERIFY(q.exec("SELECT video_nev FROM video ORDER BY video_nev NULLS FIRST, video"));
+    QStringList kapott;
+    while (q.next())
+        kapott << (q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString());
+    QCOMPARE(lista(kapott), lista(QStringList{"NULL"} + teszt::hunNevek()));
 }
 
 QTEST_MAIN(TstNevsor)

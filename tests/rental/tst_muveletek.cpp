@@ -160,7 +160,7 @@ void TstMuveletek::acceptStampsItems()
     QVERIFY2(k.elfogad(elorefizet, &hiba), qPrintable(hiba));
 
     QCOMPARE(sor(t, QString("SELECT group_concat(kint || ugyfel || '/' || kolcsid || '/' || fiztip || '/' || kolcsonozve "
-                            "|| '/' || ar, ' ') FROM (SELECT * FROM video ORDER BY video) AS s")),
+                            "|| '/' || ifnull(ar, ''), ' ') FROM (SELECT * FROM video ORDER BY video) AS s")),
              QString("I%1/1/1/1/500.0 I%1/1/1/4/300.0 I%1/1/1/1/0.0").arg(u));
     QCOMPARE(sor(t, QString("SELECT dat_kiadva || ' ' || ido_kiadva || ' ' || dat_visszakell || ' ' || ido_visszakell "
                             "FROM video WHERE video = %1").arg(a)),
@@ -168,7 +168,7 @@ void TstMuveletek::acceptStampsItems()
     QCOMPARE(sor(t, "SELECT group_concat(ugyfel || ':' || video || ':' || datum, ' ') FROM ugyfel_video"),
              QString("%1:%2:2026-05-20 %1:%3:2026-05-20 %1:%4:2026-05-20").arg(u).arg(a).arg(b).arg(c));
     if (elorefizet)
-        QCOMPARE(sor(t, "SELECT cassatip || ugyfel || '/' || osszeg || '/' || penzvan || '/' || idoszak || '/' || datum "
+        QCOMPARE(sor(t, "SELECT cassatip || ugyfel || '/' || ifnull(osszeg, '') || '/' || ifnull(penzvan, '') || '/' || idoszak || '/' || datum "
                         "FROM cassa ORDER BY cassa DESC LIMIT 1"),
                  QString("B%1/800.0/1800.0/202605/2026-05-20").arg(u));
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), elorefizet ? 2 : 1);
@@ -192,7 +192,7 @@ void TstMuveletek::removeAndAddBeforeAccept()
     QVERIFY(k.elfogad(false, &hiba));
     QCOMPARE(sor(t, "SELECT group_concat(video || kint, ' ') FROM video WHERE kint = 'I'"),
              QString("%1I %2I").arg(b).arg(c));
-    QCOMPARE(sor(t, QString("SELECT kint || '/' || kolcsid || '/' || ugyfel || '/' || COALESCE(fiztip, '-') "
+    QCOMPARE(sor(t, QString("SELECT kint || '/' || kolcsid || '/' || ugyfel || '/' || ifnull(fiztip, '-') "
                             "FROM video WHERE video = %1").arg(a)),
              QString("N/0/0/-"));
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 2);
@@ -210,7 +210,7 @@ void TstMuveletek::cancelLeavesNoResidue()
         QVERIFY(k.hozzaad(b, nullptr));
         k.megszakit();
     }
-    QCOMPARE(sor(t, "SELECT group_concat(kint || kolcsid || COALESCE(ugyfel, 0) || COALESCE(fiztip, '-'), ' ') FROM video"),
+    QCOMPARE(sor(t, "SELECT group_concat(kint || kolcsid || COALESCE(ugyfel, 0) || ifnull(fiztip, '-'), ' ') FROM video"),
              QString("N00- N00-"));
     VisszavetelMuvelet v(u);
     QVERIFY(v.betolt());
@@ -225,7 +225,7 @@ void TstMuveletek::failedStartLeavesNoNumber()
     arak(t);
     const int u = ugyfel(t, "Nagy Béla");
     const int a = video(t, 1, {}, 1);
-    t.exec("CREATE TRIGGER tilt BEFORE UPDATE OF ugyfel ON video BEGIN SELECT RAISE(ABORT, 'tiltva'); END");
+    teszt::tiltas(t, "tilt", "BEFORE UPDATE OF ugyfel ON video", "tiltva");
     KolcsonzesMuvelet k(u, 3, 1, 24);
     QString hiba;
     QVERIFY(!k.kezd(a, &hiba));
@@ -248,19 +248,19 @@ void TstMuveletek::failedCancelChangesNothing()
     arak(t);
     const int u = ugyfel(t, "Nagy Béla");
     const int a = video(t, 1, {}, 1), b = video(t, 2, {}, 1);
-    const QString allapot = "SELECT group_concat(video || kint || kolcsid || COALESCE(ugyfel, 0) || COALESCE(fiztip, '-'), ' ') "
+    const QString allapot = "SELECT group_concat(video || kint || kolcsid || COALESCE(ugyfel, 0) || ifnull(fiztip, '-'), ' ') "
                             "FROM (SELECT * FROM video ORDER BY video) AS s";
     KolcsonzesMuvelet k(u, 3, 1, 24);
     QVERIFY(k.kezd(a, nullptr));
     QVERIFY(k.hozzaad(b, nullptr));
     const QString elotte = sor(t, allapot);
-    t.exec("CREATE TRIGGER tilt " + tilt + " BEGIN SELECT RAISE(ABORT, 'tilos'); END");
+    teszt::tiltas(t, "tilt", tilt, "tilos");
     QString hiba;
     QVERIFY(!k.megszakit(&hiba));
-    QVERIFY2(hiba.startsWith("Az adatbázisba írás nem sikerült: tilos"), qPrintable(hiba));
+    QVERIFY2(hiba.startsWith("Az adatbázisba írás nem sikerült: ") && hiba.contains("tilos"), qPrintable(hiba));
     QCOMPARE(sor(t, allapot), elotte);
     // Nothing was lost: once the database lets it, the cancel completes.
-    t.exec("DROP TRIGGER tilt");
+    teszt::tiltasEldob(t, "tilt");
     QVERIFY(k.megszakit(&hiba));
     QCOMPARE(sor(t, allapot), QString("%1N00- %2N00-").arg(a).arg(b));
 }
@@ -284,6 +284,8 @@ void TstMuveletek::failedReadRefusesAccept()
 {
     QFETCH(QStringList, rontas);
     QFETCH(QString, ok);
+    if (teszt::pgTeszt() && rontas.join(' ').contains("INSTEAD OF"))
+        QSKIP("a nézet mögötti tábla az SQLite triggerével íródik");
     teszt::TesztAdatbazis t;
     teszt::OraRogzit o(kMost);
     arak(t);
@@ -298,7 +300,7 @@ void TstMuveletek::failedReadRefusesAccept()
     QVERIFY(!k.elfogad(true, &hiba));
     QVERIFY2(hiba.startsWith("Az adatbázis olvasása nem sikerült: ") && hiba.contains(ok), qPrintable(hiba));
     QVERIFY(!k.elfogadva());
-    QCOMPARE(sor(t, "SELECT kint || kolcsid || COALESCE(ar, '-') FROM video"), QString("N1-"));
+    QCOMPARE(sor(t, "SELECT kint || kolcsid || ifnull(ar, '-') FROM video"), QString("N1-"));
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 0);
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 1);
 }
@@ -361,7 +363,7 @@ void TstMuveletek::crashDuringAcceptLeavesNoHalfRental()
         // The child accepts on its own connection and dies right after the
         // first item is written, before anything is committed.
         QString hiba;
-        if (!data::megnyit(t.mappa(), &hiba, "gyerek"))
+        if (!data::megnyit(t.kapcsolat(), &hiba, "gyerek"))
             _exit(2);
         KolcsonzesMuvelet k(u, 1, 1, 24, QSqlDatabase::database("gyerek"));
         for (int v : videok)
@@ -380,7 +382,7 @@ void TstMuveletek::crashDuringAcceptLeavesNoHalfRental()
 
     QString hiba;
     data::bezar();
-    QVERIFY2(data::megnyit(t.mappa(), &hiba), qPrintable(hiba));
+    QVERIFY2(data::megnyit(t.kapcsolat(), &hiba), qPrintable(hiba));
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kint = 'I'").toInt(), 0);
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kolcsonozve IS NOT NULL").toInt(), 0);
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 0);
@@ -439,9 +441,9 @@ void TstMuveletek::takeBackAllRentalsOfCustomer()
     QString hiba;
     QVERIFY2(v.elfogad(elorefizet, &hiba), qPrintable(hiba));
 
-    QCOMPARE(sor(t, QString("SELECT kint || '/' || ugyfel || '/' || kolcsid || '/' || COALESCE(fiztip, '-') || '/' || "
-                            "COALESCE(dat_kiadva, '-') || COALESCE(ido_kiadva, '-') || COALESCE(dat_visszakell, '-') || "
-                            "COALESCE(ido_visszakell, '-') || '/' || kolcsonozve || '/' || dat_vissza || ' ' || ido_vissza "
+    QCOMPARE(sor(t, QString("SELECT kint || '/' || ugyfel || '/' || kolcsid || '/' || ifnull(fiztip, '-') || '/' || "
+                            "ifnull(dat_kiadva, '-') || ifnull(ido_kiadva, '-') || ifnull(dat_visszakell, '-') || "
+                            "ifnull(ido_visszakell, '-') || '/' || kolcsonozve || '/' || dat_vissza || ' ' || ido_vissza "
                             "FROM video WHERE video = %1").arg(b)),
              QString("N/0/0/-/----/1/2026-05-20 18:30:00"));
     double elso = 500;
@@ -456,7 +458,7 @@ void TstMuveletek::takeBackAllRentalsOfCustomer()
     const int uj = t.ertek("SELECT COUNT(*) FROM cassa").toInt() - cassaElotte;
     QCOMPARE(uj, konyveles.isEmpty() ? 0 : 1);
     if (!konyveles.isEmpty()) {
-        QCOMPARE(sor(t, QString("SELECT cassatip || '/' || osszeg || '/' || ugyfel || '/' || idoszak FROM cassa "
+        QCOMPARE(sor(t, QString("SELECT cassatip || '/' || ifnull(osszeg, '') || '/' || ugyfel || '/' || idoszak FROM cassa "
                                 "ORDER BY cassa DESC LIMIT 1")),
                  konyveles + QString("/%1/202605").arg(u));
         QCOMPARE(t.ertek("SELECT penzvan FROM cassa ORDER BY cassa DESC LIMIT 1").toDouble(),
@@ -480,7 +482,7 @@ void TstMuveletek::takeBackRefusesStaleList()
     QString hiba;
     QVERIFY(!v1.elfogad(false, &hiba));
     QVERIFY2(hiba.startsWith("Ez a tétel már nincs kiadva: 00007"), qPrintable(hiba));
-    QCOMPARE(sor(t, QString("SELECT kint || ar FROM video WHERE video = %1").arg(a)), QString("I500.0"));
+    QCOMPARE(sor(t, QString("SELECT kint || ifnull(ar, '') FROM video WHERE video = %1").arg(a)), QString("I500.0"));
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 1);
 }
 
@@ -538,13 +540,13 @@ void TstMuveletek::feePaymentBooksAndExtends()
     QString hiba;
     QVERIFY2(tagdijFizet(u, 2, 6000, &hiba), qPrintable(hiba));
     QCOMPARE(sor(t, QString("SELECT dijfizetve FROM ugyfel WHERE ugyfel = %1").arg(u)), QString("2027-05-20"));
-    QCOMPARE(sor(t, "SELECT cassatip || '/' || ugyfel || '/' || osszeg || '/' || penzvan || '/' || idoszak || '/' || datum "
+    QCOMPARE(sor(t, "SELECT cassatip || '/' || ugyfel || '/' || ifnull(osszeg, '') || '/' || ifnull(penzvan, '') || '/' || idoszak || '/' || datum "
                     "FROM cassa ORDER BY cassa DESC LIMIT 1"),
              QString("T/%1/6000.0/6250.0/202605/2026-05-20").arg(u));
     // A fee of 0 still extends and books.
     QVERIFY(tagdijFizet(u, 0, 0, &hiba));
     QCOMPARE(sor(t, QString("SELECT dijfizetve FROM ugyfel WHERE ugyfel = %1").arg(u)), QString("2026-08-20"));
-    QCOMPARE(sor(t, "SELECT osszeg || '/' || penzvan FROM cassa ORDER BY cassa DESC LIMIT 1"), QString("0.0/6250.0"));
+    QCOMPARE(sor(t, "SELECT ifnull(osszeg, '') || '/' || ifnull(penzvan, '') FROM cassa ORDER BY cassa DESC LIMIT 1"), QString("0.0/6250.0"));
     // An unknown customer books nothing.
     QVERIFY(!tagdijFizet(9999, 0, 500, &hiba));
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 3);
@@ -557,10 +559,10 @@ void TstMuveletek::cashBalanceRule()
     QCOMPARE(penzKeszlet(), 0.0);
     QString hiba;
     QVERIFY(kezziKonyveles("B", 1, 12000, &hiba));
-    QCOMPARE(sor(t, "SELECT osszeg || '/' || penzvan FROM cassa"), QString("12000.0/12000.0"));
+    QCOMPARE(sor(t, "SELECT ifnull(osszeg, '') || '/' || ifnull(penzvan, '') FROM cassa"), QString("12000.0/12000.0"));
     QVERIFY(kezziKonyveles("K", -1, 5000, &hiba));
-    QCOMPARE(sor(t, "SELECT cassatip || '/' || osszeg || '/' || penzvan || '/' || datum || '/' || "
-                    "COALESCE(ugyfel, '-') || COALESCE(idoszak, '-') FROM cassa ORDER BY cassa DESC LIMIT 1"),
+    QCOMPARE(sor(t, "SELECT cassatip || '/' || ifnull(osszeg, '') || '/' || ifnull(penzvan, '') || '/' || datum || '/' || "
+                    "ifnull(ugyfel, '-') || ifnull(idoszak, '-') FROM cassa ORDER BY cassa DESC LIMIT 1"),
              QString("K/-5000.0/7000.0/2026-05-20/--"));
     QVERIFY(kezziKonyveles("K", -1, -300, &hiba)); // a negative amount turns the sign
     QCOMPARE(penzKeszlet(), 7300.0);

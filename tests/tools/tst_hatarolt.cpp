@@ -128,7 +128,7 @@ private slots:
                                      << QByteArray("a;c;\r\n12;abc;\r\n");
         QTest::newRow("semmi bejelölve") << "SELECT 1 AS a UNION ALL SELECT 2" << QStringList{"a"}
                                          << QByteArray("\r\n\r\n\r\n");
-        QTest::newRow("üres adathalmaz") << "SELECT azon, video_nev FROM video WHERE 0" << QStringList()
+        QTest::newRow("üres adathalmaz") << "SELECT azon, video_nev FROM video WHERE 1 = 0" << QStringList()
                                          << QByteArray("azon;video_nev;\r\n");
         QTest::newRow("BLOB") << "SELECT x'0001' AS kep, 1.5 AS n" << QStringList()
                               << QByteArray("kep;n;\r\nBLOB;1,5;\r\n");
@@ -138,6 +138,8 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QStringList, kivesz);
         QFETCH(QByteArray, vart);
+        if (teszt::pgTeszt() && sql.contains("x'"))
+            QSKIP("a bináris literál az SQLite-é");
         auto m = modell(sql);
         teszt::UzenetFelvevo uzenetek;
         Tfrm_Hatarolt f(m.get());
@@ -164,8 +166,8 @@ private slots:
         const QString sql = QStringLiteral(
             "SELECT n, 'Győr 東' AS t, '2024-03-05' AS dat_kiadva, '09:05:00' AS ido_kiadva, NULL AS u FROM ("
             "SELECT 2.5 AS n UNION ALL SELECT -0.125 UNION ALL SELECT 0.00001 UNION ALL SELECT 123456789012.75 "
-            "UNION ALL SELECT 1e20 UNION ALL SELECT -3.0 UNION ALL SELECT 0.0 UNION ALL SELECT :kimarad) "
-            "WHERE n IS NOT :szuro ORDER BY n");
+            "UNION ALL SELECT 1e20 UNION ALL SELECT -3.0 UNION ALL SELECT 0.0 UNION ALL SELECT :kimarad) AS s "
+            "WHERE n IS DISTINCT FROM :szuro ORDER BY n");
         QByteArray tartalom[2];
         for (int i = 0; i < 2; ++i) {
             std::unique_ptr<QSqlQueryModel> m(i == 0 ? new QSqlQueryModel : new SajatModell);
@@ -366,7 +368,7 @@ private slots:
         m->setHeaderData(0, Qt::Horizontal, QStringLiteral("címke")); // field names, not labels
         QVERIFY(LekerdezesExport(m.get(), fajl("sql.txt"), "|"));
         QCOMPARE(olvas(fajl("sql.txt")), QByteArray("a|b|\r\n1|x|\r\n"));
-        auto ures = modell("SELECT 1 AS a WHERE 0");
+        auto ures = modell("SELECT 1 AS a WHERE 1 = 0");
         QVERIFY(LekerdezesExport(ures.get(), fajl("ures.txt"), "|"));
         QCOMPARE(olvas(fajl("ures.txt")), QByteArray("a|\r\n"));
 

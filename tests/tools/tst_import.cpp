@@ -174,8 +174,7 @@ private slots:
         QFETCH(int, sorokSzama);
         QFETCH(int, hibas);
         teszt::TesztAdatbazis db;
-        QVERIFY(db.exec("CREATE TRIGGER tiltas BEFORE INSERT ON video WHEN NEW.video_nev = 'HIBA' "
-                        "BEGIN SELECT RAISE(ABORT, 'tiltott tétel'); END"));
+        teszt::tiltas(db, "tiltas", "BEFORE INSERT ON video WHEN NEW.video_nev = 'HIBA'", "tiltott tétel");
         QString szoveg = QStringLiteral("fejléc\n");
         for (int i = 1; i <= sorokSzama; ++i)
             szoveg += QStringLiteral("%1;1;1;%2;;1;100\n").arg(i).arg(i == hibas ? "HIBA" : "Cím");
@@ -270,8 +269,7 @@ private slots:
         QCOMPARE(uz.uzenetek.last().tipus, UzenetTipus::Hiba);
 
         // A refused row: the error names the row and the number stored.
-        QVERIFY(db.exec("CREATE TRIGGER tiltas BEFORE INSERT ON video WHEN NEW.azon = 3 "
-                        "BEGIN SELECT RAISE(ABORT, 'zárolva'); END"));
+        teszt::tiltas(db, "tiltas", "BEFORE INSERT ON video WHEN NEW.azon = 3", "zárolva");
         f.SynEdit1->setText("h\n1;1;1;a\n2;1;1;b\n3;1;1;c\n4;1;1;d\n");
         f.aImport->trigger();
         QCOMPARE(uz.uzenetek.size(), 2);

@@ -1,0 +1,137 @@
+// The maintenance tool on a database server: a one-desk shop moved from its
+// SQLite file with all its rows, keys continued and the file untouched; the
+// index rebuild, the integrity check and the version upgrade on the server;
+// and the server's database refused while a desk has it.
+#include "common/Teszt.h"
+#include "data/Adatbazis.h"
+#include "data/Demo.h"
+#include "data/Engine.h"
+#include "data/Jelszo.h"
+#include "data/Schema.h"
+#include "data/Szamlalo.h"
+#include "maint/Athelyezes.h"
+#include "maint/IndexUjraepites.h"
+#include "maint/Verziovaltas.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kz;
+using namespace kz::maint;
+
+namespace {
+
+QByteArray ujjlenyomat(const QString& fajl)
+{
+    QFile f(fajl);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+qint64 szam(const QString& kapcsolat, const QString& sql)
+{
+    QSqlQuery q(QSqlDatabase::database(kapcsolat, false));
+    return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
+} // namespace
+
+class TstAthelyezes : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (!teszt::pgTeszt())
+            QSKIP("a PostgreSQL teszt szerverrel fut");
+        data::jelszo::useMinimalCost(true);
+    }
+    void demoShopMovesWhole();
+    void maintenanceOnTheServer();
+};
+
+void TstAthelyezes::demoShopMovesWhole()
+{
+    QTemporaryDir tmp;
+    const QString mappa = tmp.filePath("Data");
+    QString hiba;
+    QVERIFY2(data::demoLetrehoz(mappa, "titok", QDate(2026, 12, 1), &hiba), qPrintable(hiba));
+    const QByteArray elotte = ujjlenyomat(data::adatbazisFajl(mappa));
+    const data::Kapcsolat cel = teszt::pgKapcsolat(mappa);
+
+    teszt::UzenetFelvevo u;
+    const Athelyezes::Eredmeny e = Athelyezes(mappa, cel).futtat();
+    QVERIFY2(e.ok, qPrintable(e.hiba));
+    QCOMPARE(e.tablak.size(), data::schema().size());
+    QCOMPARE(ujjlenyomat(data::adatbazisFajl(mappa)), elotte);
+
+    QVERIFY2(data::megnyit(mappa, &hiba, "forras"), qPrintable(hiba));
+    QVERIFY2(data::megnyit(cel, &hiba, "cel"), qPrintable(hiba));
+    for (const auto& t : e.tablak) {
+        QCOMPARE(szam("cel", "SELECT COUNT(*) FROM " + t.first), t.second);
+        QCOMPARE(szam("forras", "SELECT COUNT(*) FROM " + t.first), t.second);
+    }
+    QVERIFY(szam("cel", "SELECT COUNT(*) FROM video") > 100);
+    QCOMPARE(szam("cel", "SELECT SUM(osszeg) FROM cassa"), szam("forras", "SELECT SUM(osszeg) FROM cassa"));
+    QCOMPARE(szam("cel", "SELECT COUNT(*) FROM video WHERE kint = 'I'"),
+             szam("forras", "SELECT COUNT(*) FROM video WHERE kint = 'I'"));
+    // New keys follow the moved ones.
+    QSqlQuery q(QSqlDatabase::database("cel", false));
+    QVariant kulcs;
+    QVERIFY(data::beszur(q, "video", {"azon", "video_nev"}, {999999, "Új film"}, &kulcs));
+    QVERIFY(kulcs.toLongLong() > szam("forras", "SELECT MAX(video) FROM video"));
+    q = QSqlQuery();
+    data::bezar("cel");
+    data::bezar("forras");
+
+    // A second move onto the same database is refused, and changes nothing.
+    const Athelyezes::Eredmeny masodik = Athelyezes(mappa, cel).futtat();
+    QVERIFY(!masodik.ok);
+    QVERIFY2(masodik.hiba.contains("már vannak táblák"), qPrintable(masodik.hiba));
+    QVERIFY2(data::megnyit(cel, &hiba, "cel"), qPrintable(hiba));
+    QCOMPARE(szam("cel", "SELECT COUNT(*) FROM video WHERE azon = 999999"), 1);
+    data::bezar("cel");
+    teszt::pgEldob(cel);
+}
+
+void TstAthelyezes::maintenanceOnTheServer()
+{
+    teszt::TesztAdatbazis t(false);
+    QVERIFY(t.ok());
+    const data::Kapcsolat& k = t.kapcsolat();
+    teszt::sqlFuttat(k, {"DROP INDEX idx_video_ugyfel", "INSERT INTO video (azon, video_nev) VALUES (1, 'Alma')"});
+
+    // Refused while a desk has the database.
+    QString hiba;
+    QVERIFY(data::megnyit(k, &hiba));
+    {
+        QStringList uzenetek;
+        Visszajelzes v;
+        v.uzenet = [&uzenetek](seged::UzenetTipus, const QString& s) { uzenetek << s; };
+        QVERIFY(!IndexUjraepites(k).futtat(v).megnyitva);
+        QVERIFY(!Verziovaltas(k).futtat(v).megnyitva);
+        QCOMPARE(uzenetek.size(), 2);
+        for (const QString& s : std::as_const(uzenetek))
+            QVERIFY2(s.contains(k.leiras()), qPrintable(s));
+    }
+    data::bezar();
+
+    teszt::UzenetFelvevo u;
+    // The server lets go of the desk's session a moment after it closed.
+    QTRY_VERIFY(!data::hasznalatban(k));
+    const Verziovaltas::Eredmeny v = Verziovaltas(k).futtat();
+    QVERIFY(v.kesz());
+    QCOMPARE(v.hozzaadva, QStringList{"video.idx_video_ugyfel"});
+    const IndexUjraepites::Eredmeny r = IndexUjraepites(k).futtat();
+    QVERIFY2(r.kesz(), qPrintable(r.gondok.join("; ") + r.hibasTablak.join("; ") + r.tomoritesHiba));
+    QVERIFY2(data::megnyit(k, &hiba), qPrintable(hiba));
+    QVERIFY(data::Engine::of(t.db()).indexNames(t.db(), "video").contains("idx_video_ugyfel"));
+    QCOMPARE(t.ertek("SELECT video_nev FROM video WHERE azon = 1").toString(), QString("Alma"));
+}
+
+QTEST_MAIN(TstAthelyezes)
+#include "tst_athelyezes.moc"
