@@ -123,17 +123,27 @@ Visszaallitas::Eredmeny Visszaallitas::futtat(const Visszajelzes& v) const
         // that way, and it is just what a restore replaces.
         bool foglalt = false;
         const bool zarva = data::Engine::of(d).lockExclusively(d, 1000, &foglalt, &szoveg);
-        d = QSqlDatabase();
         if (!zarva && foglalt) {
+            d = QSqlDatabase();
             data::bezar(kKapcsolat);
             return hiba(hasznalatban);
         }
         r.elozo = QDir(m_mappa).filePath(QStringLiteral("kazetor_")
                                          + seged::ora::most().toString(QStringLiteral("yyyyMMdd_HHmmss"))
                                          + QStringLiteral(".db"));
-        QFile mentes(fajl);
-        if (!mentes.copy(r.elozo)) {
-            const QString ok = mentes.errorString();
+        // Copied through the connection, so that what a program that broke
+        // off left committed in the write-ahead log is in the copy too; a
+        // file the engine cannot read is copied as it lies.
+        QString ok;
+        bool mentve = zarva && data::Engine::of(d).backup(d, r.elozo, &ok);
+        if (!mentve) {
+            QFile::remove(r.elozo);
+            mentve = QFile::copy(fajl, r.elozo);
+        }
+        d = QSqlDatabase();
+        if (!mentve) {
+            if (ok.isEmpty())
+                ok = QStringLiteral("A fájl nem másolható.");
             data::bezar(kKapcsolat);
             r.elozo.clear();
             return hiba(QStringLiteral("Az előző adatbázis nem menthető:") + kCrLf + natv(fajl) + kCrLf + ok);

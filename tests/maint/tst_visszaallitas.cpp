@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -23,6 +24,9 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kz;
 using namespace kz::maint;
@@ -95,6 +99,7 @@ class TstVisszaallitas : public QObject {
     Q_OBJECT
 private slots:
     void restoresTheArchive();
+    void previousCopyHoldsWhatABrokenOffProgramLeftInTheLog();
     void restoresAnArchiveOfTheOrderBefore();
     void refusals_data();
     void refusals();
@@ -121,6 +126,40 @@ void TstVisszaallitas::restoresTheArchive()
     QCOMPARE(n.uzenetek.first().tipus, UzenetTipus::Info);
     QCOMPARE(n.uzenetek.first().szoveg, "Az adatbázis visszaállítása kész.\r\nAz előző adatbázis másolata:\r\n"
                                             + QDir::toNativeSeparators(r.elozo));
+}
+
+// A desk that died after its commit leaves the commit in the write-ahead
+// log only; the copy of the replaced database must hold it.
+void TstVisszaallitas::previousCopyHoldsWhatABrokenOffProgramLeftInTheLog()
+{
+    teszt::TesztAdatbazis t;
+    const QString zip = t.programMappa() + "/mentes.zip";
+    archivalt(t, zip);
+    const QByteArray fajl = QFile::encodeName(data::adatbazisFajl(t.mappa()));
+    const pid_t pid = fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(fajl.constData(), &db) != SQLITE_OK || data::hun::sqliteRegister(db) != SQLITE_OK
+            || sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; INSERT INTO video (azon, video_nev) VALUES (3, 'Utolsó')",
+                            nullptr, nullptr, nullptr)
+                   != SQLITE_OK)
+            _exit(2);
+        _exit(0); // no close: the log is not folded back into the file
+    }
+    int allapot = 0;
+    QCOMPARE(waitpid(pid, &allapot, 0), pid);
+    QCOMPARE(WEXITSTATUS(allapot), 0);
+    QVERIFY(QFileInfo(QString::fromLocal8Bit(fajl) + "-wal").size() > 0);
+
+    teszt::OraRogzit ora(kMost);
+    Naplo n;
+    const Visszaallitas::Eredmeny r = Visszaallitas(t.mappa(), zip).futtat(n.visszajelzes());
+    QVERIFY(r.kesz);
+    QCOMPARE(nevek(t.mappa()), QString("Archivált"));
+    QTemporaryDir regi;
+    QVERIFY(QFile::copy(r.elozo, data::adatbazisFajl(regi.path())));
+    QCOMPARE(nevek(regi.path()), QString("Később,Új,Utolsó"));
 }
 
 void TstVisszaallitas::restoresAnArchiveOfTheOrderBefore()
