@@ -588,6 +588,31 @@ bool PgEngine::backup(const QSqlDatabase& db, const QString& target, QString* er
                   k, error);
 }
 
+bool PgEngine::renameDatabase(const Kapcsolat& k, const QString& regi, const QString& uj, QString* error) const
+{
+    if (!validName(regi) || !validName(uj)) {
+        if (error)
+            *error = QStringLiteral("Érvénytelen adatbázisnév: %1").arg(validName(regi) ? uj : regi);
+        return false;
+    }
+    Rovid m(k, true);
+    if (!m.ok()) {
+        if (error)
+            *error = m.hiba();
+        return false;
+    }
+    QSqlQuery q(m.db());
+    if (q.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(idezett(regi), idezett(uj)))) {
+        QMutexLocker z(&zarolo());
+        if (sajatok().remove(regi))
+            sajatok().insert(uj);
+        return true;
+    }
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
 bool PgEngine::restore(const Kapcsolat& k, const QString& source, QString* error) const
 {
     return futtat(QStringLiteral("pg_restore"),

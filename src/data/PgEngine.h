@@ -51,6 +51,9 @@ public:
     bool backup(const QSqlDatabase& db, const QString& target, QString* error) const override;
     // Loads a backup() file into the empty database `k` (one transaction).
     bool restore(const Kapcsolat& k, const QString& source, QString* error) const;
+    // Renames the database `regi` of `k`'s server to `uj`; no session may be
+    // on it.
+    bool renameDatabase(const Kapcsolat& k, const QString& regi, const QString& uj, QString* error) const;
 
     // The ICU collation of the name columns: Hungarian order.
     static constexpr const char* kNameCollation = "hu-HU-x-icu";

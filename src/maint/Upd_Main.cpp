@@ -412,7 +412,10 @@ void Tfrm_Upd_Main::btnVisszaallitClick()
         return;
     Visszajelzes v = visszajelzes();
     v.lepesSzam = [this](int n) { ProgressBar1->setMaximum(ProgressBar1->minimum() + n); };
-    Visszaallitas(adatMappa(), archiv).futtat(v);
+    if (m_szerver.pg())
+        Visszaallitas(kapcsolat(), archiv).futtat(v);
+    else
+        Visszaallitas(adatMappa(), archiv).futtat(v);
     alaphelyzet();
 }
 

@@ -3,6 +3,7 @@
 #include "data/Adatbazis.h"
 #include "data/Archivum.h"
 #include "data/Engine.h"
+#include "data/PgEngine.h"
 #include "data/Schema.h"
 #include "seged/Ora.h"
 
@@ -63,6 +64,8 @@ QString ellenoriz(const QString& fajl)
 
 Visszaallitas::Eredmeny Visszaallitas::futtat(const Visszajelzes& v) const
 {
+    if (m_kapcsolat.pg())
+        return kiszolgalon(v);
     Eredmeny r;
     auto hiba = [&](const QString& szoveg) {
         v.uzenet(UzenetTipus::Hiba, szoveg);
@@ -167,6 +170,106 @@ Visszaallitas::Eredmeny Visszaallitas::futtat(const Visszajelzes& v) const
     if (!r.elozo.isEmpty())
         uzenet += kCrLf + QStringLiteral("Az előző adatbázis másolata:") + kCrLf + natv(r.elozo);
     v.uzenet(UzenetTipus::Info, uzenet);
+    return r;
+}
+
+Visszaallitas::Eredmeny Visszaallitas::kiszolgalon(const Visszajelzes& v) const
+{
+    Eredmeny r;
+    auto hiba = [&](const QString& szoveg) {
+        v.uzenet(UzenetTipus::Hiba, szoveg);
+        return r;
+    };
+    const auto& pg = static_cast<const data::PgEngine&>(data::Engine::of(data::Motor::PostgreSQL));
+    const data::Kapcsolat& k = m_kapcsolat;
+    const QString hasznalatban =
+        QStringLiteral("Az adatbázist egy program használja, a visszaállítás nem lehetséges. "
+                       "Zárja be a Kazetor programot minden számítógépen:")
+        + kCrLf + k.leiras();
+    if (data::hasznalatban(k))
+        return hiba(hasznalatban);
+
+    v.lepesSzam(3);
+    v.lepes();
+    v.allapot(QStringLiteral("Kibontás: ") + QFileInfo(m_archiv).fileName());
+    QTemporaryFile dump;
+    if (!dump.open())
+        return hiba(QStringLiteral("Az ideiglenes fájl nem hozható létre:") + kCrLf + dump.errorString());
+    QString szoveg;
+    switch (data::zipTagKibont(m_archiv, pg.backupName(), &dump, &szoveg)) {
+    case data::KibontEredmeny::Kesz: break;
+    case data::KibontEredmeny::NemZip:
+        return hiba(QStringLiteral("Az állomány nem olvasható ZIP archívum:") + kCrLf + natv(m_archiv) + kCrLf
+                    + szoveg);
+    case data::KibontEredmeny::NincsTag:
+        return hiba(QStringLiteral("Az archívumban nincs Kazetor adatbázis (") + pg.backupName()
+                    + QStringLiteral("):") + kCrLf + natv(m_archiv));
+    case data::KibontEredmeny::Hiba:
+        return hiba(QStringLiteral("Az archívum sérült, az adatbázis nem bontható ki:") + kCrLf + natv(m_archiv)
+                    + kCrLf + szoveg);
+    }
+    if (!dump.flush())
+        return hiba(QStringLiteral("Az ideiglenes fájl nem írható:") + kCrLf + dump.errorString());
+
+    // Restored beside the database in use, which stays untouched until the
+    // restored one proved whole.
+    v.lepes();
+    v.allapot(QStringLiteral("Ellenőrzés"));
+    const QString belyeg = seged::ora::most().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    data::Kapcsolat uj = k;
+    uj.adatbazis = k.adatbazis.left(40) + QStringLiteral("_uj_") + belyeg;
+    const QString nev = QStringLiteral("Kazetor_Upd_visszaallitas");
+    if (!pg.createEmpty(uj, nev, &szoveg))
+        return hiba(QStringLiteral("Az adatbázis nem hozható létre:") + kCrLf + uj.leiras() + kCrLf + szoveg);
+    data::bezar(nev);
+    auto elvet = [&](const QString& szoveg) {
+        data::bezar(nev);
+        pg.discard(uj);
+        return hiba(szoveg);
+    };
+    if (!pg.restore(uj, dump.fileName(), &szoveg))
+        return elvet(QStringLiteral("Az archívum adatbázisa sérült, vagy nem Kazetor adatbázis:") + kCrLf
+                     + natv(m_archiv) + kCrLf + szoveg);
+    if (!data::megnyit(uj, &szoveg, nev))
+        return elvet(szoveg);
+    {
+        QSqlDatabase d = QSqlDatabase::database(nev, false);
+        QStringList hianyzik, gondok;
+        for (const data::Table& t : data::schema())
+            if (pg.columnNames(d, t.name).isEmpty())
+                hianyzik << t.name;
+        if (!hianyzik.isEmpty())
+            szoveg = QStringLiteral("Hiányzó táblák: ") + hianyzik.join(QStringLiteral(", "));
+        else if (pg.checkIntegrity(d, &gondok, &szoveg) && !gondok.isEmpty())
+            szoveg = gondok.mid(0, 10).join(kCrLf);
+        else if (gondok.isEmpty())
+            szoveg.clear();
+    }
+    data::bezar(nev);
+    if (!szoveg.isEmpty())
+        return elvet(QStringLiteral("Az archívum adatbázisa sérült, vagy nem Kazetor adatbázis:") + kCrLf
+                     + natv(m_archiv) + kCrLf + szoveg);
+
+    // Two renames: the database in use steps aside under a dated name, the
+    // restored one takes its name; a failed second rename is undone.
+    v.lepes();
+    v.allapot(QStringLiteral("Visszaállítás"));
+    if (data::hasznalatban(k))
+        return elvet(hasznalatban);
+    r.elozo = k.adatbazis.left(44) + QStringLiteral("_") + belyeg;
+    if (!pg.renameDatabase(k, k.adatbazis, r.elozo, &szoveg)) {
+        r.elozo.clear();
+        return elvet(QStringLiteral("Az adatbázis nem cserélhető:") + kCrLf + k.leiras() + kCrLf + szoveg);
+    }
+    if (!pg.renameDatabase(k, uj.adatbazis, k.adatbazis, &szoveg)) {
+        QString vissza;
+        pg.renameDatabase(k, r.elozo, k.adatbazis, &vissza);
+        r.elozo.clear();
+        return elvet(QStringLiteral("Az adatbázis nem cserélhető:") + kCrLf + k.leiras() + kCrLf + szoveg);
+    }
+    r.kesz = true;
+    v.uzenet(UzenetTipus::Info, QStringLiteral("Az adatbázis visszaállítása kész.") + kCrLf
+                                    + QStringLiteral("Az előző adatbázis a kiszolgálón:") + kCrLf + r.elozo);
     return r;
 }
 

@@ -11,10 +11,13 @@
 #include "data/Szamlalo.h"
 #include "maint/Athelyezes.h"
 #include "maint/IndexUjraepites.h"
+#include "maint/Visszaallitas.h"
+#include "data/Archivum.h"
 #include "maint/Verziovaltas.h"
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -52,6 +55,7 @@ private slots:
     }
     void demoShopMovesWhole();
     void maintenanceOnTheServer();
+    void restoreOnTheServer();
 };
 
 void TstAthelyezes::demoShopMovesWhole()
@@ -131,6 +135,50 @@ void TstAthelyezes::maintenanceOnTheServer()
     QVERIFY2(data::megnyit(k, &hiba), qPrintable(hiba));
     QVERIFY(data::Engine::of(t.db()).indexNames(t.db(), "video").contains("idx_video_ugyfel"));
     QCOMPARE(t.ertek("SELECT video_nev FROM video WHERE azon = 1").toString(), QString("Alma"));
+}
+
+// The archive of a server's database restored in its place: the database in
+// use stays untouched until the restored one proved whole, then steps aside
+// under a dated name.
+void TstAthelyezes::restoreOnTheServer()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    const data::Kapcsolat& k = t.kapcsolat();
+    t.exec("INSERT INTO video (azon, video_nev) VALUES (1, 'Archivált')");
+    QTemporaryDir tmp;
+    const QString zip = tmp.filePath("mentes.zip");
+    QCOMPARE(data::adatbazisArchival(zip).eredmeny, data::ArchivEredmeny::Kesz);
+    t.exec("UPDATE video SET video_nev = 'Később'");
+
+    QStringList uzenetek;
+    Visszajelzes v;
+    v.uzenet = [&uzenetek](seged::UzenetTipus, const QString& s) { uzenetek << s; };
+    // Refused while a desk has it; nothing changes.
+    QVERIFY(!Visszaallitas(k, zip).futtat(v).kesz);
+    QVERIFY2(uzenetek.value(0).startsWith("Az adatbázist egy program használja"), qPrintable(uzenetek.value(0)));
+    data::bezar();
+    QTRY_VERIFY(!data::hasznalatban(k));
+
+    teszt::OraRogzit ora(QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0)));
+    uzenetek.clear();
+    const Visszaallitas::Eredmeny r = Visszaallitas(k, zip).futtat(v);
+    QVERIFY2(r.kesz, qPrintable(uzenetek.join("\n")));
+    QCOMPARE(r.elozo, k.adatbazis + "_20261215_100000");
+    QString hiba;
+    QVERIFY2(data::megnyit(k, &hiba), qPrintable(hiba));
+    QCOMPARE(t.ertek("SELECT video_nev FROM video WHERE azon = 1").toString(), QString("Archivált"));
+    QVariant kulcs;
+    QSqlQuery q(t.db());
+    QVERIFY(data::beszur(q, "video", {"azon"}, {2}, &kulcs));
+    QCOMPARE(kulcs.toInt(), 2);
+    q = QSqlQuery();
+    data::Kapcsolat elozo = k;
+    elozo.adatbazis = r.elozo;
+    QVERIFY2(data::megnyit(elozo, &hiba, "elozo"), qPrintable(hiba));
+    QCOMPARE(szam("elozo", "SELECT COUNT(*) FROM video WHERE video_nev = 'Később'"), 1);
+    data::bezar("elozo");
+    teszt::pgEldob(elozo);
 }
 
 QTEST_MAIN(TstAthelyezes)
