@@ -1,5 +1,6 @@
 #include "csv/Hatarolt.h"
 
+#include "csv/ExportMezo.h"
 #include "csv/XlsxIro.h"
 #include "data/Engine.h"
 
@@ -53,20 +54,6 @@ using namespace kz::seged;
 
 namespace {
 
-// The kind a field name has in the schema (date, time or anything else).
-data::FieldType mezoTipus(const QString& mezo)
-{
-    static const QHash<QString, data::FieldType> tipusok = [] {
-        QHash<QString, data::FieldType> h;
-        for (const data::Table& t : data::schema())
-            for (const data::Field& f : t.fields)
-                if (f.type == data::FieldType::Date || f.type == data::FieldType::Time)
-                    h.insert(f.name.toLower(), f.type);
-        return h;
-    }();
-    return tipusok.value(mezo.toLower(), data::FieldType::Alpha);
-}
-
 QString hosszuIdo(const QTime& t)
 {
     // The long time form without a time zone, as a desktop clock shows it.
@@ -74,19 +61,6 @@ QString hosszuIdo(const QTime& t)
     f.remove(QLatin1Char('t'));
     return t.toString(f.trimmed());
 }
-
-QVariant mezoErtek(QAbstractItemModel* m, int sor, int oszlop)
-{
-    const QModelIndex ix = m->index(sor, oszlop);
-    QVariant v = m->data(ix, Qt::EditRole);
-    if (!v.isValid())
-        v = m->data(ix, Qt::DisplayRole);
-    return v;
-}
-
-} // namespace
-
-namespace {
 
 QString ertekSzoveg(const QVariant& v, data::FieldType tipus)
 {

@@ -1,5 +1,7 @@
 #include "csv/XlsxIro.h"
 
+#include "csv/ExportMezo.h"
+
 #include "data/Ertek.h"
 #include "data/Schema.h"
 #include "seged/ModellMezo.h"
@@ -19,28 +21,6 @@
 namespace kz::csv {
 
 namespace {
-
-data::FieldType mezoTipus(const QString& mezo)
-{
-    static const QHash<QString, data::FieldType> tipusok = [] {
-        QHash<QString, data::FieldType> h;
-        for (const data::Table& t : data::schema())
-            for (const data::Field& f : t.fields)
-                if (f.type == data::FieldType::Date || f.type == data::FieldType::Time)
-                    h.insert(f.name.toLower(), f.type);
-        return h;
-    }();
-    return tipusok.value(mezo.toLower(), data::FieldType::Alpha);
-}
-
-QVariant mezoErtek(QAbstractItemModel* m, int sor, int oszlop)
-{
-    const QModelIndex ix = m->index(sor, oszlop);
-    QVariant v = m->data(ix, Qt::EditRole);
-    if (!v.isValid())
-        v = m->data(ix, Qt::DisplayRole);
-    return v;
-}
 
 lxw_datetime lxwDatum(const QDate& d, const QTime& t)
 {

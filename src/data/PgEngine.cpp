@@ -386,11 +386,6 @@ QString PgEngine::createIndex(const Table& t, const Index& i) const
         .arg(i.name, t.name, i.fields.join(QStringLiteral(" NULLS FIRST, ")));
 }
 
-QString PgEngine::columnDefinition(const Table& t, const Field& f) const
-{
-    return Engine::columnDefinition(t, f);
-}
-
 QStringList PgEngine::createTable(const Table& t) const
 {
     QStringList cols;

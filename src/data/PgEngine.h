@@ -64,9 +64,6 @@ public:
     static QSqlDatabase addConnection(const Kapcsolat& k, const QString& nev);
     // True when `nev` is a database name this program makes and uses.
     static bool validName(const QString& nev);
-
-protected:
-    QString columnDefinition(const Table& t, const Field& f) const override;
 };
 
 } // namespace kz::data
