@@ -1,8 +1,12 @@
-// Item import of a 100 000-line file, beside the sqlite3 command-line
-// program's own .import of the same rows into a table of the same columns.
-// Prints "name value unit" lines.
+// Item import of a 100 000-line file on each engine (argument: sqlite, pg or
+// mind), beside the engine's own bulk load of the same rows into a table of
+// the same columns: the sqlite3 command-line program's .import, PostgreSQL's
+// COPY (through psql's \copy). Prints "name value unit" lines, the engine at
+// the end of each name.
+#include "BenchMotor.h"
 
 #include "data/Adatbazis.h"
+#include "data/Engine.h"
 #include "data/Jelszo.h"
 #include "seged/Seged.h"
 #include "tools/SQL.h"
@@ -71,75 +75,124 @@ int main(int argc, char** argv)
             return 1;
         f.write(fajlTartalom());
     }
-    kz::setProgramMappa(dir.path());
+    kz::seged::setProgramMappa(dir.path());
+    const kz::bench::Motorok motorok(argc, argv);
+    for (const kz::data::Kapcsolat& alap : motorok.kapcsolatok(dir.path() + QStringLiteral("/Data"))) {
+        const QString motor = kz::bench::Motorok::nev(alap);
+        auto sor = [&motor](const char* nev, double ertek, const char* egyseg) {
+            kiir(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(nev), motor)), ertek, egyseg);
+        };
 
-    // Kazetor: read the file, decode it, import every row. Once as the
-    // program does it, once more without the title index, whose Hungarian
-    // collation the command-line program's table does not have to keep.
-    double kazetorMs = 0, kazetorCpu = 0, indexNelkulMs = 0, indexNelkulCpu = 0;
-    for (const bool cimIndex : {true, false}) {
-        QString hiba;
-        const QString mappa = dir.path() + (cimIndex ? QStringLiteral("/Data") : QStringLiteral("/Data2"));
-        if (!kz::data::letrehoz(mappa, QStringLiteral("x"), &hiba) || !kz::data::megnyit(mappa, &hiba)) {
-            std::fprintf(stderr, "%s\n", qPrintable(hiba));
-            return 1;
+        // Kazetor: read the file, decode it, import every row. Once as the
+        // program does it, once more without the title index, whose Hungarian
+        // collation the engine's own load into a plain table does not keep.
+        double kazetorMs = 0, kazetorCpu = 0, indexNelkulMs = 0, indexNelkulCpu = 0;
+        kz::data::Kapcsolat utolso;
+        for (const bool cimIndex : {true, false}) {
+            QString hiba;
+            kz::data::Kapcsolat k = alap;
+            k.mappa += cimIndex ? QString() : QStringLiteral("2");
+            if (k.pg())
+                k.adatbazis += cimIndex ? QString() : QStringLiteral("_2");
+            if (!kz::data::letrehoz(k, QStringLiteral("x"), &hiba) || !kz::data::megnyit(k, &hiba)) {
+                std::fprintf(stderr, "%s\n", qPrintable(hiba));
+                return 1;
+            }
+            if (!cimIndex)
+                QSqlQuery(kz::data::db()).exec(QStringLiteral("DROP INDEX idx_video_nev"));
+            QElapsedTimer t;
+            t.start();
+            const double cpu0 = cpuMs(RUSAGE_SELF);
+            QFile f(fajl);
+            if (!f.open(QIODevice::ReadOnly))
+                return 1;
+            const QString szoveg = kz::tools::fajlSzoveg(f.readAll());
+            const kz::tools::ImportEredmeny e = kz::tools::TetelImport(kz::data::db()).importal(szoveg);
+            (cimIndex ? kazetorMs : indexNelkulMs) = t.nsecsElapsed() / 1e6;
+            (cimIndex ? kazetorCpu : indexNelkulCpu) = cpuMs(RUSAGE_SELF) - cpu0;
+            kz::data::bezar();
+            if (!e.ok || e.beirt != kSorok) {
+                std::fprintf(stderr, "import: %d rows, %s\n", e.beirt, qPrintable(e.hiba));
+                return 1;
+            }
+            if (cimIndex && k.pg())
+                kz::data::Engine::of(kz::data::Motor::PostgreSQL).discard(k);
+            utolso = k;
         }
-        if (!cimIndex)
-            QSqlQuery(kz::data::db()).exec(QStringLiteral("DROP INDEX idx_video_nev"));
+        sor("import_100k_kazetor", kazetorMs, "ms");
+        sor("import_100k_kazetor_cpu", kazetorCpu, "ms");
+        sor("import_100k_kazetor_rate", kSorok / (kazetorMs / 1000.0), "rows/s");
+        sor("import_100k_kazetor_no_title_index", indexNelkulMs, "ms");
+        sor("import_100k_kazetor_no_title_index_cpu", indexNelkulCpu, "ms");
+
+        // The engine's own load into a table of the same seven columns.
+        QProcess p;
         QElapsedTimer t;
+        QString hiba;
+        double sajatMs = 0;
+        if (alap.pg()) {
+            // psql's \copy: COPY FROM STDIN, the server's fastest load.
+            QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                             QStringLiteral("-h"), utolso.kiszolgalo, QStringLiteral("-U"), utolso.felhasznalo,
+                             QStringLiteral("-d"), utolso.adatbazis,
+                             QStringLiteral("-c"), QStringLiteral("CREATE TABLE video_copy (azon integer, tipus integer, arkat integer, "
+                                                                  "video_nev text, szoveg text, mufaj integer, beszar text)")};
+            if (QProcess::execute(QStringLiteral("psql"), args) != 0) {
+                std::fprintf(stderr, "psql not found or failed\n");
+                return 1;
+            }
+            args.removeLast();
+            args << QStringLiteral("\\copy video_copy FROM '%1' WITH (FORMAT csv, DELIMITER ';', HEADER true)").arg(fajl);
+            t.start();
+            p.start(QStringLiteral("psql"), args);
+            p.waitForFinished(-1);
+            sajatMs = t.nsecsElapsed() / 1e6;
+            args.removeLast();
+            args << QStringLiteral("SELECT COUNT(*) FROM video_copy") << QStringLiteral("-t");
+            QProcess c;
+            c.start(QStringLiteral("psql"), args);
+            c.waitForFinished(-1);
+            if (c.readAllStandardOutput().trimmed().toInt() != kSorok) {
+                std::fprintf(stderr, "COPY: %s\n", p.readAllStandardError().constData());
+                return 1;
+            }
+            kz::data::Engine::of(kz::data::Motor::PostgreSQL).discard(utolso);
+            sor("import_100k_copy", sajatMs, "ms");
+            // The server does the work, in another process: wall time only.
+            sor("import_100k_kazetor_per_copy", kazetorMs / sajatMs, "x");
+            sor("import_100k_kazetor_no_title_index_per_copy", indexNelkulMs / sajatMs, "x");
+            continue;
+        }
+        const QString cliDb = dir.path() + QStringLiteral("/cli.db");
         t.start();
-        const double cpu0 = cpuMs(RUSAGE_SELF);
-        QFile f(fajl);
-        if (!f.open(QIODevice::ReadOnly))
-            return 1;
-        const QString szoveg = kz::fajlSzoveg(f.readAll());
-        const kz::ImportEredmeny e = kz::TetelImport(kz::data::db()).importal(szoveg);
-        (cimIndex ? kazetorMs : indexNelkulMs) = t.nsecsElapsed() / 1e6;
-        (cimIndex ? kazetorCpu : indexNelkulCpu) = cpuMs(RUSAGE_SELF) - cpu0;
-        kz::data::bezar();
-        if (!e.ok || e.beirt != kSorok) {
-            std::fprintf(stderr, "import: %d rows, %s\n", e.beirt, qPrintable(e.hiba));
+        p.start(QStringLiteral("sqlite3"), {cliDb});
+        if (!p.waitForStarted()) {
+            std::fprintf(stderr, "sqlite3 not found\n");
+            continue;
+        }
+        p.write(QStringLiteral("CREATE TABLE video (azon INTEGER, tipus INTEGER, arkat INTEGER, video_nev TEXT,"
+                               " szoveg TEXT, mufaj INTEGER, beszar REAL);\n"
+                               ".mode csv\n.separator ;\n.import --skip 1 %1 video\n.quit\n")
+                    .arg(fajl)
+                    .toUtf8());
+        p.closeWriteChannel();
+        p.waitForFinished(-1);
+        const double cliMs = t.nsecsElapsed() / 1e6;
+        const double cliCpu = cpuMs(RUSAGE_CHILDREN);
+        QProcess c;
+        c.start(QStringLiteral("sqlite3"), {cliDb, QStringLiteral("SELECT COUNT(*) FROM video;")});
+        c.waitForFinished(-1);
+        if (c.readAllStandardOutput().trimmed().toInt() != kSorok) {
+            std::fprintf(stderr, "sqlite3 import: %s\n", p.readAllStandardError().constData());
             return 1;
         }
+        sor("import_100k_sqlite3_cli", cliMs, "ms");
+        sor("import_100k_sqlite3_cli_cpu", cliCpu, "ms");
+        // Wall time follows the machine's load and its disk; CPU time is the
+        // steadier comparison on a busy machine.
+        sor("import_100k_kazetor_per_cli", kazetorMs / cliMs, "x");
+        sor("import_100k_kazetor_per_cli_cpu", kazetorCpu / cliCpu, "x");
+        sor("import_100k_kazetor_no_title_index_per_cli_cpu", indexNelkulCpu / cliCpu, "x");
     }
-    kiir("import_100k_kazetor", kazetorMs, "ms");
-    kiir("import_100k_kazetor_cpu", kazetorCpu, "ms");
-    kiir("import_100k_kazetor_rate", kSorok / (kazetorMs / 1000.0), "rows/s");
-    kiir("import_100k_kazetor_no_title_index", indexNelkulMs, "ms");
-    kiir("import_100k_kazetor_no_title_index_cpu", indexNelkulCpu, "ms");
-
-    // sqlite3's own import into a table of the same seven columns.
-    const QString cliDb = dir.path() + QStringLiteral("/cli.db");
-    QProcess p;
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("sqlite3"), {cliDb});
-    if (!p.waitForStarted()) {
-        std::fprintf(stderr, "sqlite3 not found\n");
-        return 0;
-    }
-    p.write(QStringLiteral("CREATE TABLE video (azon INTEGER, tipus INTEGER, arkat INTEGER, video_nev TEXT,"
-                           " szoveg TEXT, mufaj INTEGER, beszar REAL);\n"
-                           ".mode csv\n.separator ;\n.import --skip 1 %1 video\n.quit\n")
-                .arg(fajl)
-                .toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const double cliMs = t.nsecsElapsed() / 1e6;
-    const double cliCpu = cpuMs(RUSAGE_CHILDREN);
-    QProcess c;
-    c.start(QStringLiteral("sqlite3"), {cliDb, QStringLiteral("SELECT COUNT(*) FROM video;")});
-    c.waitForFinished(-1);
-    if (c.readAllStandardOutput().trimmed().toInt() != kSorok) {
-        std::fprintf(stderr, "sqlite3 import: %s\n", p.readAllStandardError().constData());
-        return 1;
-    }
-    kiir("import_100k_sqlite3_cli", cliMs, "ms");
-    kiir("import_100k_sqlite3_cli_cpu", cliCpu, "ms");
-    // Wall time follows the machine's load and its disk; CPU time is the
-    // steadier comparison on a busy machine.
-    kiir("import_100k_kazetor_per_cli", kazetorMs / cliMs, "x");
-    kiir("import_100k_kazetor_per_cli_cpu", kazetorCpu / cliCpu, "x");
-    kiir("import_100k_kazetor_no_title_index_per_cli_cpu", indexNelkulCpu / cliCpu, "x");
     return 0;
 }

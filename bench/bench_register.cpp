@@ -2,8 +2,14 @@
 // For each size: opening the main window until its first screen is drawn, one
 // keystroke of code search and of title search until the found row is
 // current (model), until it is drawn, and the work left to the idle event
-// loop; beside each the plain indexed query that finds the same row.
+// loop; beside each the plain indexed query that finds the same row. On each
+// engine (first argument: sqlite, pg or mind; a second one gives the size),
+// the engine at the end of each name.
+#include "BenchMotor.h"
+
 #include "data/Adatbazis.h"
+#include "data/Engine.h"
+#include "data/Ini.h"
 #include "data/Jelszo.h"
 #include "shell/Main.h"
 #include "seged/Seged.h"
@@ -109,22 +115,32 @@ double sqlIdo(const QString& sql, const QVariant& ertek)
     return median(idok);
 }
 
-void meres(int n, QTextStream& out)
+void meres(const bench::Motorok& motorok, int n, QTextStream& out)
 {
     QTemporaryDir dir;
     setProgramMappa(dir.path());
     qputenv("KAZETOR_HOME", dir.path().toUtf8());
+    for (const data::Kapcsolat& k : motorok.kapcsolatok(dir.path() + QStringLiteral("/Data"))) {
+    const QString motor = bench::Motorok::nev(k);
+    // Each figure's name ends with its size and engine.
+    const QString nm = QStringLiteral("%1_%2").arg(n).arg(motor);
     QString hiba;
-    const QString adat = dir.path() + QStringLiteral("/Data");
-    if (!data::letrehoz(adat, QStringLiteral("x"), &hiba) || !data::megnyit(adat, &hiba)) {
+    if (!data::letrehoz(k, QStringLiteral("x"), &hiba) || !data::megnyit(k, &hiba)) {
         std::fprintf(stderr, "%s\n", qPrintable(hiba));
         return;
+    }
+    {
+        // The window finds the database through the INI, as a shop's does.
+        data::IniFajl ini(QDir(dir.path()).filePath(data::kIniNev));
+        ini.writeString(QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"), k.mappa);
+        data::kapcsolatIr(ini, k);
+        ini.save();
     }
     QElapsedTimer t;
     t.start();
     if (!feltolt(n))
         return;
-    out << "register_fill_" << n << ' ' << ms(t) / 1000 << " s\n";
+    out << "register_fill_" << nm << ' ' << ms(t) / 1000 << " s\n";
     out.flush();
 
     t.start();
@@ -132,10 +148,10 @@ void meres(int n, QTextStream& out)
     w->resize(1200, 800);
     w->show();
     w->DBGrid1->viewport()->repaint();
-    out << "register_open_" << n << ' ' << ms(t) << " ms\n";
+    out << "register_open_" << nm << ' ' << ms(t) << " ms\n";
     t.start();
     QApplication::processEvents();
-    out << "register_count_" << n << ' ' << ms(t) << " ms\n";
+    out << "register_count_" << nm << ' ' << ms(t) << " ms\n";
     out.flush();
 
     // One keystroke: "model" until the found row is current and scrolled to,
@@ -160,11 +176,11 @@ void meres(int n, QTextStream& out)
         idok.pozicio << ms(t);
     };
     auto kiir = [&](const char* nev, const Idok& idok) {
-        out << "register_" << nev << "_search_model_" << n << ' ' << median(idok.modell) << " ms\n";
-        out << "register_" << nev << "_search_drawn_" << n << ' ' << median(idok.rajzolt) << " ms\n";
-        out << "register_" << nev << "_search_idle_" << n << ' ' << median(idok.tetlen) << " ms\n";
-        out << "register_" << nev << "_search_position_" << n << ' ' << median(idok.pozicio) << " ms\n";
-        out << "sql_" << nev << "_seek_" << n << ' ' << median(idok.sql) << " ms\n";
+        out << "register_" << nev << "_search_model_" << nm << ' ' << median(idok.modell) << " ms\n";
+        out << "register_" << nev << "_search_drawn_" << nm << ' ' << median(idok.rajzolt) << " ms\n";
+        out << "register_" << nev << "_search_idle_" << nm << ' ' << median(idok.tetlen) << " ms\n";
+        out << "register_" << nev << "_search_position_" << nm << ' ' << median(idok.pozicio) << " ms\n";
+        out << "sql_" << nev << "_seek_" << nm << ' ' << median(idok.sql) << " ms\n";
     };
     QRandomGenerator r(7);
     Idok kod, cimIdo;
@@ -184,12 +200,15 @@ void meres(int n, QTextStream& out)
         cimIdo.sql << sqlIdo(
             QStringLiteral("SELECT video FROM video WHERE video_nev >= ? ORDER BY video_nev, video LIMIT 1"), elotag);
     }
-    out << "register_rows_held_" << n << ' ' << w->Tbl->rowCount() << " rows\n";
+    out << "register_rows_held_" << nm << ' ' << w->Tbl->rowCount() << " rows\n";
     kiir("code", kod);
     kiir("title", cimIdo);
     out.flush();
     delete w;
     data::bezar();
+    if (k.pg())
+        data::Engine::of(data::Motor::PostgreSQL).discard(k);
+    }
 }
 
 } // namespace
@@ -202,11 +221,12 @@ int main(int argc, char** argv)
     Csendes csendes;
     setUzenetkezelo(&csendes);
     QTextStream out(stdout);
+    const bench::Motorok motorok(argc, argv);
     QList<int> meretek{10000, 100000, 1000000};
-    if (argc > 1)
-        meretek = {QString::fromLocal8Bit(argv[1]).toInt()};
+    if (argc > 2)
+        meretek = {QString::fromLocal8Bit(argv[2]).toInt()};
     for (int n : meretek)
-        meres(n, out);
+        meres(motorok, n, out);
     setUzenetkezelo(nullptr);
     return 0;
 }

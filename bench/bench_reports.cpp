@@ -26,9 +26,9 @@ namespace {
 
 constexpr int kTetelek = 100000;
 
-class Csendes final : public kz::Uzenetkezelo {
+class Csendes final : public kz::seged::Uzenetkezelo {
 public:
-    bool mutat(kz::UzenetTipus, const QString& szoveg, const QString&, QWidget*) override
+    bool mutat(kz::seged::UzenetTipus, const QString& szoveg, const QString&, QWidget*) override
     {
         uzenet = szoveg;
         return false;
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     QTemporaryDir dir;
-    kz::setProgramMappa(dir.path());
+    kz::seged::setProgramMappa(dir.path());
     const QString mappa = dir.path() + QStringLiteral("/Data");
     QString hiba;
     if (!kz::data::letrehoz(mappa, QStringLiteral("jelszo"), &hiba) || !kz::data::megnyit(mappa, &hiba)
@@ -96,14 +96,14 @@ int main(int argc, char** argv)
         return 1;
     }
     Csendes csendes;
-    kz::setUzenetkezelo(&csendes);
+    kz::seged::setUzenetkezelo(&csendes);
     const QString db = kz::data::adatbazisFajl(mappa);
 
     // The full list: query, then layout into pages.
     {
         QElapsedTimer t;
         t.start();
-        kz::TqrLista r;
+        kz::reports::TqrLista r;
         if (!r.megnyit(&hiba)) {
             std::fprintf(stderr, "%s\n", qPrintable(hiba));
             return 1;
@@ -119,18 +119,18 @@ int main(int argc, char** argv)
         kiir("lista_100k_pdf", double(t.elapsed()), "ms");
         // The same rows and columns straight from the shell (the name
         // columns' collation is the program's own, so no ORDER BY on them).
-        const QString sql = kz::listaLekerdezes() + QStringLiteral("ORDER BY video.tipus, video.azon;");
+        const QString sql = kz::reports::listaLekerdezes() + QStringLiteral("ORDER BY video.tipus, video.azon;");
         kiir("lista_100k_sqlite3_csv", sqlite3Csv(db, sql, dir.filePath("lista_sqlite3.csv")), "ms");
     }
 
     // The export dialog writing the item register.
     {
-        std::unique_ptr<QSqlQueryModel> m(kz::videoExportModell(false, false));
-        kz::Tfrm_Hatarolt f(m.get());
+        std::unique_ptr<QSqlQueryModel> m(kz::csv::videoExportModell(false, false));
+        kz::csv::Tfrm_Hatarolt f(m.get());
         const QString fajl = dir.filePath(QStringLiteral("Video.csv"));
         f.Edit1->setText(fajl);
         QEventLoop vege;
-        QObject::connect(&f, &kz::Tfrm_Hatarolt::exportVege, &vege, &QEventLoop::quit);
+        QObject::connect(&f, &kz::csv::Tfrm_Hatarolt::exportVege, &vege, &QEventLoop::quit);
         QElapsedTimer t;
         t.start();
         f.Button1->click();
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
             "LEFT JOIN mufaj m ON m.mufaj = v.mufaj ORDER BY v.azon, v.video");
         kiir("export_100k_sqlite3_csv", sqlite3Csv(db, sql, dir.filePath("video_sqlite3.csv")), "ms");
     }
-    kz::setUzenetkezelo(nullptr);
+    kz::seged::setUzenetkezelo(nullptr);
     kz::data::bezar();
     return 0;
 }

@@ -40,6 +40,11 @@ start)
   fi
   "${futtat[@]}" "$bin/initdb" -D "$dir/data" -U "$user" --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log" >&2; exit 1; }
+  # One role must give a password, so the programs' password prompt can be
+  # tested; every other local user is trusted.
+  { echo "local all kazetor_jelszavas scram-sha-256"; cat "$dir/data/pg_hba.conf"; } >"$dir/pg_hba.conf.uj"
+  "${futtat[@]}" cp "$dir/pg_hba.conf.uj" "$dir/data/pg_hba.conf"
+  rm -f "$dir/pg_hba.conf.uj"
   "${futtat[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
     -o "-k $dir -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
     start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }

@@ -8,5 +8,6 @@ python3 scripts/check_sql.py
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
+cmake --build build --target bench_programs
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2

@@ -123,6 +123,8 @@ bool csakOlvashato(const QString& nev)
     return Engine::of(d).readOnly(d);
 }
 
+bool jelszoKell(const Kapcsolat& k) { return Engine::of(k.motor).passwordMissing(k, nullptr); }
+
 bool megnyit(const Kapcsolat& k, QString* hiba, const QString& nev, Zar zar)
 {
     bezar(nev);

@@ -33,6 +33,8 @@ void bezar(const QString& nev = kKapcsolat);
 // checked before it replaces a folder's database. Close it with bezar().
 bool fajlMegnyit(const QString& fajl, QString* hiba, const QString& nev, bool csakOlvas = false);
 bool nyitva(const QString& nev = kKapcsolat);
+// True when the server of `k` wants a password `k` does not give.
+bool jelszoKell(const Kapcsolat& k);
 
 // True when the open connection `nev` cannot write its database (a file this
 // user may not write, a server user without the right to change rows).

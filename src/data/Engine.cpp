@@ -24,6 +24,7 @@ const Engine& Engine::of(const QSqlDatabase& db)
 void Engine::release(const QString&) const {}
 
 bool Engine::needsPassword(const QString&) const { return false; }
+bool Engine::passwordMissing(const Kapcsolat&, QString*) const { return false; }
 
 QString Engine::message(const QSqlError& e) const { return e.text(); }
 

@@ -48,6 +48,9 @@ public:
     virtual bool readOnly(const QSqlDatabase& db) const = 0;
     // True when opening failed only because the server wants a password.
     virtual bool needsPassword(const QString& hiba) const;
+    // True when a connection to `k` is refused only for want of a password
+    // the descriptor does not give (`hiba` gets the server's words).
+    virtual bool passwordMissing(const Kapcsolat& k, QString* hiba) const;
 
     // --- Transactions ------------------------------------------------------
     // Begins a write transaction holding the one write lock of the database,

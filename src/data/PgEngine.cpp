@@ -332,6 +332,18 @@ bool PgEngine::needsPassword(const QString& hiba) const
     return hiba.contains(QLatin1String("no password supplied")) || hiba.contains(QLatin1String("password authentication failed"));
 }
 
+bool PgEngine::passwordMissing(const Kapcsolat& k, QString* hiba) const
+{
+    // The server authenticates before it looks for the database, so a
+    // database not made yet answers here too.
+    Rovid r(k, false);
+    if (r.ok() || !needsPassword(r.hiba()))
+        return false;
+    if (hiba)
+        *hiba = r.hiba();
+    return true;
+}
+
 bool PgEngine::beginWrite(QSqlDatabase& db, QString* hiba) const
 {
     QSqlQuery q(db);
@@ -360,6 +372,14 @@ QString PgEngine::message(const QSqlError& e) const
         return QStringLiteral("Egy másik pult éppen ír az adatbázisba, és %1 másodperc alatt sem végzett. "
                               "Semmi sem változott; próbálja újra.")
             .arg(kIrasVarakozasMs / 1000);
+    // The server went away under the program (restarted, stopped, the
+    // network cut): no statement can run on this connection any more.
+    if (kod.startsWith(QLatin1String("08")) || kod.startsWith(QLatin1String("57P"))
+        || e.databaseText().contains(QLatin1String("server closed the connection"))
+        || e.databaseText().contains(QLatin1String("no connection to the server")))
+        return QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval (%1). "
+                              "Indítsa újra a programot, amikor a kiszolgáló ismét elérhető.")
+            .arg(e.databaseText().trimmed());
     return e.text();
 }
 

@@ -23,6 +23,7 @@ public:
     void discard(const Kapcsolat& k) const override;
     bool readOnly(const QSqlDatabase& db) const override;
     bool needsPassword(const QString& hiba) const override;
+    bool passwordMissing(const Kapcsolat& k, QString* hiba) const override;
 
     bool beginWrite(QSqlDatabase& db, QString* hiba) const override;
     // LIKE is case-sensitive on the server; ILIKE folds case by the

@@ -218,6 +218,11 @@ data::Kapcsolat Tfrm_Upd_Main::kapcsolat() const
     return k;
 }
 
+bool Tfrm_Upd_Main::kiszolgaloJelszo()
+{
+    return !m_szerver.pg() || KiszolgaloJelszo(m_szerver, this);
+}
+
 void Tfrm_Upd_Main::allapot(const QString& szoveg)
 {
     Label2->setText(szoveg);
@@ -253,6 +258,8 @@ Visszajelzes Tfrm_Upd_Main::visszajelzes()
 
 void Tfrm_Upd_Main::Button1Click()
 {
+    if (!kiszolgaloJelszo())
+        return;
     Visszajelzes v = visszajelzes();
     // The bar starts at its minimum and is full after the last table; the
     // progress window offers "Mégsem" between two tables.
@@ -277,6 +284,8 @@ void Tfrm_Upd_Main::Button1Click()
 
 void Tfrm_Upd_Main::Button3Click()
 {
+    if (!kiszolgaloJelszo())
+        return;
     Visszajelzes v = visszajelzes();
     // Two short checks: the bar is full after the first.
     v.lepesSzam = [this](int n) { ProgressBar1->setMaximum(n); };
@@ -311,6 +320,8 @@ QString Tfrm_Upd_Main::ujAdatbazisMappa()
 // A new, empty data folder with the initial contents the desk program needs.
 void Tfrm_Upd_Main::btnUjAdatbazisClick()
 {
+    if (!kiszolgaloJelszo())
+        return;
     const QString mappa = ujAdatbazisMappa();
     if (mappa.isEmpty())
         return;
@@ -408,7 +419,7 @@ void Tfrm_Upd_Main::btnVisszaallitClick()
     k.szuro = QStringLiteral("ZIP archívumok (*.zip)");
     k.kiterjesztes = QStringLiteral("zip");
     const QString archiv = fajlparbeszed().megnyitas(this, k);
-    if (archiv.isEmpty())
+    if (archiv.isEmpty() || !kiszolgaloJelszo())
         return;
     Visszajelzes v = visszajelzes();
     v.lepesSzam = [this](int n) { ProgressBar1->setMaximum(ProgressBar1->minimum() + n); };
@@ -436,6 +447,9 @@ void Tfrm_Upd_Main::btnAthelyezClick()
         HibaUzenet(QStringLiteral("A mappában nincs Kazetor adatbázis:") + kCrLf + natv(data::adatbazisFajl(mappa)), this);
         return;
     }
+    if (!KiszolgaloJelszo(cel, this))
+        return;
+    m_szerver.jelszo = cel.jelszo;
     if (!Kerdez(QStringLiteral("A bolt adatai átkerülnek ide: %1\r\nForrás: %2\r\n"
                                "A forrás nem változik. Utána minden program a kiszolgálót használja. Folytatja?")
                     .arg(cel.leiras(), natv(data::adatbazisFajl(mappa))),

@@ -69,6 +69,9 @@ private:
     // The database the buttons work on: the server's when the INI names
     // one, else the file of Edit1's folder.
     data::Kapcsolat kapcsolat() const;
+    // The server's password asked for when the server wants one; false when
+    // the operator gave up.
+    bool kiszolgaloJelszo();
 
     bool m_kozepre = true;
     // A take-over is running; its button reads "Mégsem" meanwhile.

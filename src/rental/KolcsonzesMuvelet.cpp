@@ -7,6 +7,7 @@
 #include "seged/Seged.h"
 
 #include <QSqlError>
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -296,6 +297,7 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
     QSqlQuery tortenet(m_db);
     tortenet.prepare(QStringLiteral("INSERT INTO ugyfel_video (ugyfel, video, datum) VALUES (?, ?, ?)"));
 
+    QHash<int, double> arak;
     double osszes = 0;
     int n = 0;
     for (int v : std::as_const(rendben)) {
@@ -312,9 +314,16 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
             return hibaval(hiba, QStringLiteral("Ez a tétel időközben egy másik kölcsönzésbe került: %1\n"
                                               "A kölcsönzés nem lett rögzítve.")
                                    .arg(nev));
-        double ar = 0;
-        if (!tetelAr(m_fiztip, olvas.value(2).toInt(), &ar, nullptr, hiba, m_db))
-            return false;
+        // One read per price category: the prices hold inside the write.
+        const int arkat = olvas.value(2).toInt();
+        auto talalt = arak.constFind(arkat);
+        if (talalt == arak.cend()) {
+            double ar = 0;
+            if (!tetelAr(m_fiztip, arkat, &ar, nullptr, hiba, m_db))
+                return false;
+            talalt = arak.insert(arkat, ar);
+        }
+        const double ar = *talalt;
         const int kolcsonozve = olvas.value(5).toInt() + 1;
         olvas.finish();
 

@@ -1,5 +1,6 @@
 #include "seged/Seged.h"
 
+#include "data/Adatbazis.h"
 #include "data/Ertek.h"
 #include "seged/Fokusz.h"
 #include "seged/Helyek.h"
@@ -249,6 +250,20 @@ bool BeviteliAblak(const QString& cim, const QString& prompt, const QString& mas
     if (d.exec() != QDialog::Accepted)
         return false;
     ertek = edit->text();
+    return true;
+}
+
+bool KiszolgaloJelszo(data::Kapcsolat& k, QWidget* owner)
+{
+    while (data::jelszoKell(k)) {
+        const QString kerdes = QStringLiteral("A(z) %1 jelszava (%2):").arg(k.felhasznalo, k.leiras());
+        QString jelszo;
+        if (!BeviteliAblak(QStringLiteral("Adatbázis-kiszolgáló"),
+                           k.jelszo.isEmpty() ? kerdes : QStringLiteral("Hibás jelszó. ") + kerdes, QString(), jelszo,
+                           owner))
+            return false;
+        k.jelszo = jelszo;
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // value conversions, the forgiving text-to-number conversions, the texts
 // values are shown as, and the one-line input dialog.
 
+#include "data/Kapcsolat.h"
 #include "seged/Uzenet.h"
 
 #include <QString>
@@ -74,5 +75,11 @@ QString rovidIdo(const QVariant& ido);
 // value on OK.
 bool BeviteliAblak(const QString& cim, const QString& prompt, const QString& maszk, QString& ertek,
                    QWidget* owner = nullptr);
+
+// While the database server of `k` wants a password `k` does not give, the
+// operator is asked for it ("Adatbázis-kiszolgáló"); a wrong one is asked
+// again. The password stays in `k` only, for this run. False when the
+// operator gives up; true at once for a database that needs none.
+bool KiszolgaloJelszo(data::Kapcsolat& k, QWidget* owner = nullptr);
 
 } // namespace kz::seged

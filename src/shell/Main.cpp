@@ -603,19 +603,14 @@ bool Tfrm_Main::AdatbazisMegnyit()
 {
     QString hiba;
     data::Kapcsolat k = Beallitasok.kapcsolat();
-    bool ok = data::megnyit(k, &hiba);
     // A server that wants a password neither the password file nor the
-    // service gave: asked here, kept for this run only.
-    while (!ok && data::Engine::of(k.motor).needsPassword(hiba)) {
-        QString jelszo;
-        if (!BeviteliAblak(QStringLiteral("Adatbázis-kiszolgáló"),
-                           QStringLiteral("A(z) %1 jelszava (%2):").arg(k.felhasznalo, k.leiras()), QString(), jelszo,
-                           this))
-            return false;
-        k.jelszo = jelszo;
-        ok = data::megnyit(k, &hiba);
+    // service gave: asked here, kept for this run only. Giving up ends the
+    // program, as the login's "Mégsem" does.
+    if (!KiszolgaloJelszo(k, this)) {
+        Leallit();
+        return false;
     }
-    if (!ok) {
+    if (!data::megnyit(k, &hiba)) {
         HibaUzenet(hiba, this);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "common/Teszt.h"
 
 #include "data/Adatbazis.h"
+#include "data/Engine.h"
 #include "data/Ini.h"
 #include "data/Jelszo.h"
 #include "seged/Ora.h"
@@ -374,6 +375,43 @@ std::unique_ptr<seged::HaladasAblak> HaladasValasz::nyit(const QString& cim, QWi
 {
     cimek << cim;
     return std::make_unique<FelvettHaladas>(*this);
+}
+
+data::Kapcsolat jelszavasFelhasznalo(const data::Kapcsolat& k)
+{
+    const QString szerep = QStringLiteral("kazetor_jelszavas");
+    auto futtat = [&k](const QString& adatbazis, const QStringList& utasitasok) {
+        const QString nev = QStringLiteral("teszt_szerep");
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nev);
+            d.setHostName(k.kiszolgalo);
+            d.setUserName(k.felhasznalo);
+            d.setDatabaseName(adatbazis);
+            if (!d.open()) {
+                QTest::qFail(qPrintable(d.lastError().text()), __FILE__, __LINE__);
+            } else {
+                QSqlQuery q(d);
+                for (const QString& u : utasitasok)
+                    if (!q.exec(u)) {
+                        elbukik(u, q);
+                        break;
+                    }
+            }
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(nev);
+    };
+    futtat(QStringLiteral("postgres"),
+           {QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN "
+                           "CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%2'; END IF; END$$")
+                .arg(szerep, QLatin1String(kJelszavasJelszo))});
+    if (data::Engine::of(data::Motor::PostgreSQL).exists(k))
+        futtat(k.adatbazis, {QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(szerep),
+                             QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(szerep)});
+    data::Kapcsolat j = k;
+    j.felhasznalo = szerep;
+    j.jelszo.clear();
+    return j;
 }
 
 } // namespace kz::teszt

@@ -147,6 +147,13 @@ void sqlFuttat(const data::Kapcsolat& k, const QStringList& utasitasok);
 // loop, so a test can answer a dialog opened by exec().
 void modalisan(std::function<void(QWidget*)> f, int timeoutMs = 5000);
 
+// The test server's one user that must give a password (kJelszavasJelszo);
+// every other local user is trusted. The role is made when missing, may
+// create databases, and gets every right on the tables of `k`'s database
+// when that exists. `k` with that user, no password.
+inline const char* const kJelszavasJelszo = "Titok-123";
+data::Kapcsolat jelszavasFelhasznalo(const data::Kapcsolat& k);
+
 // Fixes the clock for the lifetime of the object.
 class OraRogzit {
 public:
