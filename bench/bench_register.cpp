@@ -87,7 +87,11 @@ bool feltolt(int n)
             return false;
         }
     }
-    return tr.commit();
+    if (!tr.commit())
+        return false;
+    // The statistics a shop's database has once the server's autovacuum has
+    // seen the new rows.
+    return QSqlQuery(data::db()).exec(QStringLiteral("ANALYZE"));
 }
 
 double median(QList<double> v)
@@ -189,7 +193,7 @@ void meres(const bench::Motorok& motorok, int n, QTextStream& out)
         leutes(kod, QString::number(azon));
         if (w->Tbl->data(w->Tbl->index(w->DBGrid1->currentIndex().row(), VideoTabla::OAzon)).toInt() != azon)
             std::fprintf(stderr, "code %d not found\n", azon);
-        kod.sql << sqlIdo(QStringLiteral("SELECT video FROM video WHERE azon = ? ORDER BY azon, video LIMIT 1"), azon);
+        kod.sql << sqlIdo(QStringLiteral("SELECT video FROM video WHERE azon = ? ORDER BY azon NULLS FIRST, video LIMIT 1"), azon);
     }
     w->aKeres2->trigger();
     QApplication::processEvents();
@@ -198,7 +202,7 @@ void meres(const bench::Motorok& motorok, int n, QTextStream& out)
         const QString elotag = cim(rc).left(8 + i % 5);
         leutes(cimIdo, elotag);
         cimIdo.sql << sqlIdo(
-            QStringLiteral("SELECT video FROM video WHERE video_nev >= ? ORDER BY video_nev, video LIMIT 1"), elotag);
+            QStringLiteral("SELECT video FROM video WHERE video_nev >= ? ORDER BY video_nev NULLS FIRST, video LIMIT 1"), elotag);
     }
     out << "register_rows_held_" << nm << ' ' << w->Tbl->rowCount() << " rows\n";
     kiir("code", kod);

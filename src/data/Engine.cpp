@@ -79,6 +79,8 @@ bool Engine::checkIntegrity(const QSqlDatabase&, QStringList* problems, QString*
     return true;
 }
 
+QString Engine::refreshStatistics(const QString&) const { return {}; }
+
 QString Engine::compact() const
 {
     return QStringLiteral("VACUUM");

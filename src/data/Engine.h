@@ -103,6 +103,10 @@ public:
     virtual bool checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const;
     // Rewrites the database compactly; runs outside any transaction.
     virtual QString compact() const;
+    // Brings the planner's statistics of `table` up to date after many rows
+    // were loaded at once, so the next searches use its indexes at once
+    // (empty: the engine needs nothing).
+    virtual QString refreshStatistics(const QString& table) const;
     // Keeps the database for this connection alone until it is closed,
     // waiting at most `waitMs` for other connections to let go. `busy` tells
     // a database held by another connection from one that cannot be used.

@@ -45,6 +45,9 @@ public:
     QString rebuildIndexes(const Table& t) const override;
     bool checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const override;
     QString compact() const override;
+    // A table filled at once keeps "no rows" statistics until autovacuum
+    // gets to it; meanwhile a search by code reads the whole table.
+    QString refreshStatistics(const QString& table) const override { return QStringLiteral("ANALYZE ") + table; }
     bool lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const override;
 
     QString dataFolder(const QSqlDatabase& db) const override { return descriptor(db).mappa; }

@@ -199,6 +199,11 @@ Athelyezes::Eredmeny Athelyezes::futtat(const Visszajelzes& v) const
         }
         if (!tr.commit())
             return bukik(tr.hiba());
+        for (const auto& t : std::as_const(r.tablak)) {
+            const QString sql = ce.refreshStatistics(t.first);
+            if (!sql.isEmpty())
+                QSqlQuery(cd).exec(sql); // only speeds up the first searches
+        }
     }
     kesz = true;
     r.ok = true;

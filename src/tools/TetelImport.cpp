@@ -3,6 +3,7 @@
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
 #include "data/Schema.h"
+#include "data/Engine.h"
 #include "data/TomegesBeszuras.h"
 #include "seged/Fokusz.h"
 #include "seged/Ora.h"
@@ -10,6 +11,7 @@
 #include "seged/Seged.h"
 #include "tools/SQL.h"
 
+#include <QSqlQuery>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -302,6 +304,11 @@ ImportEredmeny TetelImport::importal(const QString& szoveg, const std::function<
             e.hibasSor = kezdoSor;
             e.hiba = t.hiba();
         }
+    }
+    if (e.beirt > 0) {
+        const QString sql = data::Engine::of(m_db).refreshStatistics(QStringLiteral("video"));
+        if (!sql.isEmpty())
+            QSqlQuery(m_db).exec(sql); // only speeds up the first searches
     }
     return e;
 }
