@@ -131,36 +131,64 @@ int main(int argc, char** argv)
         QString hiba;
         double sajatMs = 0;
         if (alap.pg()) {
-            // psql's \copy: COPY FROM STDIN, the server's fastest load.
-            QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                             QStringLiteral("-h"), utolso.kiszolgalo, QStringLiteral("-U"), utolso.felhasznalo,
-                             QStringLiteral("-d"), utolso.adatbazis,
-                             QStringLiteral("-c"), QStringLiteral("CREATE TABLE video_copy (azon integer, tipus integer, arkat integer, "
-                                                                  "video_nev text, szoveg text, mufaj integer, beszar text)")};
-            if (QProcess::execute(QStringLiteral("psql"), args) != 0) {
-                std::fprintf(stderr, "psql not found or failed\n");
-                return 1;
-            }
-            args.removeLast();
-            args << QStringLiteral("\\copy video_copy FROM '%1' WITH (FORMAT csv, DELIMITER ';', HEADER true)").arg(fajl);
-            t.start();
-            p.start(QStringLiteral("psql"), args);
-            p.waitForFinished(-1);
-            sajatMs = t.nsecsElapsed() / 1e6;
-            args.removeLast();
-            args << QStringLiteral("SELECT COUNT(*) FROM video_copy") << QStringLiteral("-t");
-            QProcess c;
-            c.start(QStringLiteral("psql"), args);
-            c.waitForFinished(-1);
-            if (c.readAllStandardOutput().trimmed().toInt() != kSorok) {
-                std::fprintf(stderr, "COPY: %s\n", p.readAllStandardError().constData());
-                return 1;
-            }
+            // psql's \copy: COPY FROM STDIN, the server's fastest load. Into
+            // a plain table of the seven columns, and into the shop's own
+            // item table with its indexes and key trigger (from the same rows
+            // with a decimal point, which COPY wants).
+            auto masol = [&](const kz::data::Kapcsolat& k, const QString& elotte, const QString& tabla,
+                             const QString& forras) -> double {
+                const QStringList alapArgs{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                                           QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), k.kiszolgalo,
+                                           QStringLiteral("-U"), k.felhasznalo, QStringLiteral("-d"), k.adatbazis};
+                if (!elotte.isEmpty() && QProcess::execute(QStringLiteral("psql"), alapArgs + QStringList{QStringLiteral("-c"), elotte}) != 0)
+                    return -1;
+                QProcess m;
+                QElapsedTimer ido;
+                ido.start();
+                m.start(QStringLiteral("psql"),
+                        alapArgs + QStringList{QStringLiteral("-c"),
+                                               QStringLiteral("\\copy %1 FROM '%2' WITH (FORMAT csv, DELIMITER ';', HEADER true)")
+                                                   .arg(tabla, forras)});
+                m.waitForFinished(-1);
+                const double eltelt = ido.nsecsElapsed() / 1e6;
+                QProcess c;
+                c.start(QStringLiteral("psql"), alapArgs + QStringList{QStringLiteral("-t"), QStringLiteral("-c"),
+                                                                       QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla.section(QLatin1Char(' '), 0, 0))});
+                c.waitForFinished(-1);
+                if (c.readAllStandardOutput().trimmed().toInt() != kSorok) {
+                    std::fprintf(stderr, "COPY: %s\n", m.readAllStandardError().constData());
+                    return -1;
+                }
+                return eltelt;
+            };
+            const double sima = masol(utolso, QStringLiteral("CREATE TABLE video_copy (azon integer, tipus integer, arkat integer, "
+                                                             "video_nev text, szoveg text, mufaj integer, beszar text)"),
+                                      QStringLiteral("video_copy"), fajl);
             kz::data::Engine::of(kz::data::Motor::PostgreSQL).discard(utolso);
-            sor("import_100k_copy", sajatMs, "ms");
+            const QString pontos = dir.path() + QStringLiteral("/tetelek_pont.csv");
+            {
+                QFile f(pontos);
+                if (!f.open(QIODevice::WriteOnly))
+                    return 1;
+                f.write(fajlTartalom().replace(",50\r\n", ".50\r\n"));
+            }
+            kz::data::Kapcsolat bolt = alap;
+            bolt.mappa += QStringLiteral("3");
+            bolt.adatbazis += QStringLiteral("_3");
+            if (!kz::data::letrehoz(bolt, QStringLiteral("x"), &hiba)) {
+                std::fprintf(stderr, "%s\n", qPrintable(hiba));
+                return 1;
+            }
+            const double boltba = masol(bolt, {}, QStringLiteral("video (azon, tipus, arkat, video_nev, szoveg, mufaj, beszar)"), pontos);
+            kz::data::Engine::of(kz::data::Motor::PostgreSQL).discard(bolt);
+            if (sima < 0 || boltba < 0)
+                return 1;
+            sor("import_100k_copy_plain_table", sima, "ms");
+            sor("import_100k_copy_item_table", boltba, "ms");
             // The server does the work, in another process: wall time only.
-            sor("import_100k_kazetor_per_copy", kazetorMs / sajatMs, "x");
-            sor("import_100k_kazetor_no_title_index_per_copy", indexNelkulMs / sajatMs, "x");
+            sor("import_100k_kazetor_per_copy_plain_table", kazetorMs / sima, "x");
+            sor("import_100k_kazetor_per_copy_item_table", kazetorMs / boltba, "x");
+            sor("import_100k_kazetor_no_title_index_per_copy_plain_table", indexNelkulMs / sima, "x");
             continue;
         }
         const QString cliDb = dir.path() + QStringLiteral("/cli.db");
