@@ -110,7 +110,9 @@ QString TorzsModell::orderByClause() const
 {
     if (m_leiras.rend.isEmpty())
         return {};
-    return QStringLiteral("ORDER BY ") + m_leiras.rend.join(QStringLiteral(", "));
+    // Empty names first, as the item register has them, on every engine.
+    return QStringLiteral("ORDER BY ") + m_leiras.rend.join(QStringLiteral(" NULLS FIRST, "))
+           + QStringLiteral(" NULLS FIRST");
 }
 
 QVariantList TorzsModell::kulcs(int sor) const

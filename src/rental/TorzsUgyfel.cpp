@@ -41,6 +41,13 @@ class UgyfelModell : public seged::KulcsosModell {
 public:
     UgyfelModell(QObject* parent) : KulcsosModell(parent, data::db()) {}
 
+    // Customers of one name or code in the order they were entered.
+    QString orderByClause() const override
+    {
+        const QString rend = KulcsosModell::orderByClause();
+        return rend.isEmpty() ? rend : rend + QStringLiteral(", ugyfel.ugyfel");
+    }
+
     bool ervenyes(int sor) const
     {
         const QDate d = data::toDate(QSqlTableModel::data(index(sor, fieldIndex(QStringLiteral("dijfizetve"))),

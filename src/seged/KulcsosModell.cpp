@@ -27,4 +27,13 @@ bool KulcsosModell::insertRowIntoTable(const QSqlRecord& values)
     return true;
 }
 
+QString KulcsosModell::orderByClause() const
+{
+    const QString rend = QSqlTableModel::orderByClause();
+    if (rend.isEmpty())
+        return rend;
+    const bool csokkeno = rend.endsWith(QLatin1String(" DESC"));
+    return rend + (csokkeno ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+}
+
 } // namespace kz::seged

@@ -17,6 +17,9 @@ public:
 
 protected:
     bool insertRowIntoTable(const QSqlRecord& values) override;
+    // The sort column's empty values come first going up (last going down),
+    // as the lists have them on every engine.
+    QString orderByClause() const override;
 
 private:
     QVariant m_ujKulcs;

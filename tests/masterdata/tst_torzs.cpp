@@ -248,9 +248,12 @@ private slots:
         QFETCH(QStringList, ertekek);
         QFETCH(QString, uzenet);
         const TorzsLeiras& l = leirasNev(tag);
-        const QString tartalom = QStringLiteral("SELECT group_concat(x, '|') FROM (SELECT quote(%1) || quote(%2) AS x "
+        // Each value quoted, NULL apart from any text.
+        const QString idezve =
+            QStringLiteral("CASE WHEN %1 IS NULL THEN 'NULL' ELSE '''' || CAST(%1 AS TEXT) || '''' END");
+        const QString tartalom = QStringLiteral("SELECT group_concat(x, '|') FROM (SELECT %1 || %2 AS x "
                                                 "FROM %3 ORDER BY 1) AS s")
-                                     .arg(l.mezok[0].mezo, l.mezok.last().mezo, l.tabla);
+                                     .arg(idezve.arg(l.mezok[0].mezo), idezve.arg(l.mezok.last().mezo), l.tabla);
         const QVariant elotte = db->ertek(tartalom);
         teszt::UzenetFelvevo felvevo;
         listaban([&] { return TorzsFuttat(l, QVariant(), false, nullptr); }, [&](Tfrm_Torzs* f) {
@@ -270,8 +273,7 @@ private slots:
     // database's own text, the dialog stays open, nothing is stored.
     void adatbazisElutasitja()
     {
-        QVERIFY(db->exec("CREATE TRIGGER tiltas BEFORE INSERT ON mufaj "
-                         "BEGIN SELECT RAISE(ABORT, 'tiltott műfaj'); END"));
+        teszt::tiltas(*db, "tiltas", "BEFORE INSERT ON mufaj", "tiltott műfaj");
         teszt::UzenetFelvevo felvevo;
         listaban([] { return ShowTorzsMufaj(-1, false); }, [](Tfrm_Torzs* f) {
             szerkesztoben(f->aUj, [](Tfrm_Torzs_Szerkeszt* d) {
@@ -375,7 +377,9 @@ private slots:
     // also from inside a bound edit; nothing typed is stored.
     void billentyuk()
     {
-        const QVariant elotte = db->ertek("SELECT group_concat(fiztip_nev || ora) FROM fiztip");
+        const QString fiztipek =
+            QStringLiteral("SELECT group_concat(x) FROM (SELECT fiztip_nev || ora AS x FROM fiztip ORDER BY fiztip) AS s");
+        const QVariant elotte = db->ertek(fiztipek);
         listaban([] { return ShowTorzsFizTip(-1, false); }, [](Tfrm_Torzs* f) {
             szerkesztoben(f->aUj, [](Tfrm_Torzs_Szerkeszt* d) {
                 QWidget* nev = d->vezerlo("fiztip_nev");
@@ -391,7 +395,7 @@ private slots:
             });
             QCOMPARE(f->Tbl->rowCount(), 3);
         });
-        QCOMPARE(db->ertek("SELECT group_concat(fiztip_nev || ora) FROM fiztip"), elotte);
+        QCOMPARE(db->ertek(fiztipek), elotte);
     }
 
     void duplaKattintas()
@@ -506,6 +510,21 @@ private slots:
             QCOMPARE(aktualisNev(f, "mufaj_nev"), QStringLiteral("Dráma"));
             f->Edit1->clear();
             QCOMPARE(aktualisNev(f, "mufaj_nev"), QStringLiteral("Akció"));
+        });
+    }
+
+    // A row of old data without a name comes first, as in the item register.
+    void uresNevElol()
+    {
+        QVERIFY(db->exec("INSERT INTO mufaj (mufaj) VALUES (5)"));
+        listaban([] { return ShowTorzsMufaj(-1, true); }, [](Tfrm_Torzs* f) {
+            QStringList sorrend;
+            for (int i = 0; i < f->Tbl->rowCount(); ++i)
+                sorrend << f->Tbl->record(i).value("mufaj_nev").toString();
+            QCOMPARE(sorrend, (QStringList{"", "Akció", "Dráma", "ébredés", "Vígjáték"}));
+            QCOMPARE(f->Tbl->kulcs(f->aktualisSor()), QVariantList{5});
+            f->Edit1->setText("dr");
+            QCOMPARE(aktualisNev(f, "mufaj_nev"), QStringLiteral("Dráma"));
         });
     }
 

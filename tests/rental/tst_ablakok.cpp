@@ -102,6 +102,7 @@ private slots:
     void customerNameSearch_data();
     void customerNameSearch();
     void customerCodeKeptOnEdit();
+    void customerListEmptyFirst();
     void takeBackDialog();
     void customerSearchAndMarks();
     void customerNewEditDelete();
@@ -160,7 +161,8 @@ void TstAblakok::rentalDialogPricesAndAccept()
         d->aElfogad->trigger();
     });
     QVERIFY(ShowKolcsonzes(uf, 1, 1, 24, "Kiss Anna"));
-    QCOMPARE(sor(t, QString("SELECT group_concat(video || kint || ar, ' ') FROM video WHERE kolcsid = 1")),
+    QCOMPARE(sor(t, "SELECT group_concat(x, ' ') FROM (SELECT video || kint || ifnull(ar, '') AS x FROM video "
+                    "WHERE kolcsid = 1 ORDER BY video) AS s"),
              QString("%1I500.0 %2I0.0").arg(a).arg(b));
     QCOMPARE(t.ertek("SELECT osszeg FROM cassa").toDouble(), 500.0);
     // The slip went to the printer, with what was stored.
@@ -192,7 +194,8 @@ void TstAblakok::rentalDialogCancelLeavesNothing()
         d->aMegsem->trigger();
     });
     QVERIFY(!ShowKolcsonzes(uf, 1, 1, 24, "Kiss Anna"));
-    QCOMPARE(sor(t, "SELECT group_concat(kint || kolcsid || COALESCE(ugyfel, 0) || COALESCE(fiztip, '-'), ' ') FROM video"),
+    QCOMPARE(sor(t, "SELECT group_concat(x, ' ') FROM (SELECT kint || kolcsid || COALESCE(ugyfel, 0) || "
+                    "COALESCE(CAST(fiztip AS TEXT), '-') AS x FROM video ORDER BY video) AS s"),
              QString("N00- N00-"));
 }
 
@@ -205,7 +208,7 @@ void TstAblakok::rentalDialogShowsFailedCancelAndPriceRead()
     const int a = video(t, 3, "Alien");
     rental::KolcsonzesMuvelet kezdet(uf, 1, 1, 24);
     QVERIFY(kezdet.kezd(a, nullptr));
-    t.exec("CREATE TRIGGER tilt BEFORE UPDATE OF kolcsid ON video BEGIN SELECT RAISE(ABORT, 'tilos'); END");
+    teszt::tiltas(t, "tilt", "BEFORE UPDATE OF kolcsid ON video", "tilos");
     t.exec("ALTER TABLE fiztip_arkat RENAME TO regi_arak");
     QString fizetendo;
     ablakban<Tfrm_Kolcsonzes>([&](Tfrm_Kolcsonzes* d) {
@@ -219,8 +222,10 @@ void TstAblakok::rentalDialogShowsFailedCancelAndPriceRead()
     QCOMPARE(u.uzenetek[0].cim, QString("Hiba"));
     QVERIFY2(u.uzenetek[0].szoveg.contains("fiztip_arkat"), qPrintable(u.uzenetek[0].szoveg));
     QCOMPARE(u.uzenetek[1].cim, QString("Hiba"));
+    // The database's refusal follows as the engine words it.
+    const QString elutasitas = teszt::pgTeszt() ? "ERROR:  tilos" : "tilos";
     QVERIFY2(u.uzenetek[1].szoveg.startsWith("A kölcsönzés visszavonása nem sikerült, a tételek a kölcsönzésben "
-                                             "maradtak.\nAz adatbázisba írás nem sikerült: tilos"),
+                                             "maradtak.\nAz adatbázisba írás nem sikerült: " + elutasitas),
              qPrintable(u.uzenetek[1].szoveg));
     QCOMPARE(sor(t, "SELECT kint || kolcsid || ugyfel || fiztip FROM video"), "N1" + QString::number(uf) + "1");
 }
@@ -389,8 +394,8 @@ void TstAblakok::customerCodeKeptOnEdit()
         });
         f.aSzerkeszt->trigger();
     }
-    QCOMPARE(sor(t, "SELECT group_concat(COALESCE(azon, 'üres') || '/' || cim_cim, ';') FROM "
-                    "(SELECT * FROM ugyfel ORDER BY ugyfel)"),
+    QCOMPARE(sor(t, "SELECT group_concat(x, ';') FROM (SELECT COALESCE(CAST(azon AS TEXT), 'üres') || '/' || cim_cim "
+                    "AS x FROM ugyfel ORDER BY ugyfel) AS s"),
              QString("123456/Fő utca 2.;üres/Fő utca 2."));
     // A code typed is stored, also above five digits.
     seged::sorraAll(f.DBGrid1, 1);
@@ -400,6 +405,25 @@ void TstAblakok::customerCodeKeptOnEdit()
     });
     f.aSzerkeszt->trigger();
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel WHERE azon = 2000000").toInt(), 1);
+}
+
+// Customers of old data without a name or a code come first in either
+// order, as in the item register; customers of one code in the order they
+// were entered.
+void TstAblakok::customerListEmptyFirst()
+{
+    teszt::TesztAdatbazis t;
+    ugyfel(t, 2, "Béla");
+    t.exec("INSERT INTO ugyfel (ugyfel_nev, torolve) VALUES ('Anna', 'N')");
+    t.exec("INSERT INTO ugyfel (azon, torolve) VALUES (1, 'N')");
+    ugyfel(t, 2, "Ádám");
+    Tfrm_TorzsUgyfel f(false);
+    QVERIFY(f.nyit(nullptr));
+    const int nev = f.Tbl->fieldIndex("ugyfel_nev");
+    QCOMPARE(oszlop(f.Tbl, nev), (QStringList{"", "Ádám", "Anna", "Béla"}));
+    f.kereso->aKeresKod->trigger();
+    QCOMPARE(oszlop(f.Tbl, f.Tbl->fieldIndex("azon")), (QStringList{"", "00001", "00002", "00002"}));
+    QCOMPARE(oszlop(f.Tbl, nev), (QStringList{"Anna", "", "Béla", "Ádám"}));
 }
 
 void TstAblakok::takeBackDialog()
@@ -427,7 +451,9 @@ void TstAblakok::takeBackDialog()
         d->aMegsem->trigger();
     });
     QVERIFY(!ShowVisszaVesz(uf, "Kiss Anna"));
-    QCOMPARE(sor(t, "SELECT group_concat(kint || ar, ' ') FROM video"), QString("I500.0 I500.0 I500.0"));
+    QCOMPARE(sor(t, "SELECT group_concat(x, ' ') FROM (SELECT kint || ifnull(ar, '') AS x FROM video "
+                    "ORDER BY video) AS s"),
+             QString("I500.0 I500.0 I500.0"));
 
     ablakban<Tfrm_VisszaVesz>([&](Tfrm_VisszaVesz* d) {
         // Brazil, due yesterday, is the overdue row.
@@ -449,7 +475,9 @@ void TstAblakok::takeBackDialog()
         d->aElfogad->trigger();
     });
     QVERIFY(ShowVisszaVesz(uf, "Kiss Anna"));
-    QCOMPARE(sor(t, "SELECT group_concat(kint || ar, ' ') FROM video"), QString("N700.0 N500.0 I500.0"));
+    QCOMPARE(sor(t, "SELECT group_concat(x, ' ') FROM (SELECT kint || ifnull(ar, '') AS x FROM video "
+                    "ORDER BY video) AS s"),
+             QString("N700.0 N500.0 I500.0"));
     QCOMPARE(t.ertek("SELECT osszeg FROM cassa").toDouble(), 1200.0);
     QVERIFY(u.uzenetek.isEmpty());
 }

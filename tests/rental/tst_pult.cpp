@@ -230,8 +230,9 @@ void TstPult::scannedReturns()
     const int u = teszt::ugyfel(t, "Kiss Anna");
     const int a = teszt::video(t, 11, {}, 1), b = teszt::video(t, 12, {}, 2), c = teszt::video(t, 13, {}, 1);
     kolcsonoz(u, 1, 1, 24, {a, b, c});
-    const QString elotte = t.ertek("SELECT group_concat(azon || kint || ugyfel || kolcsid || dat_visszakell || "
-                                   "ido_visszakell || ar, ',') FROM video ORDER BY video").toString();
+    const QString elotte = t.ertek("SELECT group_concat(x, ',') FROM (SELECT azon || kint || ugyfel || kolcsid || "
+                                   "dat_visszakell || ido_visszakell || ar AS x FROM video ORDER BY video) AS s")
+                               .toString();
 
     teszt::OraRogzit o(kKiadva.addSecs(3600));
     VisszavetelMuvelet m(u);

@@ -169,8 +169,8 @@ QString videoSor(teszt::TesztAdatbazis& t, int video)
 QString cassaSorok(teszt::TesztAdatbazis& t)
 {
     return sor(t, "SELECT GROUP_CONCAT(x, ';') FROM (SELECT cassatip || ' ' || datum || ' ' || "
-                  "IFNULL(ugyfel, '') || ' ' || osszeg || ' ' || penzvan || ' ' || IFNULL(idoszak, '') AS x "
-                  "FROM cassa ORDER BY cassa) AS s");
+                  "IFNULL(ugyfel, '') || ' ' || IFNULL(osszeg, '') || ' ' || IFNULL(penzvan, '') || ' ' || "
+                  "IFNULL(idoszak, '') AS x FROM cassa ORDER BY cassa) AS s");
 }
 
 } // namespace
@@ -245,7 +245,8 @@ void TstKolcsonzesUt::rentAndTakeBack()
     QCOMPARE(videoSor(t, b.alien), "I|" + anna + "|1|1|1|2026-05-20|18:30:00|2026-05-21|18:30:00|500.0");
     QCOMPARE(videoSor(t, b.capa), "I|" + anna + "|1|1|1|2026-05-20|18:30:00|2026-05-21|18:30:00|300.0");
     QCOMPARE(videoSor(t, b.dune), QString("N|0|0|||||||"));
-    QCOMPARE(sor(t, "SELECT GROUP_CONCAT(ugyfel || ' ' || video || ' ' || datum, ';') FROM ugyfel_video"),
+    QCOMPARE(sor(t, "SELECT GROUP_CONCAT(x, ';') FROM (SELECT ugyfel || ' ' || video || ' ' || datum AS x "
+                    "FROM ugyfel_video ORDER BY ugyfel_video) AS s"),
              QString("%1 %2 2026-05-20;%1 %3 2026-05-20").arg(b.anna).arg(b.alien).arg(b.capa));
     const QString nyito = "B 2026-05-01  1000.0 1000.0 ";
     const QString kiadasSor = QString(";B 2026-05-20 %1 800.0 1800.0 202605").arg(b.anna);
@@ -333,7 +334,8 @@ void TstKolcsonzesUt::takeBackTwoRentalsWithRemoval()
         d->aUj->trigger();
         d->aElfogad->trigger();
     });
-    QCOMPARE(sor(t, "SELECT GROUP_CONCAT(video || ':' || kolcsid, ' ') FROM video ORDER BY video"),
+    QCOMPARE(sor(t, "SELECT GROUP_CONCAT(x, ' ') FROM (SELECT video || ':' || kolcsid AS x FROM video "
+                    "ORDER BY video) AS s"),
              QString("%1:1 %2:2 %3:2").arg(b.alien).arg(b.capa).arg(b.dune));
 
     // F4 on an item of the second rental lists the first rental's item too;
@@ -350,9 +352,11 @@ void TstKolcsonzesUt::takeBackTwoRentalsWithRemoval()
     });
     w.aVisszavesz->trigger();
     QVERIFY2(u.uzenetek.isEmpty(), qPrintable(u.szovegek().join('|')));
-    QCOMPARE(sor(t, "SELECT GROUP_CONCAT(kint || ugyfel || ':' || kolcsid, ' ') FROM video ORDER BY video"),
+    QCOMPARE(sor(t, "SELECT GROUP_CONCAT(x, ' ') FROM (SELECT kint || ugyfel || ':' || kolcsid AS x FROM video "
+                    "ORDER BY video) AS s"),
              QString("N0:0 I%1:2 N0:0").arg(b.anna));
-    QCOMPARE(sor(t, "SELECT osszeg || ' ' || penzvan FROM cassa ORDER BY cassa DESC LIMIT 1"), QString("1000.0 2000.0"));
+    QCOMPARE(sor(t, "SELECT IFNULL(osszeg, '') || ' ' || IFNULL(penzvan, '') FROM cassa ORDER BY cassa DESC LIMIT 1"),
+             QString("1000.0 2000.0"));
 
     // The kept item comes back alone later.
     QVERIFY(w.lokal(b.capa));
@@ -362,7 +366,8 @@ void TstKolcsonzesUt::takeBackTwoRentalsWithRemoval()
     });
     w.aVisszavesz->trigger();
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kint = 'I' OR ugyfel <> 0").toInt(), 0);
-    QCOMPARE(sor(t, "SELECT osszeg || ' ' || penzvan FROM cassa ORDER BY cassa DESC LIMIT 1"), QString("300.0 2300.0"));
+    QCOMPARE(sor(t, "SELECT IFNULL(osszeg, '') || ' ' || IFNULL(penzvan, '') FROM cassa ORDER BY cassa DESC LIMIT 1"),
+             QString("300.0 2300.0"));
     QCOMPARE(ablakok, 3 + 4 + 1 + 1);
     w.close();
 }

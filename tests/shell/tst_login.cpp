@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,6 +263,16 @@ private slots:
         QVERIFY(db->exec("UPDATE beallit SET vanbelep = 'I'"));
         QVERIFY(db->exec("UPDATE felhasznalo SET torzsszerkeszt = 'N' WHERE felhasznalo = 'Pista'"));
         Beallitasok.rendszergazda = Beallitasok.torzsszerkeszt = true;
+        // The INI as it was before the start (on a server it already names
+        // the database); a run written out adds the window's place to it.
+        const QString iniFajl = QDir(db->programMappa()).filePath(data::kIniNev);
+        const auto iniTartalom = [&iniFajl] {
+            QFile f(iniFajl);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const bool iniVolt = QFileInfo::exists(iniFajl);
+        const QByteArray iniElotte = iniTartalom();
+        QVERIFY(!iniElotte.contains("[Alapertek]"));
         teszt::UzenetFelvevo u;
         teszt::modalisan([&](QWidget* w) {
             auto* d = qobject_cast<Tfrm_Login*>(w);
@@ -303,7 +314,11 @@ private slots:
         }
         if (!belep)
             QVERIFY(u.uzenetek.isEmpty());
-        QCOMPARE(QFileInfo::exists(QDir(db->programMappa()).filePath(data::kIniNev)), belep);
+        QCOMPARE(QFileInfo::exists(iniFajl), belep || iniVolt);
+        if (belep)
+            QVERIFY(iniTartalom().contains("[Alapertek]"));
+        else
+            QCOMPARE(iniTartalom(), iniElotte);
     }
 
     // The rights table: without its right each command refuses with its own

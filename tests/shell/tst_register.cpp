@@ -66,7 +66,9 @@ QList<int> vart(const QString& rend, bool szuro)
 {
     QList<int> out;
     QSqlQuery q(data::db());
-    q.exec(QString("SELECT video FROM video %1 ORDER BY %2, video").arg(szuro ? "WHERE kint = 'I'" : "", rend));
+    // The register's order: by the key, empty keys first, then by `video`.
+    q.exec(QString("SELECT video FROM video %1 ORDER BY %2 NULLS FIRST, video")
+               .arg(szuro ? "WHERE kint = 'I'" : "", rend));
     while (q.next())
         out << q.value(0).toInt();
     return out;
@@ -476,7 +478,7 @@ void TstRegister::purchasePriceMustBeANumber()
             f->reject();
     });
     w.aSzerkeszt->trigger();
-    const QString sor = t.ertek("SELECT video_nev || '|' || COALESCE(CAST(beszar AS TEXT), 'NULL') FROM video").toString();
+    const QString sor = t.ertek("SELECT video_nev || '|' || ifnull(beszar, 'NULL') FROM video").toString();
     if (tarolt.isEmpty()) {
         QVERIFY(nyitvaMaradt);
         QCOMPARE(u.szovegek(), QStringList{"Nem megfelelő érték."});
@@ -747,9 +749,9 @@ void TstRegister::copyItem()
         QCOMPARE(t.ertek("SELECT COUNT(*) FROM video").toInt(), 1);
         return;
     }
-    QCOMPARE(t.ertek("SELECT tipus || arkat || mufaj || '|' || video_nev || '|' || szoveg || '|' || kint || torolve "
-                     "|| '|' || dat_besz || '|' || kolcsonozve || '|' || IFNULL(beszar, '-') || IFNULL(dat_selejt, '-') "
-                     "|| IFNULL(ugyfel, '-') FROM video WHERE video = 2")
+    QCOMPARE(t.ertek("SELECT CAST(tipus AS TEXT) || arkat || mufaj || '|' || video_nev || '|' || szoveg || '|' || kint "
+                     "|| torolve || '|' || dat_besz || '|' || kolcsonozve || '|' || IFNULL(beszar, '-') "
+                     "|| IFNULL(dat_selejt, '-') || IFNULL(ugyfel, '-') FROM video WHERE video = 2")
                  .toString(),
              QString("123|Minta|sz|NN|2024-05-10|0|---"));
     QCOMPARE(t.ertek("SELECT azon FROM video WHERE video = 2").toInt(), azon);
