@@ -179,21 +179,30 @@ HataroltIro::~HataroltIro() = default;
 
 bool HataroltIro::lekerdezesbolOlvas()
 {
-    QSqlQueryModel* qm = egyszeruLekerdezes(m_adat);
-    if (!qm)
+    QString sql;
+    QVariantList ertekek;
+    QSqlDatabase kapcsolat;
+    if (const auto* forras = dynamic_cast<const LekerdezesForras*>(m_adat)) {
+        sql = forras->forrasSql().trimmed();
+        kapcsolat = forras->forrasKapcsolat();
+    } else if (QSqlQueryModel* qm = egyszeruLekerdezes(m_adat)) {
+        const QSqlQuery eredeti = qm->query();
+        if (qm->columnCount() != eredeti.record().count())
+            return false;
+        sql = eredeti.lastQuery().trimmed();
+        ertekek = eredeti.boundValues();
+        // The program's query models all read its one connection.
+        kapcsolat = data::db();
+        if (eredeti.driver() != kapcsolat.driver())
+            return false;
+    } else {
         return false;
-    const QSqlQuery eredeti = qm->query();
-    QString sql = eredeti.lastQuery().trimmed();
+    }
     // Only a plain SELECT may be run a second time.
-    if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || qm->columnCount() != eredeti.record().count())
+    if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || !kapcsolat.isOpen())
         return false;
     while (sql.endsWith(QLatin1Char(';')))
         sql.chop(1);
-    const QVariantList ertekek = eredeti.boundValues();
-    // The program's models all read its one connection.
-    const QSqlDatabase kapcsolat = data::db();
-    if (!kapcsolat.isOpen() || eredeti.driver() != kapcsolat.driver())
-        return false;
     // Values are bound again by position; where that fails (a placeholder
     // name used twice) the statement does not run and the model is read.
     // Forward only where the engine keeps several results open side by side;
@@ -215,7 +224,7 @@ bool HataroltIro::lekerdezesbolOlvas()
     const int sorok = szamlalo.value(0).toInt();
     szamlalo.finish();
     auto q = std::make_unique<QSqlQuery>(kapcsolat);
-    if (!futtat(*q, sql) || q->record().count() != qm->columnCount())
+    if (!futtat(*q, sql) || q->record().count() != m_adat->columnCount())
         return false;
     m_sorok = sorok;
     m_lekerdezes = std::move(q);

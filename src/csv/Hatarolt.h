@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
@@ -36,10 +37,22 @@ class XlsxIro;
 // stored date or time text apart from other text.
 QString exportErtek(const QVariant& v, const QString& mezo);
 
+// A model over the rows of one SELECT, each value as the engine gives it.
+// The export runs the statement again, forward only, on the connection the
+// model names instead of reading the model cell by cell; a model whose
+// connection cannot run a second statement just now names none.
+class LekerdezesForras {
+public:
+    virtual ~LekerdezesForras() = default;
+    virtual QString forrasSql() const = 0;
+    virtual QSqlDatabase forrasKapcsolat() const = 0;
+};
+
 // Builds the file's bytes row by row, so a long export can yield to the
-// event loop between pieces. A plain query model is read again through a
-// forward-only query of its own statement (much cheaper than cell by cell
-// through the model); any other model is read through its data().
+// event loop between pieces. A plain query model (or a LekerdezesForras)
+// is read again through a forward-only query of its own statement (much
+// cheaper than cell by cell through the model); any other model is read
+// through its data().
 class HataroltIro {
 public:
     // `oszlopok`: the model columns to write, in order. `fejlec`: the

@@ -4,6 +4,7 @@
 #include "data/Ertek.h"
 #include "data/HunSqlite.h"
 #include "data/Jelszo.h"
+#include "data/PgEngine.h"
 #include "data/Schema.h"
 #include "data/SqliteEngine.h"
 
@@ -134,6 +135,19 @@ bool megnyit(const Kapcsolat& k, QString* hiba, const QString& nev, Zar zar)
 bool megnyit(const QString& mappa, QString* hiba, const QString& nev, Zar zar)
 {
     return megnyit(Kapcsolat::sqlite(mappa), hiba, nev, zar);
+}
+
+bool masodikKapcsolat(const QString& nev, QString* hiba)
+{
+    const QSqlDatabase d = db();
+    if (!d.isOpen()) {
+        if (hiba)
+            *hiba = QStringLiteral("Az adatbázis nincs megnyitva.");
+        return false;
+    }
+    const Engine& e = Engine::of(d);
+    const Kapcsolat k = e.motor() == Motor::PostgreSQL ? PgEngine::descriptor(d) : Kapcsolat::sqlite(e.dataFolder(d));
+    return megnyit(k, hiba, nev);
 }
 
 bool fajlMegnyit(const QString& fajl, QString* hiba, const QString& nev, bool csakOlvas)

@@ -28,6 +28,10 @@ bool megnyit(const Kapcsolat& k, QString* hiba, const QString& nev = kKapcsolat,
 bool megnyit(const QString& mappa, QString* hiba, const QString& nev = kKapcsolat,
              Zar zar = Zar::Megosztott);
 void bezar(const QString& nev = kKapcsolat);
+// Opens the connection `nev` on the database the program's connection has
+// open, held shared as a desk program holds it: a line of its own for a read
+// that must not share the program's (see Engine::oneResultStreamPerConnection).
+bool masodikKapcsolat(const QString& nev, QString* hiba);
 // Opens the connection `nev` on the SQLite database file `fajl` itself (not
 // a data folder, no lock of the folder taken): a file being built, or one
 // checked before it replaces a folder's database. Close it with bezar().

@@ -156,6 +156,19 @@ bool vanTablaja(const QSqlDatabase& db, QString* hiba)
     return egyErtek(q, QStringLiteral("SELECT to_regclass('video') IS NOT NULL"), {}, &v, hiba) && v.toBool();
 }
 
+// True when the server of `k` answers and has no database of that name.
+bool nincsIlyen(const Kapcsolat& k)
+{
+    Rovid m(k, true);
+    if (!m.ok())
+        return false;
+    QSqlQuery q(m.db());
+    QVariant van;
+    return egyErtek(q, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {k.adatbazis}, &van,
+                    nullptr)
+           && van.toInt() == 0;
+}
+
 } // namespace
 
 bool PgEngine::validName(const QString& nev)
@@ -207,8 +220,12 @@ bool PgEngine::open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOl
     if (!validName(k.adatbazis))
         return bukik(QStringLiteral("Érvénytelen adatbázisnév: %1").arg(k.adatbazis));
     d = addConnection(k, nev);
-    if (!d.open())
-        return bukik(d.lastError().text());
+    if (!d.open()) {
+        // A database that is not there is told as a server without tables
+        // of the program is, not in the server's words.
+        const QString szoveg = d.lastError().text();
+        return bukik(nincsIlyen(k) ? QStringLiteral("Nincs Kazetor adatbázis: %1").arg(k.leiras()) : szoveg);
+    }
     q = QSqlQuery(d);
     QStringList beallitas{QStringLiteral("SET lock_timeout = %1").arg(kIrasVarakozasMs),
                           QStringLiteral("SET client_min_messages = warning")};

@@ -2,6 +2,8 @@
 
 #include "data/Adatbazis.h"
 #include "data/Cp1250.h"
+#include "data/Engine.h"
+#include "seged/ModellMezo.h"
 #include "seged/Parbeszed.h"
 #include "seged/RacsSeged.h"
 #include "seged/Seged.h"
@@ -18,7 +20,6 @@
 #include <QShowEvent>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -103,7 +104,123 @@ QString motorUzenet(const QSqlError& e)
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
+// The window's own connection, where it needs one.
+const QString kSajatKapcsolat = QStringLiteral("Kazetor_SQL");
+
 } // namespace
+
+SqlEredmeny::SqlEredmeny(QObject* parent) : QAbstractTableModel(parent) {}
+
+bool SqlEredmeny::nyit(const QSqlDatabase& d, const QString& sql)
+{
+    clear();
+    QSqlQuery q(d);
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) {
+        m_hiba = q.lastError();
+        return false;
+    }
+    beginResetModel();
+    m_db = d;
+    m_sql = sql;
+    m_rekord = q.record();
+    m_q = std::move(q);
+    m_nyitva = true;
+    m_vege = false;
+    endResetModel();
+    // A failure in the first piece is the statement's own.
+    olvas();
+    if (m_hiba.isValid()) {
+        const QSqlError hiba = m_hiba;
+        clear();
+        m_hiba = hiba;
+        return false;
+    }
+    return true;
+}
+
+void SqlEredmeny::clear()
+{
+    beginResetModel();
+    m_q = QSqlQuery();
+    m_db = QSqlDatabase();
+    m_sql.clear();
+    m_rekord = QSqlRecord();
+    m_ertekek.clear();
+    m_sorok = 0;
+    m_nyitva = false;
+    m_vege = true;
+    m_hiba = QSqlError();
+    endResetModel();
+}
+
+int SqlEredmeny::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_sorok; }
+
+int SqlEredmeny::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rekord.count(); }
+
+QVariant SqlEredmeny::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_sorok || index.column() >= m_rekord.count()
+        || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_ertekek.at(qsizetype(index.row()) * m_rekord.count() + index.column());
+}
+
+QVariant SqlEredmeny::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && (role == Qt::DisplayRole || role == seged::MezoNevSzerep) && section >= 0
+        && section < m_rekord.count())
+        return m_rekord.fieldName(section);
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+bool SqlEredmeny::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && m_nyitva && !m_vege; }
+
+void SqlEredmeny::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !m_nyitva || m_vege)
+        return;
+    olvas();
+    if (m_hiba.isValid())
+        emit megszakadt(motorUzenet(m_hiba));
+}
+
+void SqlEredmeny::olvas()
+{
+    const int oszlopok = m_rekord.count();
+    QVector<QVariant> uj;
+    uj.reserve(qsizetype(kDarab) * oszlopok);
+    int n = 0;
+    while (n < kDarab && m_q.next()) {
+        for (int c = 0; c < oszlopok; ++c)
+            uj.append(m_q.value(c));
+        ++n;
+    }
+    if (n < kDarab) {
+        m_vege = true;
+        // A read that broke off is no end: the rows after it are missing.
+        if (m_q.lastError().isValid())
+            m_hiba = m_q.lastError();
+        m_q.finish();
+    }
+    if (n > 0) {
+        beginInsertRows({}, m_sorok, m_sorok + n - 1);
+        m_ertekek += uj;
+        m_sorok += n;
+        endInsertRows();
+    }
+}
+
+QString SqlEredmeny::forrasSql() const { return m_sql; }
+
+QSqlDatabase SqlEredmeny::forrasKapcsolat() const
+{
+    // A connection that streams one result at a time is busy with the rows
+    // not read yet; the export reads them through this model instead.
+    if (!m_nyitva || m_hiba.isValid() || !m_db.isOpen() || data::Engine::of(m_db).oneResultStreamPerConnection())
+        return {};
+    return m_db;
+}
 
 Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent)
 {
@@ -223,11 +340,15 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent)
     l1->setContentsMargins(0, 0, 0, 0);
     l1->addWidget(Memo1);
 
-    Qry = new QSqlQueryModel(this);
+    Qry = new SqlEredmeny(this);
     Qry->setObjectName(QStringLiteral("Qry"));
     DBGrid1 = new QTableView(tsEredmeny);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(Qry);
+    // Told once the grid's read is over, not from inside it.
+    connect(Qry, &SqlEredmeny::megszakadt, this,
+            [this](const QString& hiba) { HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this); },
+            Qt::QueuedConnection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->horizontalHeader()->setSectionsClickable(false);
     DBGrid1->horizontalHeader()->setDefaultSectionSize(64);
@@ -254,7 +375,33 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent)
     }
 }
 
-Tfrm_SQL::~Tfrm_SQL() = default;
+Tfrm_SQL::~Tfrm_SQL()
+{
+    // The result lets go of the connection before it closes.
+    Qry->clear();
+    if (m_sajatKapcsolat)
+        data::bezar(kSajatKapcsolat);
+}
+
+bool Tfrm_SQL::kapcsolat(QSqlDatabase* d)
+{
+    *d = data::db();
+    // Where the engine streams one result per connection, the grid's rows
+    // arrive while the program goes on with statements of its own: the
+    // window then has a connection of its own.
+    if (!d->isOpen() || !data::Engine::of(*d).oneResultStreamPerConnection())
+        return true;
+    if (!m_sajatKapcsolat) {
+        QString hiba;
+        if (!data::masodikKapcsolat(kSajatKapcsolat, &hiba)) {
+            HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
+            return false;
+        }
+        m_sajatKapcsolat = true;
+    }
+    *d = QSqlDatabase::database(kSajatKapcsolat, false);
+    return true;
+}
 
 bool Tfrm_SQL::szerkesztoOldal() const { return Pg1->currentWidget() == tsSQL; }
 
@@ -272,7 +419,7 @@ void Tfrm_SQL::done(int r)
 
 void Tfrm_SQL::QryClose()
 {
-    if (m_nyitva || Qry->query().isActive())
+    if (m_nyitva || Qry->nyitva())
         Qry->clear();
     m_nyitva = false;
     aExport->setEnabled(false);
@@ -294,14 +441,11 @@ void Tfrm_SQL::aFuttatExecute()
         HibaUzenet(QStringLiteral("SQL hiba:\nÜres SQL utasítás."), this);
         return;
     }
-    QSqlQuery q(data::db());
+    QSqlDatabase d;
+    if (!kapcsolat(&d))
+        return;
     if (lekerdezesE(sql)) {
-        if (!q.exec(sql)) {
-            HibaUzenet(QStringLiteral("SQL hiba:\n") + motorUzenet(q.lastError()), this);
-            return;
-        }
-        Qry->setQuery(std::move(q));
-        if (Qry->lastError().isValid()) {
+        if (!Qry->nyit(d, sql)) {
             const QString hiba = motorUzenet(Qry->lastError());
             Qry->clear();
             HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
@@ -313,6 +457,7 @@ void Tfrm_SQL::aFuttatExecute()
         for (int i = 0; i < Qry->columnCount(); ++i)
             oszlopTartalomra(DBGrid1, i, 64, 300);
     } else {
+        QSqlQuery q(d);
         if (!q.exec(sql)) {
             HibaUzenet(QStringLiteral("SQL hiba:\n") + motorUzenet(q.lastError()), this);
             return;
@@ -377,6 +522,18 @@ void Tfrm_SQL::aExportExecute()
     if (fajl.isEmpty())
         return;
     m_exportFajl = fajl;
+    // Rows that broke off make no file: it would lack the rest.
+    if (Qry->lastError().isValid()) {
+        HibaUzenet(QStringLiteral("SQL hiba:\n") + motorUzenet(Qry->lastError()), this);
+        return;
+    }
+    if (!Qry->forrasKapcsolat().isValid()) {
+        // The export reads the grid's rows: all of them first (a read that
+        // breaks off now is told as the grid tells it).
+        mindBetolt(Qry);
+        if (Qry->lastError().isValid())
+            return;
+    }
     LekerdezesExport(Qry, fajl, QStringLiteral("|"), this);
 }
 

@@ -19,10 +19,10 @@ using seged::UzenetTipus;
 
 namespace {
 
-QStringList oszlopok(const QString& mappa, const QString& tabla)
+QStringList oszlopok(const data::Kapcsolat& k, const QString& tabla)
 {
     QString hiba;
-    if (!data::megnyit(mappa, &hiba, "olvas"))
+    if (!data::megnyit(k, &hiba, "olvas"))
         return {hiba};
     QStringList out;
     {
@@ -33,10 +33,10 @@ QStringList oszlopok(const QString& mappa, const QString& tabla)
     return out;
 }
 
-QString ertek(const QString& mappa, const QString& sql)
+QString ertek(const data::Kapcsolat& k, const QString& sql)
 {
     QString hiba;
-    if (!data::megnyit(mappa, &hiba, "olvas"))
+    if (!data::megnyit(k, &hiba, "olvas"))
         return hiba;
     QString out;
     {
@@ -53,17 +53,17 @@ struct Naplo {
     QStringList sorok;
     int lepesek = 0;
 
-    Visszajelzes visszajelzes(const QString& mappa)
+    Visszajelzes visszajelzes(const data::Kapcsolat& k)
     {
         Visszajelzes v;
         v.lepesSzam = [this](int n) { sorok << QStringLiteral("lépések: %1").arg(n); };
         v.lepes = [this] { ++lepesek; };
         v.allapot = [this](const QString& s) { sorok << QStringLiteral("állapot: ") + s; };
-        v.uzenet = [this, mappa](UzenetTipus t, const QString& s) {
+        v.uzenet = [this, k](UzenetTipus t, const QString& s) {
             const char* nev[] = {"kérdés", "hiba", "figyelmeztetés", "info"};
             sorok << QStringLiteral("%1%2: %3")
                          .arg(QString::fromUtf8(nev[int(t)]),
-                              data::hasznalatban(mappa) ? QStringLiteral(" (foglalt)") : QString(), s);
+                              data::hasznalatban(k) ? QStringLiteral(" (foglalt)") : QString(), s);
         };
         return v;
     }
@@ -91,10 +91,11 @@ void TstKarbantartas::rebuildReportsEachTable()
 {
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    teszt::sqlFuttat(db.mappa(), {"DROP TABLE tipus", "DROP INDEX idx_video_azon"});
+    const data::Kapcsolat& k = db.kapcsolat();
+    teszt::sqlFuttat(k, {"ALTER TABLE tipus RENAME TO tipus_regi", "DROP INDEX idx_video_azon"});
 
     Naplo n;
-    const IndexUjraepites::Eredmeny e = IndexUjraepites(db.mappa()).futtat(n.visszajelzes(db.mappa()));
+    const IndexUjraepites::Eredmeny e = IndexUjraepites(k).futtat(n.visszajelzes(k));
     QStringList vart{QStringLiteral("lépések: %1").arg(data::schema().size())};
     for (const data::Table& t : data::schema()) {
         vart << "állapot: Index készítés: " + t.name + ".DB";
@@ -109,12 +110,12 @@ void TstKarbantartas::rebuildReportsEachTable()
     QVERIFY(e.gondok.isEmpty());
     QVERIFY(e.tomoritesHiba.isEmpty());
     QVERIFY(!e.kesz());
-    QVERIFY(!data::hasznalatban(db.mappa()));
+    QVERIFY(!data::hasznalatban(k));
 
     // With the table back the run is complete.
-    teszt::sqlFuttat(db.mappa(), data::Engine::of(QSqlDatabase()).createTable(*data::table("tipus")));
+    teszt::sqlFuttat(k, {"ALTER TABLE tipus_regi RENAME TO tipus"});
     Naplo ujra;
-    QVERIFY(IndexUjraepites(db.mappa()).futtat(ujra.visszajelzes(db.mappa())).kesz());
+    QVERIFY(IndexUjraepites(k).futtat(ujra.visszajelzes(k)).kesz());
     QCOMPARE(ujra.sorok.last(), QString("info: Indexek újraépítése kész."));
     QCOMPARE(ujra.sorok.filter("hiba").size(), 0);
 }
@@ -153,10 +154,11 @@ void TstKarbantartas::upgradeAddsMissingFields()
     QFETCH(QString, utolso);
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    teszt::sqlFuttat(db.mappa(), elokeszites);
+    const data::Kapcsolat& k = db.kapcsolat();
+    teszt::sqlFuttat(k, elokeszites);
 
     Naplo n;
-    const Verziovaltas::Eredmeny e = Verziovaltas(db.mappa()).futtat(n.visszajelzes(db.mappa()));
+    const Verziovaltas::Eredmeny e = Verziovaltas(k).futtat(n.visszajelzes(k));
     QCOMPARE(e.hozzaadva, hozzaadva);
     QCOMPARE(e.hibasTablak, hibasTablak);
     QCOMPARE(e.kesz(), hibasTablak.isEmpty());
@@ -166,25 +168,29 @@ void TstKarbantartas::upgradeAddsMissingFields()
         vart << "hiba (foglalt): Ismeretlen hiba: " + t + ".DB\r\nA tábla hiányzik az adatbázisból.";
     vart << utolso;
     QCOMPARE(n.sorok, vart);
-    QVERIFY(oszlopok(db.mappa(), "beallit").contains("elorefizet"));
-    QCOMPARE(oszlopok(db.mappa(), "fiztip").contains("ora"), !hibasTablak.contains("fiztip"));
+    QVERIFY(oszlopok(k, "beallit").contains("elorefizet"));
+    QCOMPARE(oszlopok(k, "fiztip").contains("ora"), !hibasTablak.contains("fiztip"));
     if (hibasTablak.isEmpty())
-        QCOMPARE(ertek(db.mappa(), "SELECT ugyfeljelzes || lejarttilt || kesdijjavasol || kesdijturelem || "
+        QCOMPARE(ertek(k, "SELECT ugyfeljelzes || lejarttilt || kesdijjavasol || kesdijturelem || "
                                    "olvasovissza FROM beallit"),
                  QString("NNN0N"));
 }
 
 void TstKarbantartas::refusedFolderRunsNoStep()
 {
+    // An empty folder; on a server, a database that was never made.
     QTemporaryDir ures;
+    const data::Kapcsolat k = teszt::pgTeszt() ? teszt::pgKapcsolat(ures.path()) : data::Kapcsolat::sqlite(ures.path());
+    const QString vart = k.pg() ? "hiba: Nincs Kazetor adatbázis: " + k.leiras()
+                                : QString("hiba: A mappában nincs Kazetor adatbázis:\r\n");
     for (int i = 0; i < 2; ++i) {
         Naplo n;
-        const bool megnyitva = i == 0 ? IndexUjraepites(ures.path()).futtat(n.visszajelzes(ures.path())).megnyitva
-                                      : Verziovaltas(ures.path()).futtat(n.visszajelzes(ures.path())).megnyitva;
+        const bool megnyitva = i == 0 ? IndexUjraepites(k).futtat(n.visszajelzes(k)).megnyitva
+                                      : Verziovaltas(k).futtat(n.visszajelzes(k)).megnyitva;
         QVERIFY(!megnyitva);
         QCOMPARE(n.lepesek, 0);
         QCOMPARE(n.sorok.size(), 1);
-        QVERIFY2(n.sorok.first().startsWith("hiba: A mappában nincs Kazetor adatbázis:\r\n"), qPrintable(n.sorok.first()));
+        QVERIFY2(n.sorok.first().startsWith(vart), qPrintable(n.sorok.first()));
     }
 }
 
@@ -194,18 +200,19 @@ void TstKarbantartas::stoppedRebuildEndsBetweenTables()
 {
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    teszt::sqlFuttat(db.mappa(), {"DROP INDEX idx_video_azon"});
+    const data::Kapcsolat& k = db.kapcsolat();
+    teszt::sqlFuttat(k, {"DROP INDEX idx_video_azon"});
     Naplo n;
-    Visszajelzes v = n.visszajelzes(db.mappa());
+    Visszajelzes v = n.visszajelzes(k);
     int kerdes = 0;
     v.folytat = [&] { return ++kerdes <= 2; };
-    const IndexUjraepites::Eredmeny e = IndexUjraepites(db.mappa()).futtat(v);
+    const IndexUjraepites::Eredmeny e = IndexUjraepites(k).futtat(v);
     QVERIFY(e.megszakitva);
     QVERIFY(!e.kesz());
     QCOMPARE(n.lepesek, 2);
     QCOMPARE(n.sorok.filter("állapot: Tömörítés").size(), 0);
     QVERIFY(n.sorok.last().startsWith("info: Az indexek újraépítése megszakítva"));
-    QVERIFY(!data::hasznalatban(db.mappa()));
+    QVERIFY(!data::hasznalatban(k));
 }
 
 QTEST_MAIN(TstKarbantartas)

@@ -64,6 +64,8 @@ private slots:
 
 void TstKiterjesztes::initTestCase()
 {
+    // The extension is for the stock sqlite3 shell on a shop's database file.
+    KZ_CSAK_SQLITE();
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
         QFAIL("the sqlite3 shell is missing (scripts/deps.sh installs it)");
     QVERIFY2(QFileInfo::exists(kiterjesztes() + QStringLiteral(".so")), qPrintable(kiterjesztes()));

@@ -4,6 +4,7 @@
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
 #include "data/Engine.h"
+#include "data/Ini.h"
 #include "data/Jelszo.h"
 #include "data/Schema.h"
 #include "maint/Upd_Main.h"
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -32,10 +34,10 @@ namespace {
 const QString kKesz = QStringLiteral("Indexek újraépítése kész.");
 const QString kHasznalatban = QStringLiteral("A következő file nem törölhető, valószínüleg használatban van:\r\n");
 
-QVariant ertek(const QString& mappa, const QString& sql)
+QVariant ertek(const data::Kapcsolat& k, const QString& sql)
 {
     QString hiba;
-    if (!data::megnyit(mappa, &hiba, "olvas"))
+    if (!data::megnyit(k, &hiba, "olvas"))
         return QStringLiteral("megnyitás: ") + hiba;
     QVariant v;
     {
@@ -49,24 +51,48 @@ QVariant ertek(const QString& mappa, const QString& sql)
     return v;
 }
 
-// Each planned index as "name(field, ...)", table by table.
-QStringList indexek(const QString& mappa)
+// Each index of the database as "name(field, ...)", table by table.
+QStringList indexek(const data::Kapcsolat& k)
 {
     QStringList out;
     QString hiba;
-    if (!data::megnyit(mappa, &hiba, "olvas"))
+    if (!data::megnyit(k, &hiba, "olvas"))
         return {hiba};
     {
         QSqlDatabase d = QSqlDatabase::database("olvas", false);
+        // The fields of an index, in order, from the engine's catalogue.
+        const QString mezoSql =
+            k.pg() ? "SELECT a.attname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                     "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = ANY (x.indkey) "
+                     "WHERE i.relname = ? ORDER BY array_position(x.indkey::int2[], a.attnum)"
+                   : "SELECT name FROM pragma_index_info(?) ORDER BY seqno";
         for (const data::Table& t : data::schema())
             for (const QString& nev : data::Engine::of(d).indexNames(d, t.name)) {
                 QStringList mezok;
                 QSqlQuery q(d);
-                q.exec(QStringLiteral("PRAGMA index_info(%1)").arg(nev));
+                q.prepare(mezoSql);
+                q.addBindValue(nev);
+                q.exec();
                 while (q.next())
-                    mezok << q.value(2).toString();
+                    mezok << q.value(0).toString();
                 out << QStringLiteral("%1.%2(%3)").arg(t.name, nev, mezok.join(','));
             }
+    }
+    data::bezar("olvas");
+    return out;
+}
+
+// What the engine's own consistency check finds; empty when sound.
+QStringList gondok(const data::Kapcsolat& k)
+{
+    QString hiba;
+    if (!data::megnyit(k, &hiba, "olvas"))
+        return {hiba};
+    QStringList out;
+    {
+        QSqlDatabase d = QSqlDatabase::database("olvas", false);
+        if (!data::Engine::of(d).checkIntegrity(d, &out, &hiba))
+            out = QStringList{hiba};
     }
     data::bezar("olvas");
     return out;
@@ -195,38 +221,41 @@ void TstUpdMain::rebuildRestoresDamagedIndexes()
 {
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    const QString mappa = db.mappa();
-    teszt::sqlFuttat(mappa, {
+    const data::Kapcsolat& k = db.kapcsolat();
+    QStringList rontas{
         "INSERT INTO tipus (tipus_nev) VALUES ('VHS'), ('DVD')",
         "INSERT INTO ugyfel (azon, ugyfel_nev) VALUES (2, 'Ödön'), (1, 'Anna')",
         // one index missing, one on the wrong field
         "DROP INDEX idx_video_nev",
         "DROP INDEX idx_ugyfel_azon",
         "CREATE INDEX idx_ugyfel_azon ON ugyfel (telefon)",
-        // one whose contents no longer match what it claims to index
-        "PRAGMA writable_schema = ON",
-        "UPDATE sqlite_master SET sql = 'CREATE INDEX idx_tipus_nev ON tipus (tipus)' "
-        "WHERE name = 'idx_tipus_nev'",
-    });
-    QVERIFY(ertek(mappa, "PRAGMA integrity_check").toString() != "ok");
+    };
+    // In the file: one whose contents no longer match what it claims to index.
+    if (!k.pg())
+        rontas << "PRAGMA writable_schema = ON"
+               << "UPDATE sqlite_master SET sql = 'CREATE INDEX idx_tipus_nev ON tipus (tipus)' "
+                  "WHERE name = 'idx_tipus_nev'";
+    teszt::sqlFuttat(k, rontas);
+    if (!k.pg())
+        QVERIFY(!gondok(k).isEmpty());
 
     Tfrm_Upd_Main w;
     // A trailing separator names the same folder.
-    w.Edit1->setText(mappa + "/");
+    w.Edit1->setText(db.mappa() + "/");
     for (int futas = 0; futas < 2; ++futas) {
         teszt::UzenetFelvevo u;
         w.Button1->click();
         QCOMPARE(u.szovegek(), QStringList{kKesz});
         QCOMPARE(u.uzenetek.first().cim, QString("Üzenet"));
-        QCOMPARE(indexek(mappa), tervezettIndexek());
-        QCOMPARE(ertek(mappa, "PRAGMA integrity_check").toString(), QString("ok"));
+        QCOMPARE(indexek(k), tervezettIndexek());
+        QCOMPARE(gondok(k), QStringList());
         QVERIFY(w.Label2->text().isEmpty());
         QCOMPARE(w.ProgressBar1->value(), w.ProgressBar1->minimum());
-        QVERIFY(!data::hasznalatban(mappa));
+        QVERIFY(!data::hasznalatban(k));
     }
     // The data is untouched and the name index gives Hungarian order.
-    QCOMPARE(ertek(mappa, "SELECT group_concat(ugyfel_nev, ',') FROM "
-                          "(SELECT ugyfel_nev FROM ugyfel ORDER BY ugyfel_nev)").toString(),
+    QCOMPARE(ertek(k, "SELECT group_concat(ugyfel_nev, ',') FROM "
+                      "(SELECT ugyfel_nev FROM ugyfel ORDER BY ugyfel_nev) AS s").toString(),
              QString("Anna,Ödön"));
 }
 
@@ -234,7 +263,7 @@ void TstUpdMain::rebuildReportsMissingTableAndGoesOn()
 {
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    teszt::sqlFuttat(db.mappa(), {"DROP TABLE tipus", "DROP INDEX idx_video_azon"});
+    teszt::sqlFuttat(db.kapcsolat(), {"DROP TABLE tipus", "DROP INDEX idx_video_azon"});
     Tfrm_Upd_Main w;
     w.Edit1->setText(db.mappa());
     AllapotFelvevo u(w);
@@ -246,16 +275,17 @@ void TstUpdMain::rebuildReportsMissingTableAndGoesOn()
         "| Ellenőrzés | 17",
     }));
     // The tables after it were still rebuilt.
-    QVERIFY(indexek(db.mappa()).contains("video.idx_video_azon(azon)"));
+    QVERIFY(indexek(db.kapcsolat()).contains("video.idx_video_azon(azon)"));
 }
 
 void TstUpdMain::rebuildNeverClaimsToMendDamagedTable()
 {
+    KZ_CSAK_SQLITE();
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
     teszt::sqlFuttat(db.mappa(), {"INSERT INTO cassa (cassatip, osszeg) VALUES ('B', 100)"});
-    const int lap = ertek(db.mappa(), "SELECT rootpage FROM sqlite_master WHERE name = 'cassa'").toInt();
-    const int meret = ertek(db.mappa(), "PRAGMA page_size").toInt();
+    const int lap = ertek(db.kapcsolat(), "SELECT rootpage FROM sqlite_master WHERE name = 'cassa'").toInt();
+    const int meret = ertek(db.kapcsolat(), "PRAGMA page_size").toInt();
     QVERIFY(lap > 1 && meret > 0);
     {
         // Overwrite the header of the table's page.
@@ -280,14 +310,15 @@ void TstUpdMain::rebuildNeverClaimsToMendDamagedTable()
 // index cannot even be dropped the usual way.
 void TstUpdMain::rebuildMendsOverwrittenIndexPage()
 {
+    KZ_CSAK_SQLITE();
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
     QStringList sorok;
     for (int i = 0; i < 300; ++i)
         sorok << QStringLiteral("INSERT INTO video (video_nev, azon) VALUES ('Film %1', %2)").arg(299 - i, 3, 10, QChar('0')).arg(i);
     teszt::sqlFuttat(db.mappa(), sorok);
-    const int lap = ertek(db.mappa(), "SELECT rootpage FROM sqlite_master WHERE name = 'idx_video_nev'").toInt();
-    const int meret = ertek(db.mappa(), "PRAGMA page_size").toInt();
+    const int lap = ertek(db.kapcsolat(), "SELECT rootpage FROM sqlite_master WHERE name = 'idx_video_nev'").toInt();
+    const int meret = ertek(db.kapcsolat(), "PRAGMA page_size").toInt();
     QVERIFY(lap > 1 && meret > 0);
     {
         QFile f(data::adatbazisFajl(db.mappa()));
@@ -295,17 +326,17 @@ void TstUpdMain::rebuildMendsOverwrittenIndexPage()
         QVERIFY(f.seek(qint64(lap - 1) * meret));
         f.write(QByteArray(meret, char(0x5a)));
     }
-    QVERIFY(ertek(db.mappa(), "PRAGMA integrity_check").toString() != "ok");
+    QVERIFY(ertek(db.kapcsolat(), "PRAGMA integrity_check").toString() != "ok");
 
     Tfrm_Upd_Main w;
     w.Edit1->setText(db.mappa());
     teszt::UzenetFelvevo u;
     w.Button1->click();
     QCOMPARE(u.szovegek(), QStringList{kKesz});
-    QCOMPARE(ertek(db.mappa(), "PRAGMA integrity_check").toString(), QString("ok"));
-    QCOMPARE(indexek(db.mappa()), tervezettIndexek());
-    QCOMPARE(ertek(db.mappa(), "SELECT count(*) FROM video").toInt(), 300);
-    QCOMPARE(ertek(db.mappa(), "SELECT azon FROM video INDEXED BY idx_video_nev ORDER BY video_nev LIMIT 1").toInt(),
+    QCOMPARE(ertek(db.kapcsolat(), "PRAGMA integrity_check").toString(), QString("ok"));
+    QCOMPARE(indexek(db.kapcsolat()), tervezettIndexek());
+    QCOMPARE(ertek(db.kapcsolat(), "SELECT count(*) FROM video").toInt(), 300);
+    QCOMPARE(ertek(db.kapcsolat(), "SELECT azon FROM video INDEXED BY idx_video_nev ORDER BY video_nev LIMIT 1").toInt(),
              299);
 }
 
@@ -329,13 +360,17 @@ void TstUpdMain::refusesDatabaseInUse()
     QFETCH(QString, gomb);
     QFETCH(bool, asztal);
     QFETCH(QString, uzenet);
+    // Another program reaching the file through SQLite alone.
+    if (!asztal)
+        KZ_CSAK_SQLITE();
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    teszt::sqlFuttat(db.mappa(), {"DROP INDEX idx_video_nev", "ALTER TABLE fiztip DROP COLUMN ora"});
+    const data::Kapcsolat& k = db.kapcsolat();
+    teszt::sqlFuttat(k, {"DROP INDEX idx_video_nev", "ALTER TABLE fiztip DROP COLUMN ora"});
     QSqlDatabase d;
     if (asztal) {
         QString hiba;
-        QVERIFY2(data::megnyit(db.mappa(), &hiba), qPrintable(hiba));
+        QVERIFY2(data::megnyit(k, &hiba), qPrintable(hiba));
         d = data::db();
     } else {
         QString hiba;
@@ -348,7 +383,8 @@ void TstUpdMain::refusesDatabaseInUse()
         w.Edit1->setText(db.mappa());
         teszt::UzenetFelvevo u;
         w.findChild<QPushButton*>(gomb)->click();
-        QCOMPARE(u.szovegek(), QStringList{uzenet + QDir::toNativeSeparators(data::adatbazisFajl(db.mappa()))});
+        QCOMPARE(u.szovegek(),
+                 QStringList{uzenet + (k.pg() ? k.leiras() : QDir::toNativeSeparators(data::adatbazisFajl(db.mappa())))});
         QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Hiba);
         QVERIFY(w.Label2->text().isEmpty());
     }
@@ -439,9 +475,11 @@ void TstUpdMain::upgrade_data()
     QTest::newRow("mai szerkezet") << QStringList{"UPDATE beallit SET elorefizet = 'I'",
                                                   "UPDATE fiztip SET ora = 48 WHERE fiztip = 1"}
                                    << "1:48,2:4,3:8" << "I";
-    QTest::newRow("ORA nagybetűvel") << QStringList{"ALTER TABLE fiztip RENAME COLUMN ora TO ORA",
-                                                    "UPDATE fiztip SET ORA = 2 WHERE fiztip = 1"}
-                                     << "1:2,2:4,3:8" << "N";
+    // A name without quotes has no case of its own on the server.
+    QTest::newRow("ORA nagybetűvel")
+        << (teszt::pgTeszt() ? QStringList() : QStringList{"ALTER TABLE fiztip RENAME COLUMN ora TO ORA"})
+               + QStringList{"UPDATE fiztip SET ORA = 2 WHERE fiztip = 1"}
+        << "1:2,2:4,3:8" << "N";
     QTest::newRow("fiztip 1-3 nélkül")
         << QStringList{"DELETE FROM fiztip", "ALTER TABLE fiztip DROP COLUMN ora",
                        "INSERT INTO fiztip (fiztip, fiztip_nev) VALUES (4, 'Hétvége')"}
@@ -455,7 +493,8 @@ void TstUpdMain::upgrade()
     QFETCH(QString, beallitElore);
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    teszt::sqlFuttat(db.mappa(), elokeszites);
+    const data::Kapcsolat& k = db.kapcsolat();
+    teszt::sqlFuttat(k, elokeszites);
 
     Tfrm_Upd_Main w;
     w.Edit1->setText(db.mappa());
@@ -473,20 +512,20 @@ void TstUpdMain::upgrade()
     QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Info);
     QVERIFY(w.Label2->text().isEmpty());
     QCOMPARE(w.ProgressBar1->value(), w.ProgressBar1->minimum());
-    QVERIFY(!data::hasznalatban(db.mappa()));
+    QVERIFY(!data::hasznalatban(k));
 
-    QCOMPARE(ertek(db.mappa(), "SELECT group_concat(fiztip || ':' || ifnull(ora, '-'), ',') FROM "
-                               "(SELECT * FROM fiztip ORDER BY fiztip)").toString(),
+    QCOMPARE(ertek(k, "SELECT group_concat(fiztip || ':' || ifnull(ora, '-'), ',') FROM "
+                      "(SELECT * FROM fiztip ORDER BY fiztip) AS s").toString(),
              fiztipOra);
-    QCOMPARE(ertek(db.mappa(), "SELECT group_concat(ifnull(elorefizet, '-'), ',') FROM "
-                               "(SELECT * FROM beallit ORDER BY beallit)").toString(),
+    QCOMPARE(ertek(k, "SELECT group_concat(ifnull(elorefizet, '-'), ',') FROM "
+                      "(SELECT * FROM beallit ORDER BY beallit) AS s").toString(),
              beallitElore);
     // The upgraded database is what the desk program expects.
     QStringList mezok;
     for (const data::Field& f : data::table("fiztip")->fields)
         mezok << f.name;
     QString hiba;
-    QVERIFY(data::megnyit(db.mappa(), &hiba, "olvas"));
+    QVERIFY(data::megnyit(k, &hiba, "olvas"));
     QSqlDatabase d = QSqlDatabase::database("olvas", false);
     QCOMPARE(data::Engine::of(d).columnNames(d, "fiztip").join(',').toLower(), mezok.join(','));
     d = QSqlDatabase();
@@ -511,6 +550,17 @@ void TstUpdMain::newDataFolder()
     QTemporaryDir program;
     setProgramMappa(program.path());
     const QString mappa = program.path() + "/Uj/Data";
+    // On a server, a database of the server that is not there yet.
+    const data::Kapcsolat k = teszt::pgTeszt() ? teszt::pgKapcsolat(mappa) : data::Kapcsolat::sqlite(mappa);
+    const auto eldob = qScopeGuard([&k] {
+        if (k.pg())
+            teszt::pgEldob(k);
+    });
+    if (k.pg()) {
+        data::IniFajl ini(QDir(program.path()).filePath(data::kIniNev));
+        data::kapcsolatIr(ini, k);
+        QVERIFY(ini.save());
+    }
     Tfrm_Upd_Main w;
     w.Edit1->setText(mappa);
     teszt::UzenetFelvevo u;
@@ -531,18 +581,19 @@ void TstUpdMain::newDataFolder()
     QCOMPARE(u.uzenetek.size(), 1);
     QVERIFY2(u.uzenetek.first().szoveg.startsWith(uzenet), qPrintable(u.uzenetek.first().szoveg));
     const bool letrejott = uzenet.startsWith("Az új");
-    QCOMPARE(QFileInfo::exists(data::adatbazisFajl(mappa)), letrejott);
+    QCOMPARE(data::Engine::of(k.motor).exists(k), letrejott);
     if (!letrejott)
         return;
-    const QString hash = ertek(mappa, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'rendszergazda'").toString();
+    const QString hash = ertek(k, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'rendszergazda'").toString();
     QVERIFY(data::jelszo::verify(hash, jelszo));
-    QCOMPARE(ertek(mappa, "SELECT COUNT(*) FROM fiztip").toInt(), 3);
+    QCOMPARE(ertek(k, "SELECT COUNT(*) FROM fiztip").toInt(), 3);
 
-    // A folder that holds a database is refused before any question.
+    // A folder (a server) that holds a database is refused before any question.
     u.uzenetek.clear();
     w.btnUjAdatbazis->click();
-    QCOMPARE(u.szovegek(), QStringList{"A mappában már van adatbázis:\r\n"
-                                       + QDir::toNativeSeparators(data::adatbazisFajl(mappa))});
+    QCOMPARE(u.szovegek(), QStringList{k.pg() ? "A kiszolgálón már van Kazetor adatbázis:\r\n" + k.leiras()
+                                              : "A mappában már van adatbázis:\r\n"
+                                                    + QDir::toNativeSeparators(data::adatbazisFajl(mappa))});
 }
 
 void TstUpdMain::fajlTorol()

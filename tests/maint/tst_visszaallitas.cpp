@@ -5,6 +5,7 @@
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
 #include "data/Archivum.h"
+#include "data/Engine.h"
 #include "data/HunSqlite.h"
 #include "maint/Upd_Main.h"
 #include "maint/Visszaallitas.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -43,10 +45,10 @@ QByteArray tartalom(const QString& fajl)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nincs>");
 }
 
-QString nevek(const QString& mappa)
+QString nevek(const data::Kapcsolat& k)
 {
     QString hiba;
-    if (!data::megnyit(mappa, &hiba, "olvas"))
+    if (!data::megnyit(k, &hiba, "olvas"))
         return hiba;
     QString out;
     {
@@ -87,11 +89,41 @@ int bajtRend(void*, int la, const void* a, int lb, const void* b)
     return m ? m : la - lb;
 }
 
-// The temporary files a restore may leave in the data folder.
-QStringList maradek(const QString& mappa)
+QString nevek(const QString& mappa) { return nevek(data::Kapcsolat::sqlite(mappa)); }
+
+// What a restore may leave beside the database: temporary files in the data
+// folder, on a server the databases named after it.
+QStringList maradek(const data::Kapcsolat& k)
 {
-    return QDir(mappa).entryList({"*.visszaallitas.*", "kazetor_*.db"}, QDir::Files);
+    if (!k.pg())
+        return QDir(k.mappa).entryList({"*.visszaallitas.*", "kazetor_*.db"}, QDir::Files);
+    QString hiba;
+    if (!data::megnyit(k, &hiba, "olvas"))
+        return {hiba};
+    QStringList out;
+    {
+        QSqlQuery q(QSqlDatabase::database("olvas", false));
+        q.prepare("SELECT datname FROM pg_database WHERE datname LIKE ? ORDER BY datname");
+        q.addBindValue(QString(k.adatbazis).replace("_", "\\_") + "\\_%");
+        if (!q.exec())
+            out << q.lastError().text();
+        while (q.next())
+            out << q.value(0).toString();
+    }
+    data::bezar("olvas");
+    return out;
 }
+
+// The replaced database of a restore at kMost.
+data::Kapcsolat elozo(const data::Kapcsolat& k)
+{
+    data::Kapcsolat e = k;
+    e.adatbazis = k.adatbazis + "_20240510_123015";
+    return e;
+}
+
+// The archive member of the database.
+QString tag(data::Motor m) { return data::Engine::of(m).backupName(); }
 
 } // namespace
 
@@ -109,21 +141,31 @@ private slots:
 void TstVisszaallitas::restoresTheArchive()
 {
     teszt::TesztAdatbazis t;
+    const data::Kapcsolat& k = t.kapcsolat();
     const QString zip = t.programMappa() + "/mentes.zip";
     archivalt(t, zip);
     teszt::OraRogzit ora(kMost);
     Naplo n;
-    const Visszaallitas::Eredmeny r = Visszaallitas(t.mappa(), zip).futtat(n.visszajelzes());
+    const Visszaallitas::Eredmeny r = Visszaallitas(k, zip).futtat(n.visszajelzes());
     QVERIFY(r.kesz);
-    QCOMPARE(r.elozo, QDir(t.mappa()).filePath(kElozo));
-    QCOMPARE(nevek(t.mappa()), QString("Archivált"));
+    QCOMPARE(nevek(k), QString("Archivált"));
+    QCOMPARE(n.uzenetek.size(), 1);
+    QCOMPARE(n.uzenetek.first().tipus, UzenetTipus::Info);
     // The replaced database, whole, beside it.
+    if (k.pg()) {
+        QCOMPARE(r.elozo, elozo(k).adatbazis);
+        QCOMPARE(nevek(elozo(k)), QString("Később,Új"));
+        QCOMPARE(maradek(k), QStringList{r.elozo});
+        QCOMPARE(n.uzenetek.first().szoveg,
+                 "Az adatbázis visszaállítása kész.\r\nAz előző adatbázis a kiszolgálón:\r\n" + r.elozo);
+        teszt::pgEldob(elozo(k));
+        return;
+    }
+    QCOMPARE(r.elozo, QDir(t.mappa()).filePath(kElozo));
     QTemporaryDir regi;
     QVERIFY(QFile::copy(r.elozo, data::adatbazisFajl(regi.path())));
     QCOMPARE(nevek(regi.path()), QString("Később,Új"));
-    QCOMPARE(maradek(t.mappa()), QStringList{kElozo});
-    QCOMPARE(n.uzenetek.size(), 1);
-    QCOMPARE(n.uzenetek.first().tipus, UzenetTipus::Info);
+    QCOMPARE(maradek(k), QStringList{kElozo});
     QCOMPARE(n.uzenetek.first().szoveg, "Az adatbázis visszaállítása kész.\r\nAz előző adatbázis másolata:\r\n"
                                             + QDir::toNativeSeparators(r.elozo));
 }
@@ -132,6 +174,7 @@ void TstVisszaallitas::restoresTheArchive()
 // log only; the copy of the replaced database must hold it.
 void TstVisszaallitas::previousCopyHoldsWhatABrokenOffProgramLeftInTheLog()
 {
+    KZ_CSAK_SQLITE();
     teszt::TesztAdatbazis t;
     const QString zip = t.programMappa() + "/mentes.zip";
     archivalt(t, zip);
@@ -164,6 +207,7 @@ void TstVisszaallitas::previousCopyHoldsWhatABrokenOffProgramLeftInTheLog()
 
 void TstVisszaallitas::restoresAnArchiveOfTheOrderBefore()
 {
+    KZ_CSAK_SQLITE();
     teszt::TesztAdatbazis t(false);
     QVERIFY(t.ok());
     QTemporaryDir tmp;
@@ -205,7 +249,10 @@ void TstVisszaallitas::refusals_data()
 {
     QTest::addColumn<QString>("eset");
     QTest::addColumn<QString>("elotag");
-    QTest::newRow("no database in the archive") << "nincsdb" << "Az archívumban nincs Kazetor adatbázis (kazetor.db):\r\n";
+    QTest::newRow("no database in the archive")
+        << "nincsdb"
+        << "Az archívumban nincs Kazetor adatbázis ("
+               + tag(teszt::pgTeszt() ? data::Motor::PostgreSQL : data::Motor::SQLite) + "):\r\n";
     QTest::newRow("not a ZIP file") << "nemzip" << "Az állomány nem olvasható ZIP archívum:\r\n";
     QTest::newRow("damaged database")
         << "serult" << "Az archívum adatbázisa sérült, vagy nem Kazetor adatbázis:\r\n";
@@ -220,7 +267,10 @@ void TstVisszaallitas::refusals()
 {
     QFETCH(QString, eset);
     QFETCH(QString, elotag);
+    if (eset == "iro")
+        KZ_CSAK_SQLITE();
     teszt::TesztAdatbazis t;
+    const data::Kapcsolat& k = t.kapcsolat();
     QString zip = t.programMappa() + "/mentes.zip";
     archivalt(t, zip);
     teszt::OraRogzit ora(kMost);
@@ -245,19 +295,34 @@ void TstVisszaallitas::refusals()
         // The archive's own database with its second half overwritten.
         QBuffer b;
         b.open(QIODevice::WriteOnly);
-        QCOMPARE(data::zipTagKibont(zip, data::kFajlNev, &b, nullptr), data::KibontEredmeny::Kesz);
+        QCOMPARE(data::zipTagKibont(zip, tag(k.motor), &b, nullptr), data::KibontEredmeny::Kesz);
         QByteArray adat = b.data();
         adat.replace(adat.size() / 2, adat.size() / 4, QByteArray(adat.size() / 4, '\x5a'));
-        zipbe(data::kFajlNev, adat);
+        zipbe(tag(k.motor), adat);
     } else if (eset == "idegen") {
-        sqlite3* h = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(tmp.filePath("idegen.db")).constData(), &h), SQLITE_OK);
-        sqlite3_exec(h, "CREATE TABLE video (video INTEGER)", nullptr, nullptr, nullptr);
-        sqlite3_close(h);
-        zipbe(data::kFajlNev, tartalom(tmp.filePath("idegen.db")));
+        // A database of the engine's kind with only a table of that name.
+        if (k.pg()) {
+            const data::Kapcsolat idegen = teszt::pgKapcsolat(tmp.path());
+            const data::Engine& e = data::Engine::of(k.motor);
+            QString hiba;
+            QVERIFY2(e.createEmpty(idegen, "idegen", &hiba), qPrintable(hiba));
+            QVERIFY(QSqlQuery(QSqlDatabase::database("idegen", false)).exec("CREATE TABLE video (video INTEGER)"));
+            data::bezar("idegen");
+            QVERIFY2(data::megnyit(idegen, &hiba, "idegen"), qPrintable(hiba));
+            QVERIFY2(e.backup(QSqlDatabase::database("idegen", false), tmp.filePath("idegen.db"), &hiba),
+                     qPrintable(hiba));
+            data::bezar("idegen");
+            teszt::pgEldob(idegen);
+        } else {
+            sqlite3* h = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(tmp.filePath("idegen.db")).constData(), &h), SQLITE_OK);
+            sqlite3_exec(h, "CREATE TABLE video (video INTEGER)", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        }
+        zipbe(tag(k.motor), tartalom(tmp.filePath("idegen.db")));
     } else if (eset == "nyitva") {
         QString hiba;
-        QVERIFY2(data::megnyit(t.mappa(), &hiba), qPrintable(hiba));
+        QVERIFY2(data::megnyit(k, &hiba), qPrintable(hiba));
     } else if (eset == "iro") {
         QCOMPARE(sqlite3_open(QFile::encodeName(data::adatbazisFajl(t.mappa())).constData(), &iro), SQLITE_OK);
         QCOMPARE(data::hun::sqliteRegister(iro), SQLITE_OK);
@@ -266,7 +331,7 @@ void TstVisszaallitas::refusals()
     const QByteArray elotte = tartalom(data::adatbazisFajl(t.mappa()));
 
     Naplo n;
-    const Visszaallitas::Eredmeny r = Visszaallitas(t.mappa(), zip).futtat(n.visszajelzes());
+    const Visszaallitas::Eredmeny r = Visszaallitas(k, zip).futtat(n.visszajelzes());
     if (iro) {
         sqlite3_exec(iro, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(iro);
@@ -277,8 +342,9 @@ void TstVisszaallitas::refusals()
     QCOMPARE(n.uzenetek.first().tipus, UzenetTipus::Hiba);
     QVERIFY2(n.uzenetek.first().szoveg.startsWith(elotag), qPrintable(n.uzenetek.first().szoveg));
     QCOMPARE(tartalom(data::adatbazisFajl(t.mappa())), elotte);
-    QCOMPARE(nevek(t.mappa()), QString("Később,Új"));
-    QCOMPARE(maradek(t.mappa()), QStringList());
+    QTRY_VERIFY(!data::hasznalatban(k));
+    QCOMPARE(nevek(k), QString("Később,Új"));
+    QCOMPARE(maradek(k), QStringList());
 }
 
 void TstVisszaallitas::button()
@@ -294,12 +360,16 @@ void TstVisszaallitas::button()
     w.Edit1->setText(t.mappa() + "/");
     QCOMPARE(w.btnVisszaallit->text(), QString("Visszaállítás archívumból"));
     w.btnVisszaallit->click();
+    const auto eldob = qScopeGuard([&t] {
+        if (t.kapcsolat().pg())
+            teszt::pgEldob(elozo(t.kapcsolat()));
+    });
     QCOMPARE(p.kerdesek.size(), 1);
     QCOMPARE(p.kerdesek.first().cim, QString("Visszaállítás archívumból"));
     QCOMPARE(p.kerdesek.first().szuro, QString("ZIP archívumok (*.zip)"));
     QCOMPARE(u.uzenetek.size(), 1);
     QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Info);
-    QCOMPARE(nevek(t.mappa()), QString("Archivált"));
+    QCOMPARE(nevek(t.kapcsolat()), QString("Archivált"));
     // Cancelling the dialog does nothing.
     w.btnVisszaallit->click();
     QCOMPARE(p.kerdesek.size(), 2);

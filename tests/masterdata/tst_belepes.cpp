@@ -41,30 +41,32 @@ private slots:
 void TstBelepes::ellenorzes_data()
 {
     QTest::addColumn<QStringList>("elokeszites");
+    QTest::addColumn<QString>("tilt");    // when a write is refused (teszt::tiltas); empty: never
     QTest::addColumn<QString>("nev");
     QTest::addColumn<QString>("jelszo");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("jogok");   // rendszergazda, torzsszerkeszt as I/N
     QTest::addColumn<QString>("uzenet");  // how the message begins; empty: none
-    QTest::newRow("csak törzsadat") << QStringList() << "Pista" << "Jelszo1" << true << "NI" << "";
-    QTest::newRow("mindkét jog") << QStringList() << "Admin" << "A" << true << "II" << "";
-    QTest::newRow("csak I ad jogot") << QStringList() << "Kis" << "k" << true << "NN" << "";
-    QTest::newRow("név más betűmérettel") << QStringList() << "pista" << "Jelszo1" << false << "NN" << kErvenytelen;
-    QTest::newRow("jelszó más betűmérettel") << QStringList() << "Pista" << "jelszo1" << false << "NN"
+    // "Hiba: " followed by the engine's text, which holds what follows it here.
+    QTest::newRow("csak törzsadat") << QStringList() << "" << "Pista" << "Jelszo1" << true << "NI" << "";
+    QTest::newRow("mindkét jog") << QStringList() << "" << "Admin" << "A" << true << "II" << "";
+    QTest::newRow("csak I ad jogot") << QStringList() << "" << "Kis" << "k" << true << "NN" << "";
+    QTest::newRow("név más betűmérettel") << QStringList() << "" << "pista" << "Jelszo1" << false << "NN" << kErvenytelen;
+    QTest::newRow("jelszó más betűmérettel") << QStringList() << "" << "Pista" << "jelszo1" << false << "NN"
                                              << kErvenytelen;
-    QTest::newRow("ismeretlen") << QStringList() << "Jóska" << "Jelszo1" << false << "NN" << kErvenytelen;
-    QTest::newRow("üres") << QStringList() << "" << "" << false << "NN" << kErvenytelen;
+    QTest::newRow("ismeretlen") << QStringList() << "" << "Jóska" << "Jelszo1" << false << "NN" << kErvenytelen;
+    QTest::newRow("üres") << QStringList() << "" << "" << "" << false << "NN" << kErvenytelen;
     // The hash of a clear-text password cannot be stored: in, with the reason.
     QTest::newRow("az új hash nem írható")
-        << QStringList{"CREATE TRIGGER tilt BEFORE UPDATE ON felhasznalo BEGIN SELECT RAISE(ABORT, 'tilos'); END"}
-        << "Régi" << "Abc" << true << "IN" << "Hiba: tilos";
-    QTest::newRow("a tábla nem olvasható") << QStringList{"DROP TABLE felhasznalo"} << "Pista" << "Jelszo1" << false
+        << QStringList() << "BEFORE UPDATE ON felhasznalo" << "Régi" << "Abc" << true << "IN" << "Hiba: tilos";
+    QTest::newRow("a tábla nem olvasható") << QStringList{"DROP TABLE felhasznalo"} << "" << "Pista" << "Jelszo1" << false
                                             << "NN" << "Hiba: ";
 }
 
 void TstBelepes::ellenorzes()
 {
     QFETCH(QStringList, elokeszites);
+    QFETCH(QString, tilt);
     QFETCH(QString, nev);
     QFETCH(QString, jelszo);
     QFETCH(bool, ok);
@@ -78,12 +80,17 @@ void TstBelepes::ellenorzes()
     felhasznalo(db, "Régi", "Abc", "IN");
     for (const QString& s : elokeszites)
         QVERIFY(db.exec(s));
+    if (!tilt.isEmpty())
+        teszt::tiltas(db, "tilt", tilt, "tilos");
 
     const BelepesEredmeny e = belepes(nev, jelszo);
     QCOMPARE(e.ok, ok);
     QCOMPARE(QString(e.rendszergazda ? "I" : "N") + (e.torzsszerkeszt ? "I" : "N"), jogok);
     QCOMPARE(e.felhasznaloNev, ok ? "Teljes " + nev : QString());
-    QVERIFY2(uzenet.isEmpty() ? e.uzenet.isEmpty() : e.uzenet.startsWith(uzenet), qPrintable(e.uzenet));
+    if (uzenet.startsWith("Hiba: "))
+        QVERIFY2(e.uzenet.startsWith("Hiba: ") && e.uzenet.contains(uzenet.mid(6)), qPrintable(e.uzenet));
+    else
+        QVERIFY2(uzenet.isEmpty() ? e.uzenet.isEmpty() : e.uzenet.startsWith(uzenet), qPrintable(e.uzenet));
 
     data::TBeall b;
     b.felhasznalo_nev = "előző";

@@ -157,19 +157,30 @@ private slots:
     {
         // A deferred foreign key lets every insert pass and fails only the commit.
         futtat("1", "2", true);
-        QVERIFY(m_db->exec("PRAGMA foreign_keys = ON"));
+        const bool pg = teszt::pgTeszt();
+        if (!pg)
+            QVERIFY(m_db->exec("PRAGMA foreign_keys = ON"));
         QVERIFY(m_db->exec("CREATE TABLE szulo (id INTEGER PRIMARY KEY)"));
         QVERIFY(m_db->exec("CREATE TABLE gyerek (sz INTEGER REFERENCES szulo (id) DEFERRABLE INITIALLY DEFERRED)"));
-        QVERIFY(m_db->exec("CREATE TRIGGER vk AFTER INSERT ON vkod BEGIN INSERT INTO gyerek VALUES (999); END"));
+        if (pg) {
+            QVERIFY(m_db->exec("CREATE FUNCTION vk_f() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$ BEGIN INSERT INTO gyerek VALUES (999); RETURN NULL; END $$"));
+            QVERIFY(m_db->exec("CREATE TRIGGER vk AFTER INSERT ON vkod FOR EACH ROW EXECUTE FUNCTION vk_f()"));
+        } else {
+            QVERIFY(m_db->exec("CREATE TRIGGER vk AFTER INSERT ON vkod BEGIN INSERT INTO gyerek VALUES (999); END"));
+        }
+        // The engine's own words for the broken key.
+        const QString sajat = pg ? "ERROR:  insert or update on table \"gyerek\" violates foreign key constraint"
+                                 : "FOREIGN KEY";
         QString hiba;
         QVERIFY(!vkodFeltolt(1, 3, &hiba));
-        QVERIFY2(hiba.contains("FOREIGN KEY"), qPrintable(hiba));
+        QVERIFY2(hiba.startsWith(sajat), qPrintable(hiba));
         QCOMPARE(vkod(), (QStringList{"00001", "00002"})); // rolled back
 
         teszt::UzenetFelvevo uzenetek;
         QVERIFY(futtat("1", "3", true).oldalak.isEmpty());
         QCOMPARE(uzenetek.uzenetek.size(), 1);
-        QVERIFY2(uzenetek.uzenetek[0].szoveg.startsWith("Hiba: FOREIGN KEY"), qPrintable(uzenetek.uzenetek[0].szoveg));
+        QVERIFY2(uzenetek.uzenetek[0].szoveg.startsWith("Hiba: " + sajat), qPrintable(uzenetek.uzenetek[0].szoveg));
     }
 
     void nagyTartomanyKerdez_data()

@@ -5,13 +5,16 @@
 #include "data/Adatbazis.h"
 #include "data/Archivum.h"
 #include "data/Beall.h"
+#include "data/Engine.h"
 #include "data/Ini.h"
+#include "data/PgEngine.h"
 #include "shell/Main.h"
 #include "items/VideoTabla.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,29 +31,70 @@ namespace {
 
 const QDate kMa(2024, 5, 10);
 
-// The names in the archive, and the bytes of one member.
-QStringList tagok(const QString& fajl, const QString& kibont = {}, QByteArray* tartalom = nullptr)
+// The names in the archive.
+QStringList tagok(const QString& fajl)
 {
     QStringList out;
     int err = 0;
     zip_t* z = zip_open(QFile::encodeName(fajl).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!z)
         return {"<nem nyitható>"};
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        const QString nev = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
-        out << nev;
-        zip_stat_t st;
-        if (nev == kibont && tartalom && zip_stat_index(z, zip_uint64_t(i), 0, &st) == 0) {
-            zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
-            tartalom->resize(qsizetype(st.size));
-            zip_fread(f, tartalom->data(), st.size);
-            zip_fclose(f);
-        }
-    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        out << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
     zip_close(z);
     out.sort();
     return out;
 }
+
+// The archive member that holds the database of the test's engine.
+QString dbTag()
+{
+    return Engine::of(teszt::pgTeszt() ? Motor::PostgreSQL : Motor::SQLite).backupName();
+}
+
+// The database of an archive opened again as the connection "ellenor": the
+// file written out, or the server's copy restored into a new database
+// (dropped at the end).
+class ArchivAdatbazis {
+public:
+    explicit ArchivAdatbazis(const QString& zip)
+    {
+        QFile ki(m_dir.filePath(dbTag()));
+        if (!ki.open(QIODevice::WriteOnly) || zipTagKibont(zip, dbTag(), &ki, &m_hiba) != KibontEredmeny::Kesz)
+            return;
+        ki.close();
+        if (!teszt::pgTeszt()) {
+            m_ok = data::megnyit(m_dir.path(), &m_hiba, "ellenor");
+            return;
+        }
+        m_kapcsolat = teszt::pgKapcsolat(m_dir.path());
+        const auto& pg = static_cast<const PgEngine&>(Engine::of(Motor::PostgreSQL));
+        if (!pg.createEmpty(m_kapcsolat, "ellenor", &m_hiba))
+            return;
+        data::bezar("ellenor");
+        m_ok = pg.restore(m_kapcsolat, ki.fileName(), &m_hiba) && data::megnyit(m_kapcsolat, &m_hiba, "ellenor");
+    }
+    ~ArchivAdatbazis()
+    {
+        data::bezar("ellenor");
+        if (m_kapcsolat.pg())
+            teszt::pgEldob(m_kapcsolat);
+    }
+    bool ok() const { return m_ok; }
+    const QString& hiba() const { return m_hiba; }
+    QSqlDatabase db() const { return QSqlDatabase::database("ellenor", false); }
+    QString ertek(const QString& sql) const
+    {
+        QSqlQuery q(db());
+        return q.exec(sql) && q.next() ? q.value(0).toString() : q.lastError().text();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    Kapcsolat m_kapcsolat;
+    QString m_hiba;
+    bool m_ok = false;
+};
 
 } // namespace
 
@@ -104,24 +148,18 @@ void TstArchiv::archiveOpensAgain()
     QVERIFY(w.Tbl->nyitva());
     QCOMPARE(w.aktualisVideo(), 2);
 
-    QByteArray db;
     const QString zipFajl = t.programMappa() + "/mentes.zip";
-    QCOMPARE(tagok(zipFajl, "kazetor.db", &db), (QStringList{"jegyzet.txt", "kazetor.db"}));
-    QTemporaryDir ki;
-    QFile kibontott(ki.filePath("kazetor.db"));
-    QVERIFY(kibontott.open(QIODevice::WriteOnly));
-    kibontott.write(db);
-    kibontott.close();
+    QStringList vart{"jegyzet.txt", dbTag()};
+    vart.sort();
+    QCOMPARE(tagok(zipFajl), vart);
+    ArchivAdatbazis a(zipFajl);
+    QVERIFY2(a.ok(), qPrintable(a.hiba()));
+    QStringList gondok{"?"};
     QString hiba;
-    QVERIFY2(data::megnyit(ki.path(), &hiba, "ellenor"), qPrintable(hiba));
-    {
-        QSqlQuery q(QSqlDatabase::database("ellenor"));
-        QVERIFY(q.exec("PRAGMA integrity_check") && q.next());
-        QCOMPARE(q.value(0).toString(), QString("ok"));
-        QVERIFY(q.exec("SELECT group_concat(video_nev, ',') FROM video") && q.next());
-        QCOMPARE(q.value(0).toString(), QString("Első,Második"));
-    }
-    data::bezar("ellenor");
+    QVERIFY2(Engine::of(a.db()).checkIntegrity(a.db(), &gondok, &hiba), qPrintable(hiba));
+    QCOMPARE(gondok, QStringList());
+    QCOMPARE(a.ertek("SELECT group_concat(video_nev, ',') FROM (SELECT video_nev FROM video ORDER BY azon) AS s"),
+             QString("Első,Második"));
 }
 
 void TstArchiv::cancelDoesNothing()
@@ -235,21 +273,10 @@ void TstArchiv::archivesTheDatabaseInUse()
     // The program goes on with the database it had.
     QCOMPARE(data::db().databaseName(), hasznalt);
     QVERIFY(w.Tbl->nyitva());
-    QByteArray db;
-    QCOMPARE(tagok(cel, "kazetor.db", &db), QStringList{"kazetor.db"});
-    QTemporaryDir ki;
-    QFile kibontott(ki.filePath("kazetor.db"));
-    QVERIFY(kibontott.open(QIODevice::WriteOnly));
-    kibontott.write(db);
-    kibontott.close();
-    QString hiba;
-    QVERIFY2(data::megnyit(ki.path(), &hiba, "ellenor"), qPrintable(hiba));
-    {
-        QSqlQuery q(QSqlDatabase::database("ellenor"));
-        QVERIFY(q.exec("SELECT group_concat(video_nev, ',') FROM video") && q.next());
-        QCOMPARE(q.value(0).toString(), QString("Használatban"));
-    }
-    data::bezar("ellenor");
+    QCOMPARE(tagok(cel), QStringList{dbTag()});
+    ArchivAdatbazis a(cel);
+    QVERIFY2(a.ok(), qPrintable(a.hiba()));
+    QCOMPARE(a.ertek("SELECT group_concat(video_nev, ',') FROM video"), QString("Használatban"));
 }
 
 void TstArchiv::archiveAtClose_data()
@@ -280,7 +307,7 @@ void TstArchiv::archiveAtClose()
     const data::IniFajl ini(QDir(t.programMappa()).filePath(data::kIniNev));
     QCOMPARE(ini.readDate("Archiv", "MentesDatum", {}), mentesDatum);
     if (!valasz.isEmpty())
-        QCOMPARE(tagok(t.programMappa() + "/" + valasz), QStringList{"kazetor.db"});
+        QCOMPARE(tagok(t.programMappa() + "/" + valasz), QStringList{dbTag()});
 }
 
 QTEST_MAIN(TstArchiv)

@@ -84,7 +84,7 @@ private slots:
         }
         // Closing the main window closed the connection too.
         QString hiba;
-        QVERIFY2(data::megnyit(db.mappa(), &hiba), qPrintable(hiba));
+        QVERIFY2(data::megnyit(db.kapcsolat(), &hiba), qPrintable(hiba));
         // (Closing asks about the archive as well.)
         QCOMPARE(u.szovegek().value(0), QStringLiteral("Érvénytelen felhasználó, vagy jelszó"));
         QCOMPARE(u.szovegek().count(u.szovegek().value(0)), 1);

@@ -57,9 +57,9 @@ void TstCsakOlvas::readOnlyDatabaseIsToldAndWritesSayWhy()
     data::csakOlvasvaNyit(true);
     teszt::UzenetFelvevo uz;
     Tfrm_Main w;
-    QCOMPARE(uz.szovegek(), QStringList{"Az adatbázis csak olvasható: "
-                                        + QDir::toNativeSeparators(data::adatbazisFajl(t.mappa()))
-                                        + ". Módosítás nem menthető."});
+    const QString hol = t.kapcsolat().pg() ? t.kapcsolat().leiras()
+                                           : QDir::toNativeSeparators(data::adatbazisFajl(t.mappa()));
+    QCOMPARE(uz.szovegek(), QStringList{"Az adatbázis csak olvasható: " + hol + ". Módosítás nem menthető."});
     QCOMPARE(uz.uzenetek[0].cim, QString("Figyelmeztetés"));
     QVERIFY(data::csakOlvashato());
     QVERIFY(w.Tbl->nyitva()); // reading still works

@@ -5,6 +5,7 @@
 #include "data/Adatbazis.h"
 #include "data/Beall.h"
 #include "data/Ini.h"
+#include "data/PgEngine.h"
 #include "shell/ElsoInditas.h"
 #include "shell/Main.h"
 #include "shell/Nevjegy.h"
@@ -23,8 +24,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -134,8 +137,11 @@ void TstMain::missingDataFolderFallsBackAndIsWrittenAtClose()
     QCOMPARE(ini.readString("Adatbazis", "Utvonal", {}), t.mappa());
 }
 
+// (A shop on a server has no file in the folder: a database the server
+// does not have is an error, see unusableDatabaseIsLeftAsItWas.)
 void TstMain::folderWithoutDatabaseOffersTheFirstStart()
 {
+    KZ_CSAK_SQLITE();
     teszt::TesztAdatbazis t(false);
     QVERIFY(t.ok());
     QDir(t.programMappa()).mkdir("Ures");
@@ -168,15 +174,83 @@ void TstMain::unusableDatabaseIsLeftAsItWas_data()
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("not a database") << QByteArray("Ez nem adatbázis.\r\n").repeated(300);
     QTest::newRow("tables missing") << QByteArray("tabla");
+    // A server that has no database of the name.
+    QTest::newRow("no database on the server") << QByteArray("nincs");
 }
 
 void TstMain::unusableDatabaseIsLeftAsItWas()
 {
     QFETCH(QByteArray, tartalom);
+    if (tartalom == "nincs" && !teszt::pgTeszt())
+        QSKIP("a kiszolgálóra vonatkozik; az üres mappát az első indítás kínálja");
+    if (tartalom != "tabla" && tartalom != "nincs")
+        KZ_CSAK_SQLITE();
     teszt::TesztAdatbazis t(false);
     QVERIFY(t.ok());
     const QString mappa = t.programMappa() + "/Hibas";
     QVERIFY(QDir().mkpath(mappa));
+    if (t.kapcsolat().pg()) {
+        // The INI names another database of the server.
+        const data::Kapcsolat masik = teszt::pgKapcsolat(mappa);
+        const auto eldob = qScopeGuard([&masik] { teszt::pgEldob(masik); });
+        const QStringList tablak = tartalom == "tabla" ? QStringList{"jegyzet: megőrizendő"} : QStringList();
+        if (tartalom == "tabla")
+            teszt::sqlFuttat(t.kapcsolat(), {"CREATE DATABASE " + masik.adatbazis});
+        auto allapot = [&] {
+            // The server's databases of that name, and the tables of each.
+            QStringList out;
+            QSqlDatabase d = data::PgEngine::addConnection(t.kapcsolat(), "allapot");
+            if (d.open()) {
+                QSqlQuery q(d);
+                q.prepare("SELECT count(*) FROM pg_database WHERE datname = ?");
+                q.addBindValue(masik.adatbazis);
+                out << (q.exec() && q.next() ? q.value(0).toString() : q.lastError().text());
+            }
+            d = QSqlDatabase();
+            QSqlDatabase::removeDatabase("allapot");
+            d = data::PgEngine::addConnection(masik, "allapot");
+            if (d.open()) {
+                QSqlQuery q(d);
+                q.exec("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()");
+                while (q.next()) {
+                    QSqlQuery s(d);
+                    s.exec("SELECT szoveg FROM " + q.value(0).toString());
+                    out << q.value(0).toString() + ": " + (s.next() ? s.value(0).toString() : QString());
+                }
+            }
+            d = QSqlDatabase();
+            QSqlDatabase::removeDatabase("allapot");
+            return out;
+        };
+        if (tartalom == "tabla") {
+            QSqlDatabase d = data::PgEngine::addConnection(masik, "idegen");
+            QVERIFY(d.open());
+            QSqlQuery q(d);
+            QVERIFY(q.exec("CREATE TABLE jegyzet (szoveg TEXT)"));
+            QVERIFY(q.exec("INSERT INTO jegyzet VALUES ('megőrizendő')"));
+            q = QSqlQuery();
+            d = QSqlDatabase();
+            QSqlDatabase::removeDatabase("idegen");
+        }
+        const QStringList elotte = allapot();
+        QCOMPARE(elotte, QStringList{tartalom == "tabla" ? "1" : "0"} + tablak);
+        iniIras(t.programMappa(), {{"Adatbazis", "Utvonal", mappa}, {"Adatbazis", "Nev", masik.adatbazis}});
+        teszt::UzenetFelvevo u;
+        {
+            Tfrm_Main w;
+            QCOMPARE(u.szovegek(), QStringList{"Nincs Kazetor adatbázis: " + masik.leiras()});
+            QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
+            QVERIFY(!Beallitasok.rendszergazda);
+            QVERIFY(!w.Tbl->nyitva());
+            w.show();
+            w.aUjMasol->trigger();
+            w.Edit1->setText("12");
+            w.aSzur->trigger();
+            w.close();
+        }
+        QCOMPARE(allapot(), elotte);
+        return;
+    }
     const QString fajl = data::adatbazisFajl(mappa);
     if (tartalom == "tabla") {
         // A database of another program: a table, none of ours.
@@ -324,6 +398,11 @@ void TstMain::stoppedRunWritesNothing()
 {
     teszt::TesztAdatbazis t;
     QVERIFY(t.ok());
+    // (On a server the INI names it already.)
+    const QString ini = QDir(t.programMappa()).filePath(data::kIniNev);
+    QFile f(ini);
+    const QByteArray elotte = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nincs>");
+    f.close();
     teszt::UzenetFelvevo u;
     {
         Tfrm_Main w;
@@ -332,7 +411,7 @@ void TstMain::stoppedRunWritesNothing()
         w.close();
     }
     QVERIFY(u.uzenetek.isEmpty());
-    QVERIFY(!QFileInfo::exists(QDir(t.programMappa()).filePath(data::kIniNev)));
+    QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nincs>"), elotte);
 }
 
 void TstMain::commandTable_data()

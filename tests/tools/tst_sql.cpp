@@ -120,8 +120,10 @@ private slots:
         f.aFuttat->trigger();
         QCOMPARE(uz.uzenetek.size(), 2);
         QCOMPARE(uz.uzenetek.last().tipus, UzenetTipus::Hiba);
-        QVERIFY2(uz.uzenetek.last().szoveg.startsWith("SQL hiba:\nno such table: nincsilyen"),
-                 qPrintable(uz.uzenetek.last().szoveg));
+        // The engine's own words, as it says them.
+        const QString nincs = teszt::pgTeszt() ? "ERROR:  relation \"nincsilyen\" does not exist"
+                                               : "no such table: nincsilyen";
+        QVERIFY2(uz.uzenetek.last().szoveg.startsWith("SQL hiba:\n" + nincs), qPrintable(uz.uzenetek.last().szoveg));
         QVERIFY(!f.nyitva());
         QVERIFY(!f.aExport->isEnabled());
         QCOMPARE(f.Pg1->currentWidget(), f.tsSQL);
@@ -147,7 +149,7 @@ private slots:
         teszt::TesztAdatbazis db;
         teszt::UzenetFelvevo uz;
         db.exec("INSERT INTO video (video, azon, video_nev, szoveg) VALUES "
-                "(1, 1, 'Az élet értelme és a nagy kaland', '" + QString(400, 'W') + "')");
+                "(1, 1, 'Az élet értelme és a nagy kaland', '" + QString(255, 'W') + "')");
         Tfrm_SQL f;
         f.Memo1->setText("SELECT azon, video_nev, szoveg, 1 AS egy_nagyon_hosszu_oszlopnev FROM video");
         f.aFuttat->trigger();
@@ -176,11 +178,14 @@ private slots:
         QCOMPARE(db.ertek("SELECT azon FROM video").toInt(), 5);
     }
 
-    // A large result is read as the grid needs it, not all at once.
+    // A large result is read as the grid needs it, not all at once; the
+    // program's own statements meanwhile do not break it off, and the export
+    // writes every row.
     void nagyEredmenyLustan()
     {
         teszt::TesztAdatbazis db;
         teszt::UzenetFelvevo uz;
+        teszt::ParbeszedValasz pv;
         db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
                 "INSERT INTO ugyfel_video (ugyfel, video) SELECT i, i FROM n");
         Tfrm_SQL f;
@@ -190,6 +195,89 @@ private slots:
         QVERIFY(f.Qry->rowCount() > 0);
         QVERIFY(f.Qry->rowCount() < 1000);
         QVERIFY(f.Qry->canFetchMore());
+
+        const int elso = f.Qry->rowCount();
+        QCOMPARE(db.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 200000);
+        f.Qry->fetchMore();
+        QVERIFY(f.Qry->rowCount() > elso);
+        QVERIFY(f.Qry->rowCount() < 1000);
+        QVERIFY(f.Qry->canFetchMore());
+
+        const QString fajl = db.programMappa() + "/nagy.csv";
+        pv.valaszok << fajl;
+        f.aExport->trigger();
+        QFile ki(fajl);
+        QVERIFY(ki.open(QIODevice::ReadOnly));
+        const QByteArray tartalom = ki.readAll();
+        QCOMPARE(tartalom.count('\n'), 200001);
+        QVERIFY(tartalom.startsWith("ugyfel_video|ugyfel|video|datum|\r\n1|1|1||\r\n"));
+        QVERIFY(tartalom.endsWith("\r\n200000|200000|200000||\r\n"));
+        QVERIFY(uz.uzenetek.isEmpty());
+    }
+
+    // Rows that break off after the first screen are an error: the grid
+    // tells it, and the export writes no file that lacks rows.
+    void megszakadtEredmeny()
+    {
+        teszt::TesztAdatbazis db;
+        teszt::UzenetFelvevo uz;
+        teszt::ParbeszedValasz pv;
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                "INSERT INTO ugyfel_video (ugyfel, video) SELECT i, i FROM n");
+        // A value the engine cannot compute, in the 900th row.
+        const QString hibas = teszt::pgTeszt()
+                                  ? "CAST(CASE WHEN ugyfel = 900 THEN 'x' ELSE '1' END AS integer)"
+                                  : "abs(CASE WHEN ugyfel = 900 THEN -9223372036854775807 - 1 ELSE 1 END)";
+        Tfrm_SQL f;
+        f.Memo1->setText("SELECT ugyfel, " + hibas + " AS h FROM ugyfel_video");
+        const QString fajl = db.programMappa() + "/hibas.csv";
+        auto hibak = [&uz] {
+            for (const teszt::Uzenet& u : std::as_const(uz.uzenetek))
+                if (u.tipus != UzenetTipus::Hiba)
+                    return false;
+            return !uz.uzenetek.isEmpty();
+        };
+
+        // The export before the grid came to the row.
+        f.aFuttat->trigger();
+        QVERIFY(f.nyitva());
+        QVERIFY(f.Qry->canFetchMore());
+        pv.valaszok << fajl;
+        f.aExport->trigger();
+        QVERIFY(!QFile::exists(fajl));
+        QTRY_VERIFY(hibak());
+
+        // The grid reads up to the row, and says so once.
+        uz.uzenetek.clear();
+        f.Pg1->setCurrentWidget(f.tsSQL);
+        f.aFuttat->trigger();
+        while (f.Qry->canFetchMore())
+            f.Qry->fetchMore();
+        QCOMPARE(f.Qry->rowCount(), 899);
+        QVERIFY(f.nyitva());
+        QTRY_COMPARE(uz.uzenetek.size(), 1);
+        QTest::qWait(20);
+        QCOMPARE(uz.uzenetek.size(), 1);
+        QCOMPARE(uz.uzenetek.first().tipus, UzenetTipus::Hiba);
+        QVERIFY2(uz.uzenetek.first().szoveg.startsWith("SQL hiba:\n"), qPrintable(uz.uzenetek.first().szoveg));
+        // The export afterwards says it again, and writes nothing.
+        pv.valaszok << fajl;
+        f.aExport->trigger();
+        QVERIFY(!QFile::exists(fajl));
+        QCOMPARE(uz.uzenetek.size(), 2);
+        QCOMPARE(uz.uzenetek.last().szoveg, uz.uzenetek.first().szoveg);
+
+        // A failure in the first rows is the statement's: told once, nothing opens.
+        uz.uzenetek.clear();
+        f.Pg1->setCurrentWidget(f.tsSQL);
+        f.Memo1->setText("SELECT ugyfel, " + QString(hibas).replace("900", "2") + " AS h FROM ugyfel_video");
+        f.aFuttat->trigger();
+        QVERIFY(!f.nyitva());
+        QCOMPARE(f.Qry->rowCount(), 0);
+        QCOMPARE(f.Pg1->currentWidget(), f.tsSQL);
+        QTest::qWait(20);
+        QCOMPARE(uz.uzenetek.size(), 1);
+        QVERIFY2(uz.uzenetek.first().szoveg.startsWith("SQL hiba:\n"), qPrintable(uz.uzenetek.first().szoveg));
     }
 
     // The edit commands work on the editor only while its page shows.
