@@ -138,16 +138,28 @@ private:
     QString m_hiba;
 };
 
-int masokSzama(const QSqlDatabase& db)
+// The other sessions on the database (-1 when that cannot be read). A
+// session that has just closed leaves the server's list only when its
+// process has ended, a moment later: up to `turelemMs` is given for that.
+int masokSzama(const QSqlDatabase& db, int turelemMs = 0)
 {
-    QSqlQuery q(db);
-    QVariant v;
-    if (!egyErtek(q, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                    "AND pid <> pg_backend_pid()"),
-                  {}, &v, nullptr))
-        return -1;
-    return v.toInt();
+    QElapsedTimer ido;
+    ido.start();
+    for (;;) {
+        QSqlQuery q(db);
+        QVariant v;
+        if (!egyErtek(q, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                        "AND pid <> pg_backend_pid()"),
+                      {}, &v, nullptr))
+            return -1;
+        if (v.toInt() == 0 || ido.elapsed() >= turelemMs)
+            return v.toInt();
+        QThread::msleep(50);
+    }
 }
+
+// What masokSzama() waits for a closed session to leave.
+constexpr int kLezarasTurelemMs = 1000;
 
 bool vanTablaja(const QSqlDatabase& db, QString* hiba)
 {
@@ -242,7 +254,7 @@ bool PgEngine::open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOl
                                                     : QStringLiteral("SELECT pg_try_advisory_lock_shared(?, ?)");
     if (!egyErtek(q, zarSql, {kZarOsztaly, kJelenlet}, &kapott, &err))
         return bukik(err);
-    if (!kapott.toBool() || (zar == Zar::Kizarolagos && masokSzama(d) != 0))
+    if (!kapott.toBool() || (zar == Zar::Kizarolagos && masokSzama(d, kLezarasTurelemMs) != 0))
         return bukik(zar == Zar::Kizarolagos
                          ? QStringLiteral("Az adatbázist egy másik program használja: %1").arg(k.leiras())
                          : QStringLiteral("Az adatbázison éppen karbantartás fut: %1").arg(k.leiras()));
@@ -261,7 +273,7 @@ void PgEngine::release(const QString& nev) const
 bool PgEngine::inUse(const Kapcsolat& k) const
 {
     Rovid r(k, false);
-    return r.ok() && masokSzama(r.db()) != 0;
+    return r.ok() && masokSzama(r.db(), kLezarasTurelemMs) != 0;
 }
 
 bool PgEngine::exists(const Kapcsolat& k) const
