@@ -219,9 +219,14 @@ bool BeviteliAblak(const QString& cim, const QString& prompt, const QString& mas
 
     auto* label = new QLabel(prompt, &d);
     label->setWordWrap(true);
-    label->setMaximumWidth(mul(164, cx, 4));
     label->move(mul(8, cx, 4), mul(8, cy, 8));
-    label->adjustSize();
+    // A long prompt wraps at the edit's width, not at the narrow width a
+    // wrapping label would choose for itself.
+    const int szeles = mul(164, cx, 4);
+    if (fm.horizontalAdvance(prompt) > szeles)
+        label->resize(szeles, label->heightForWidth(szeles));
+    else
+        label->adjustSize();
 
     auto* edit = new QLineEdit(&d);
     edit->setObjectName(QStringLiteral("Edit"));
