@@ -144,6 +144,14 @@ void pgParbeszed(const data::Kapcsolat& k)
 
 } // namespace
 
+bool iniKapcsolat(const QString& programMappa, const data::Kapcsolat& k)
+{
+    data::IniFajl ini(QDir(programMappa).filePath(data::kIniNev));
+    ini.writeString(QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"), k.mappa);
+    data::kapcsolatIr(ini, k);
+    return ini.save();
+}
+
 TesztAdatbazis::TesztAdatbazis(bool megnyit)
 {
     data::jelszo::useMinimalCost(true);
@@ -155,10 +163,7 @@ TesztAdatbazis::TesztAdatbazis(bool megnyit)
     if (m_kapcsolat.pg()) {
         // The programs find the server through the INI, as a shop's do.
         QDir().mkpath(mappa());
-        data::IniFajl ini(QDir(programMappa()).filePath(data::kIniNev));
-        ini.writeString(QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"), mappa());
-        data::kapcsolatIr(ini, m_kapcsolat);
-        ini.save();
+        iniKapcsolat(programMappa(), m_kapcsolat);
     }
     QString hiba;
     m_ok = data::letrehoz(m_kapcsolat, QStringLiteral("titok"), &hiba);

@@ -61,6 +61,12 @@ public:
 // private server is given (KAZETOR_TEST_PG names its state file), SQLite
 // otherwise. The same tests run on both.
 bool pgTeszt();
+// Skips the running test on SQLite: for what only a database server has.
+#define KZ_CSAK_PG()                                                                                      \
+    do {                                                                                                  \
+        if (!kz::teszt::pgTeszt())                                                                        \
+            QSKIP("a PostgreSQL teszt szerverrel fut");                                                   \
+    } while (false)
 // Skips the running test on PostgreSQL: for what only an SQLite file has.
 #define KZ_CSAK_SQLITE()                                                                                  \
     do {                                                                                                  \
@@ -121,6 +127,10 @@ void pgEldob(const data::Kapcsolat& k);
 // optionally followed by "WHEN <condition on NEW/OLD>".
 void tiltas(const TesztAdatbazis& t, const QString& nev, const QString& mikor, const QString& uzenet);
 void tiltasEldob(const TesztAdatbazis& t, const QString& nev);
+
+// Writes `k` into the [Adatbazis] section of the INI in `programMappa`,
+// where the programs look for their database (false when it cannot be saved).
+bool iniKapcsolat(const QString& programMappa, const data::Kapcsolat& k);
 
 // Fixture builders shared by the tests.
 // Two types (1 VHS, 2 DVD), three price categories (1 Új, 2 Régi, 3 Akció)

@@ -49,8 +49,7 @@ class TstAthelyezes : public QObject {
 private slots:
     void init()
     {
-        if (!teszt::pgTeszt())
-            QSKIP("a PostgreSQL teszt szerverrel fut");
+        KZ_CSAK_PG();
         data::jelszo::useMinimalCost(true);
     }
     void demoShopMovesWhole();

@@ -49,8 +49,7 @@ class TstUpdKiszolgalo : public QObject {
 private slots:
     void init()
     {
-        if (!teszt::pgTeszt())
-            QSKIP("a PostgreSQL teszt szerverrel fut");
+        KZ_CSAK_PG();
         data::jelszo::useMinimalCost(true);
     }
     void asksOnceAndKeepsIt();
@@ -67,11 +66,7 @@ void TstUpdKiszolgalo::asksOnceAndKeepsIt()
     data::Kapcsolat megadva = k;
     megadva.jelszo = teszt::kJelszavasJelszo;
     QVERIFY(!data::jelszoKell(megadva));
-    {
-        data::IniFajl ini(QDir(program.path()).filePath(data::kIniNev));
-        data::kapcsolatIr(ini, k);
-        QVERIFY(ini.save());
-    }
+    QVERIFY(teszt::iniKapcsolat(program.path(), k));
 
     teszt::UzenetFelvevo u;
     Tfrm_Upd_Main w;
@@ -119,11 +114,7 @@ void TstUpdKiszolgalo::givingUpRunsNothing()
     teszt::TesztAdatbazis t(false);
     QVERIFY(t.ok());
     const data::Kapcsolat k = teszt::jelszavasFelhasznalo(t.kapcsolat());
-    {
-        data::IniFajl ini(QDir(t.programMappa()).filePath(data::kIniNev));
-        data::kapcsolatIr(ini, k);
-        QVERIFY(ini.save());
-    }
+    QVERIFY(teszt::iniKapcsolat(t.programMappa(), k));
     teszt::UzenetFelvevo u;
     Tfrm_Upd_Main w;
     QStringList kerdesek;

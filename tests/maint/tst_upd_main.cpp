@@ -556,11 +556,8 @@ void TstUpdMain::newDataFolder()
         if (k.pg())
             teszt::pgEldob(k);
     });
-    if (k.pg()) {
-        data::IniFajl ini(QDir(program.path()).filePath(data::kIniNev));
-        data::kapcsolatIr(ini, k);
-        QVERIFY(ini.save());
-    }
+    if (k.pg())
+        QVERIFY(teszt::iniKapcsolat(program.path(), k));
     Tfrm_Upd_Main w;
     w.Edit1->setText(mappa);
     teszt::UzenetFelvevo u;

@@ -23,8 +23,7 @@ class TstKiszolgalo : public QObject {
 private slots:
     void init()
     {
-        if (!teszt::pgTeszt())
-            QSKIP("a PostgreSQL teszt szerverrel fut");
+        KZ_CSAK_PG();
     }
     void startAsksForTheServerPassword_data();
     void startAsksForTheServerPassword();
@@ -47,11 +46,7 @@ void TstKiszolgalo::startAsksForTheServerPassword()
     QVERIFY(t.ok());
     teszt::sqlFuttat(t.kapcsolat(), {"UPDATE beallit SET vanbelep = 'N'"});
     const data::Kapcsolat k = teszt::jelszavasFelhasznalo(t.kapcsolat());
-    {
-        data::IniFajl ini(QDir(t.programMappa()).filePath(data::kIniNev));
-        data::kapcsolatIr(ini, k);
-        QVERIFY(ini.save());
-    }
+    QVERIFY(teszt::iniKapcsolat(t.programMappa(), k));
     QStringList kerdesek;
     std::function<void(QWidget*)> valasz = [&](QWidget* dlg) {
         QCOMPARE(dlg->windowTitle(), QString("Adatbázis-kiszolgáló"));

@@ -189,6 +189,22 @@ void TstMain::unusableDatabaseIsLeftAsItWas()
     QVERIFY(t.ok());
     const QString mappa = t.programMappa() + "/Hibas";
     QVERIFY(QDir().mkpath(mappa));
+    // The window opens with one error (`szoveg` when given) and without the
+    // database; commands that need it fail without a crash.
+    auto adatbazisNelkul = [](const teszt::UzenetFelvevo& u, const QString& szoveg = {}) {
+        Tfrm_Main w;
+        QCOMPARE(u.uzenetek.size(), 1);
+        QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
+        if (!szoveg.isEmpty())
+            QCOMPARE(u.uzenetek.first().szoveg, szoveg);
+        QVERIFY(!Beallitasok.rendszergazda);
+        QVERIFY(!w.Tbl->nyitva());
+        w.show();
+        w.aUjMasol->trigger();
+        w.Edit1->setText("12");
+        w.aSzur->trigger();
+        w.close();
+    };
     if (t.kapcsolat().pg()) {
         // The INI names another database of the server.
         const data::Kapcsolat masik = teszt::pgKapcsolat(mappa);
@@ -236,18 +252,7 @@ void TstMain::unusableDatabaseIsLeftAsItWas()
         QCOMPARE(elotte, QStringList{tartalom == "tabla" ? "1" : "0"} + tablak);
         iniIras(t.programMappa(), {{"Adatbazis", "Utvonal", mappa}, {"Adatbazis", "Nev", masik.adatbazis}});
         teszt::UzenetFelvevo u;
-        {
-            Tfrm_Main w;
-            QCOMPARE(u.szovegek(), QStringList{"Nincs Kazetor adatbázis: " + masik.leiras()});
-            QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
-            QVERIFY(!Beallitasok.rendszergazda);
-            QVERIFY(!w.Tbl->nyitva());
-            w.show();
-            w.aUjMasol->trigger();
-            w.Edit1->setText("12");
-            w.aSzur->trigger();
-            w.close();
-        }
+        adatbazisNelkul(u, "Nincs Kazetor adatbázis: " + masik.leiras());
         QCOMPARE(allapot(), elotte);
         return;
     }
@@ -276,19 +281,9 @@ void TstMain::unusableDatabaseIsLeftAsItWas()
 
     iniIras(t.programMappa(), {{"Adatbazis", "Utvonal", mappa}});
     teszt::UzenetFelvevo u;
-    {
-        Tfrm_Main w;
-        QCOMPARE(u.uzenetek.size(), 1);
-        QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
-        QVERIFY(!Beallitasok.rendszergazda);
-        QVERIFY(!w.Tbl->nyitva());
-        w.show();
-        // Commands that need the database fail without a crash.
-        w.aUjMasol->trigger();
-        w.Edit1->setText("12");
-        w.aSzur->trigger();
-        w.close();
-    }
+    adatbazisNelkul(u);
+    if (QTest::currentTestFailed())
+        return;
     QFile utana(fajl);
     QVERIFY(utana.open(QIODevice::ReadOnly));
     QCOMPARE(utana.readAll(), elotte);
