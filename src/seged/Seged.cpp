@@ -258,17 +258,23 @@ bool BeviteliAblak(const QString& cim, const QString& prompt, const QString& mas
     return true;
 }
 
+bool KiszolgaloJelszotKer(data::Kapcsolat& k, QWidget* owner)
+{
+    const QString kerdes = QStringLiteral("A(z) %1 jelszava (%2):").arg(k.felhasznalo, k.leiras());
+    QString jelszo;
+    if (!BeviteliAblak(QStringLiteral("Adatbázis-kiszolgáló"),
+                       k.jelszo.isEmpty() ? kerdes : QStringLiteral("Hibás jelszó. ") + kerdes, QString(), jelszo,
+                       owner))
+        return false;
+    k.jelszo = jelszo;
+    return true;
+}
+
 bool KiszolgaloJelszo(data::Kapcsolat& k, QWidget* owner)
 {
-    while (data::jelszoKell(k)) {
-        const QString kerdes = QStringLiteral("A(z) %1 jelszava (%2):").arg(k.felhasznalo, k.leiras());
-        QString jelszo;
-        if (!BeviteliAblak(QStringLiteral("Adatbázis-kiszolgáló"),
-                           k.jelszo.isEmpty() ? kerdes : QStringLiteral("Hibás jelszó. ") + kerdes, QString(), jelszo,
-                           owner))
+    while (data::jelszoKell(k))
+        if (!KiszolgaloJelszotKer(k, owner))
             return false;
-        k.jelszo = jelszo;
-    }
     return true;
 }
 

@@ -76,10 +76,14 @@ QString rovidIdo(const QVariant& ido);
 bool BeviteliAblak(const QString& cim, const QString& prompt, const QString& maszk, QString& ertek,
                    QWidget* owner = nullptr);
 
-// While the database server of `k` wants a password `k` does not give, the
-// operator is asked for it ("Adatbázis-kiszolgáló"); a wrong one is asked
-// again. The password stays in `k` only, for this run. False when the
-// operator gives up; true at once for a database that needs none.
+// Asks the operator for the password of the database server of `k`
+// ("Adatbázis-kiszolgáló"; "Hibás jelszó." in front when `k` already had
+// one) and puts it into `k`, for this run only. False when the operator
+// gives up.
+bool KiszolgaloJelszotKer(data::Kapcsolat& k, QWidget* owner = nullptr);
+// Asks as KiszolgaloJelszotKer() does while the server of `k` wants a
+// password `k` does not give (a short connection tries each). True at once
+// for a database that needs none.
 bool KiszolgaloJelszo(data::Kapcsolat& k, QWidget* owner = nullptr);
 
 } // namespace kz::seged

@@ -603,14 +603,18 @@ bool Tfrm_Main::AdatbazisMegnyit()
 {
     QString hiba;
     data::Kapcsolat k = Beallitasok.kapcsolat();
+    bool ok = data::megnyit(k, &hiba);
     // A server that wants a password neither the password file nor the
     // service gave: asked here, kept for this run only. Giving up ends the
     // program, as the login's "Mégsem" does.
-    if (!KiszolgaloJelszo(k, this)) {
-        Leallit();
-        return false;
+    while (!ok && data::Engine::of(k.motor).needsPassword(hiba)) {
+        if (!KiszolgaloJelszotKer(k, this)) {
+            Leallit();
+            return false;
+        }
+        ok = data::megnyit(k, &hiba);
     }
-    if (!data::megnyit(k, &hiba)) {
+    if (!ok) {
         HibaUzenet(hiba, this);
         return false;
     }
