@@ -4,6 +4,9 @@
 #   pg_teszt.sh start <state file>   starts it; the file gets the socket
 #                                    folder and the user name
 #   pg_teszt.sh stop <state file>    stops it and removes the folder
+#   pg_teszt.sh halt <state file>    stops it at once, as a crash would,
+#                                    keeping the folder
+#   pg_teszt.sh resume <state file>  starts a halted server again
 # Run as root, the server runs as the user postgres.
 set -euo pipefail
 cmd=${1:?start vagy stop}
@@ -27,6 +30,17 @@ leall() {
   rm -f "$allapot"
 }
 
+# A server whose crash a test makes (PG_TESZT_OSSZEOMLIK=1 at start) keeps
+# every commit it has answered, as a shop's server does; the others trade
+# that for speed.
+indit() {
+  local dir=$1 rogzites=off
+  [ -f "$dir/osszeomlik" ] && rogzites=on
+  "${futtat[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+    -o "-k $dir -c listen_addresses='' -c fsync=off -c synchronous_commit=$rogzites -c full_page_writes=off -c max_connections=300" \
+    start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+}
+
 case $cmd in
 start)
   leall
@@ -45,9 +59,8 @@ start)
   { echo "local all kazetor_jelszavas scram-sha-256"; cat "$dir/data/pg_hba.conf"; } >"$dir/pg_hba.conf.uj"
   "${futtat[@]}" cp "$dir/pg_hba.conf.uj" "$dir/data/pg_hba.conf"
   rm -f "$dir/pg_hba.conf.uj"
-  "${futtat[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-k $dir -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
-    start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+  [ "${PG_TESZT_OSSZEOMLIK:-}" = 1 ] && touch "$dir/osszeomlik"
+  indit "$dir"
   mkdir -p "$(dirname "$allapot")"
   printf '%s\n%s\n' "$dir" "$user" >"$allapot"
   echo "PostgreSQL teszt szerver: $dir ($user)"
@@ -55,8 +68,15 @@ start)
 stop)
   leall
   ;;
+halt)
+  dir=$(sed -n 1p "$allapot")
+  "${futtat[@]}" "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+  ;;
+resume)
+  indit "$(sed -n 1p "$allapot")"
+  ;;
 *)
-  echo "használat: $0 start|stop <állapotfájl>" >&2
+  echo "használat: $0 start|stop|halt|resume <állapotfájl>" >&2
   exit 2
   ;;
 esac

@@ -2,6 +2,7 @@
 
 #include "data/Engine.h"
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "data/HunSqlite.h"
 #include "data/Jelszo.h"
 #include "data/PgEngine.h"
@@ -9,11 +10,13 @@
 #include "data/SqliteEngine.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -72,7 +75,9 @@ QString adatbazisFajl(const QString& mappa)
 
 QSqlDatabase db()
 {
-    return QSqlDatabase::database(kKapcsolat, false);
+    QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
+    kapcsolatRendben(d);
+    return d;
 }
 
 bool nyitva(const QString& nev)
@@ -240,28 +245,101 @@ bool letrehoz(const Kapcsolat& k, const QString& adminJelszo, QString* hiba, con
 
 Tranzakcio::Tranzakcio(QSqlDatabase d) : m_db(std::move(d))
 {
-    m_aktiv = Engine::of(m_db).beginWrite(m_db, &m_hiba);
+    const Engine& e = Engine::of(m_db);
+    if (!kapcsolatRendben(m_db, &m_hiba))
+        return;
+    m_aktiv = e.beginWrite(m_db, &m_hiba, &m_jel);
+    // Broken off before anything was written: once more on a new connection.
+    if (!m_aktiv && e.connectionLost(m_db)) {
+        if (kapcsolatRendben(m_db, &m_hiba))
+            m_aktiv = e.beginWrite(m_db, &m_hiba, &m_jel);
+    }
+    if (!m_aktiv && m_hiba.trimmed().isEmpty())
+        m_hiba = QStringLiteral("Az írás nem kezdhető el: az adatbázis-kezelő nem adott meg okot.");
+    if (m_aktiv)
+        irasbanJelol(m_db, true);
 }
 
 Tranzakcio::~Tranzakcio()
 {
     if (m_aktiv) {
+        irasbanJelol(m_db, false);
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("ROLLBACK"));
     }
 }
 
+std::function<bool(QSqlDatabase&)>& Tranzakcio::valaszHorog()
+{
+    static std::function<bool(QSqlDatabase&)> h;
+    return h;
+}
+
 bool Tranzakcio::commit()
 {
-    if (!m_aktiv)
-        return false;
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        m_hiba = Engine::of(m_db).message(q.lastError());
+    if (!m_aktiv) {
+        if (m_hiba.isEmpty())
+            m_hiba = QStringLiteral("Nincs folyamatban írás.");
         return false;
     }
+    const Engine& e = Engine::of(m_db);
+    QSqlError err;
+    {
+        QSqlQuery q(m_db);
+        const bool ok = q.exec(QStringLiteral("COMMIT"));
+        if (ok && (!valaszHorog() || valaszHorog()(m_db))) {
+            m_aktiv = false;
+            irasbanJelol(m_db, false);
+            return true;
+        }
+        err = ok ? QSqlError(QStringLiteral("connection lost"), QStringLiteral("server closed the connection"),
+                             QSqlError::ConnectionError, QStringLiteral("08006"))
+                 : q.lastError();
+    }
+    if (!e.lostConnectionError(err) && !e.connectionLost(m_db)) {
+        m_hiba = hibaSzoveg(err, m_db);
+        return false;
+    }
+    // The COMMIT was sent and its answer lost: the server may have committed.
+    // Nothing is left to roll back on this line. The server is waited for a
+    // while, as another counter's write is: the operator must know which.
     m_aktiv = false;
-    return true;
+    irasbanJelol(m_db, false);
+    QString h;
+    bool rogzult = false;
+    bool tudni = false;
+    bool kapcsolat = false;
+    QElapsedTimer ido;
+    ido.start();
+    while (!tudni && ido.elapsed() < 2 * kIrasVarakozasMs) {
+        kapcsolat = kapcsolatRendben(m_db, &h, false);
+        tudni = kapcsolat && e.committed(m_db, m_jel, &rogzult, &h);
+        if (!tudni)
+            QThread::msleep(100);
+    }
+    if (!tudni) {
+        m_hiba = kapcsolat ? QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval a rögzítés "
+                                            "pillanatában; nem tudni, rögzült-e a művelet (%1). Nézze meg, "
+                                            "mielőtt megismétli.")
+                                 .arg(h)
+                           : QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval a rögzítés "
+                                            "pillanatában, és a kiszolgáló most nem érhető el: nem tudni, "
+                                            "rögzült-e a művelet. Nézze meg, amikor a kiszolgáló ismét "
+                                            "elérhető, mielőtt megismétli.");
+        if (kapcsolat)
+            Helyreallitas::egy().jelez(m_db.connectionName(), QString());
+        return false;
+    }
+    if (rogzult) {
+        Helyreallitas::egy().jelez(m_db.connectionName(),
+                                   QStringLiteral("A kapcsolat a rögzítés pillanatában szakadt meg; a művelet "
+                                                  "rögzítve."));
+        return true;
+    }
+    m_hiba = QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval a rögzítés pillanatában; a művelet "
+                            "nem rögzült. Próbálja újra.");
+    Helyreallitas::egy().jelez(m_db.connectionName(), QString());
+    return false;
 }
 
 } // namespace kz::data

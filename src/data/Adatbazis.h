@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace kz::data {
 
 inline const QString kKapcsolat = QStringLiteral("Kazetor");
@@ -15,7 +17,9 @@ inline const QString kKapcsolat = QStringLiteral("Kazetor");
 // The database file of a data folder.
 QString adatbazisFajl(const QString& mappa);
 
-// The program's connection; invalid until megnyit() succeeded once.
+// The program's connection; invalid until megnyit() succeeded once. A
+// connection to a server found lost is opened again here first (see
+// Helyreallitas), so every command starts on a working one when it can.
 QSqlDatabase db();
 
 // (Re)opens the connection `nev` on the database `k`. A missing database is
@@ -71,6 +75,9 @@ bool letrehoz(const QString& mappa, const QString& adminJelszo, QString* hiba,
 // balance, whether an item is out — holds until the commit, whichever counter
 // writes next), rolled back by the destructor unless commit() succeeded.
 // A lock not given within a few seconds ends in a message, not a wait.
+// A server connection found lost at the start is opened again first; one
+// lost at the COMMIT is opened again and the server asked whether the
+// transaction reached it, so commit() answers true exactly when it did.
 class Tranzakcio {
 public:
     explicit Tranzakcio(QSqlDatabase d = db());
@@ -82,10 +89,17 @@ public:
     const QString& hiba() const { return m_hiba; }
     bool commit();
 
+    // Tests: runs when the COMMIT has answered; returning false makes the
+    // answer count as lost with the connection (the test ends the session
+    // there), as when the server committed and the line broke before the
+    // answer arrived.
+    static std::function<bool(QSqlDatabase&)>& valaszHorog();
+
 private:
     QSqlDatabase m_db;
     bool m_aktiv = false;
     QString m_hiba;
+    QString m_jel;
 };
 
 } // namespace kz::data

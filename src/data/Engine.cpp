@@ -28,6 +28,24 @@ bool Engine::passwordMissing(const Kapcsolat&, QString*) const { return false; }
 
 QString Engine::message(const QSqlError& e) const { return e.text(); }
 
+// An embedded database has no connection to lose.
+bool Engine::connectionLost(const QSqlDatabase&) const { return false; }
+bool Engine::lostConnectionError(const QSqlError&) const { return false; }
+
+bool Engine::reopen(QSqlDatabase&, QString* hiba) const
+{
+    if (hiba)
+        *hiba = QStringLiteral("Az adatbázis-kapcsolat nem nyitható újra.");
+    return false;
+}
+
+bool Engine::committed(const QSqlDatabase&, const QString&, bool*, QString* hiba) const
+{
+    if (hiba)
+        *hiba = QStringLiteral("A rögzítés sorsa nem kérdezhető le.");
+    return false;
+}
+
 QString Engine::columnDefinition(const Table& t, const Field& f) const
 {
     QString def = f.name + QLatin1Char(' ') + columnType(f);

@@ -56,7 +56,9 @@ public:
     // Begins a write transaction holding the one write lock of the database,
     // so whatever is read inside it (largest number, balance, an item being
     // out) stays true until the commit. Waits kIrasVarakozasMs at most.
-    virtual bool beginWrite(QSqlDatabase& db, QString* hiba) const = 0;
+    // `jel` gets what committed() needs to tell, after a lost connection,
+    // whether this transaction was committed (empty where that cannot happen).
+    virtual bool beginWrite(QSqlDatabase& db, QString* hiba, QString* jel = nullptr) const = 0;
     // The text an operator is shown for a failed statement: a lock that was
     // not given in time said in Hungarian, anything else as the engine says it.
     virtual QString message(const QSqlError& e) const;
@@ -125,6 +127,22 @@ public:
     // or replaced), taken while the connection and other programs keep
     // working; what they commit meanwhile is either all in it or not at all.
     virtual bool backup(const QSqlDatabase& db, const QString& target, QString* error) const;
+
+    // --- A lost connection --------------------------------------------------
+    // True when the open connection can no longer reach its database (the
+    // server restarted or stopped, the session was ended); answered from
+    // what the connection already knows, without a round trip.
+    virtual bool connectionLost(const QSqlDatabase& db) const;
+    // True when a failed statement's error says the connection broke off.
+    virtual bool lostConnectionError(const QSqlError& e) const;
+    // Opens a lost connection again as open() opened it (the same database,
+    // password, lock and session settings) on the same Qt connection, so
+    // every copy of it works again. Queries made before are void.
+    virtual bool reopen(QSqlDatabase& db, QString* hiba) const;
+    // Whether the write transaction whose mark beginWrite() gave reached the
+    // database: for a COMMIT whose answer was lost with the connection.
+    // False when that cannot be told (`hiba` says why).
+    virtual bool committed(const QSqlDatabase& db, const QString& jel, bool* igen, QString* hiba) const;
 
 protected:
     virtual QString columnDefinition(const Table& t, const Field& f) const;

@@ -1,5 +1,7 @@
 #include "data/PgEngine.h"
 
+#include "data/Helyreallitas.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,10 +10,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QThread>
 #include <QVariant>
+
+#include <libpq-fe.h>
+#include <poll.h>
 
 namespace kz::data {
 
@@ -28,10 +34,26 @@ QMutex& zarolo()
     return m;
 }
 
-QHash<QString, Kapcsolat>& leirok()
+// How each open connection was opened, so a lost one can be opened again
+// as it was.
+struct Nyitas {
+    Kapcsolat k;
+    Zar zar = Zar::Megosztott;
+    bool csakOlvas = false;
+};
+
+QHash<QString, Nyitas>& leirok()
 {
-    static QHash<QString, Kapcsolat> h;
+    static QHash<QString, Nyitas> h;
     return h;
+}
+
+PGconn* pgKezelo(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
+        return *static_cast<PGconn* const*>(h.data());
+    return nullptr;
 }
 
 // Databases this process created, which discard() may drop again.
@@ -213,15 +235,57 @@ QSqlDatabase PgEngine::addConnection(const Kapcsolat& k, const QString& nev)
 Kapcsolat PgEngine::descriptor(const QSqlDatabase& db)
 {
     QMutexLocker z(&zarolo());
-    return leirok().value(db.connectionName());
+    return leirok().value(db.connectionName()).k;
 }
+
+namespace {
+
+// What every session of the program sets and holds once it is connected:
+// the waits, the messages, read-only use, the shared (or exclusive) hold on
+// the database. `hiba` gets the reason of a failure.
+bool munkamenet(QSqlDatabase& d, const Kapcsolat& k, Zar zar, bool csakOlvas, QString* hiba)
+{
+    QSqlQuery q(d);
+    QStringList beallitas{QStringLiteral("SET lock_timeout = %1").arg(kIrasVarakozasMs),
+                          QStringLiteral("SET client_min_messages = warning")};
+    if (csakOlvas)
+        beallitas << QStringLiteral("SET default_transaction_read_only = on");
+    for (const QString& sql : beallitas)
+        if (!q.exec(sql)) {
+            if (hiba)
+                *hiba = q.lastError().text();
+            return false;
+        }
+    QString err;
+    if (!vanTablaja(d, &err)) {
+        if (hiba)
+            *hiba = err.isEmpty() ? QStringLiteral("Nincs Kazetor adatbázis: %1").arg(k.leiras()) : err;
+        return false;
+    }
+    QVariant kapott;
+    const QString zarSql = zar == Zar::Kizarolagos ? QStringLiteral("SELECT pg_try_advisory_lock(?, ?)")
+                                                    : QStringLiteral("SELECT pg_try_advisory_lock_shared(?, ?)");
+    if (!egyErtek(q, zarSql, {kZarOsztaly, kJelenlet}, &kapott, &err)) {
+        if (hiba)
+            *hiba = err;
+        return false;
+    }
+    if (!kapott.toBool() || (zar == Zar::Kizarolagos && masokSzama(d, kLezarasTurelemMs) != 0)) {
+        if (hiba)
+            *hiba = zar == Zar::Kizarolagos
+                        ? QStringLiteral("Az adatbázist egy másik program használja: %1").arg(k.leiras())
+                        : QStringLiteral("Az adatbázison éppen karbantartás fut: %1").arg(k.leiras());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool PgEngine::open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOlvas, QString* hiba) const
 {
     QSqlDatabase d;
-    QSqlQuery q;
     auto bukik = [&](const QString& szoveg) {
-        q = QSqlQuery();
         d.close();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(nev);
@@ -238,28 +302,92 @@ bool PgEngine::open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOl
         const QString szoveg = d.lastError().text();
         return bukik(nincsIlyen(k) ? QStringLiteral("Nincs Kazetor adatbázis: %1").arg(k.leiras()) : szoveg);
     }
-    q = QSqlQuery(d);
-    QStringList beallitas{QStringLiteral("SET lock_timeout = %1").arg(kIrasVarakozasMs),
-                          QStringLiteral("SET client_min_messages = warning")};
-    if (csakOlvas)
-        beallitas << QStringLiteral("SET default_transaction_read_only = on");
-    for (const QString& sql : beallitas)
-        if (!q.exec(sql))
-            return bukik(q.lastError().text());
     QString err;
-    if (!vanTablaja(d, &err))
-        return bukik(err.isEmpty() ? QStringLiteral("Nincs Kazetor adatbázis: %1").arg(k.leiras()) : err);
-    QVariant kapott;
-    const QString zarSql = zar == Zar::Kizarolagos ? QStringLiteral("SELECT pg_try_advisory_lock(?, ?)")
-                                                    : QStringLiteral("SELECT pg_try_advisory_lock_shared(?, ?)");
-    if (!egyErtek(q, zarSql, {kZarOsztaly, kJelenlet}, &kapott, &err))
+    if (!munkamenet(d, k, zar, csakOlvas, &err))
         return bukik(err);
-    if (!kapott.toBool() || (zar == Zar::Kizarolagos && masokSzama(d, kLezarasTurelemMs) != 0))
-        return bukik(zar == Zar::Kizarolagos
-                         ? QStringLiteral("Az adatbázist egy másik program használja: %1").arg(k.leiras())
-                         : QStringLiteral("Az adatbázison éppen karbantartás fut: %1").arg(k.leiras()));
     QMutexLocker z(&zarolo());
-    leirok().insert(nev, k);
+    leirok().insert(nev, Nyitas{k, zar, csakOlvas});
+    return true;
+}
+
+bool PgEngine::connectionLost(const QSqlDatabase& db) const
+{
+    // A connection the program opened and the driver has since closed
+    // after a broken statement is lost as well.
+    PGconn* c = pgKezelo(db);
+    if (!c || !db.isOpen()) {
+        QMutexLocker z(&zarolo());
+        return leirok().contains(db.connectionName());
+    }
+    // A server that ended the session (a restart, pg_terminate_backend) has
+    // said so on the socket and closed it; reading what is waiting there,
+    // without blocking, lets libpq see the end before the next statement is
+    // sent. The farewell and the end may come in separate reads.
+    for (int i = 0; i < 4 && PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) == PQTRANS_IDLE; ++i) {
+        pollfd p{PQsocket(c), POLLIN, 0};
+        if (p.fd < 0 || ::poll(&p, 1, 0) <= 0)
+            break;
+        PQconsumeInput(c);
+    }
+    return PQstatus(c) == CONNECTION_BAD;
+}
+
+bool PgEngine::lostConnectionError(const QSqlError& e) const
+{
+    const QString kod = e.nativeErrorCode();
+    return kod.startsWith(QLatin1String("08")) || kod.startsWith(QLatin1String("57P"))
+           || e.databaseText().contains(QLatin1String("server closed the connection"))
+           || e.databaseText().contains(QLatin1String("no connection to the server"))
+           || e.databaseText().contains(QLatin1String("terminating connection"))
+           || e.databaseText().contains(QLatin1String("could not receive data from server"))
+           || e.databaseText().contains(QLatin1String("could not send data to server"));
+}
+
+bool PgEngine::reopen(QSqlDatabase& db, QString* hiba) const
+{
+    Nyitas n;
+    {
+        QMutexLocker z(&zarolo());
+        const auto it = leirok().constFind(db.connectionName());
+        if (it == leirok().constEnd()) {
+            if (hiba)
+                *hiba = QStringLiteral("Az adatbázis nincs megnyitva.");
+            return false;
+        }
+        n = *it;
+    }
+    db.close();
+    if (!db.open()) {
+        if (hiba)
+            *hiba = db.lastError().text();
+        return false;
+    }
+    if (munkamenet(db, n.k, n.zar, n.csakOlvas, hiba))
+        return true;
+    db.close();
+    return false;
+}
+
+bool PgEngine::committed(const QSqlDatabase& db, const QString& jel, bool* igen, QString* hiba) const
+{
+    // The server keeps the fate of recent transactions by their number.
+    QSqlQuery q(db);
+    QVariant v;
+    QString err;
+    if (jel.isEmpty() || !egyErtek(q, QStringLiteral("SELECT txid_status(CAST(? AS bigint))"), {jel}, &v, &err)
+        || v.isNull()) {
+        if (hiba)
+            *hiba = err.isEmpty() ? QStringLiteral("A kiszolgáló már nem tudja, rögzült-e.") : err;
+        return false;
+    }
+    const QString allapot = v.toString();
+    if (allapot == QLatin1String("in progress")) {
+        if (hiba)
+            *hiba = QStringLiteral("A kiszolgáló még dolgozik rajta.");
+        return false;
+    }
+    if (igen)
+        *igen = allapot == QLatin1String("committed");
     return true;
 }
 
@@ -373,7 +501,7 @@ bool PgEngine::passwordMissing(const Kapcsolat& k, QString* hiba) const
     return true;
 }
 
-bool PgEngine::beginWrite(QSqlDatabase& db, QString* hiba) const
+bool PgEngine::beginWrite(QSqlDatabase& db, QString* hiba, QString* jel) const
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN"))) {
@@ -381,11 +509,16 @@ bool PgEngine::beginWrite(QSqlDatabase& db, QString* hiba) const
             *hiba = message(q.lastError());
         return false;
     }
-    q.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"));
+    // The transaction's number comes along, so a COMMIT whose answer is lost
+    // can be looked up after the connection is back.
+    q.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?), CAST(txid_current() AS text)"));
     q.addBindValue(kZarOsztaly);
     q.addBindValue(kIras);
-    if (q.exec())
+    if (q.exec() && q.next()) {
+        if (jel)
+            *jel = q.value(1).toString();
         return true;
+    }
     const QString uzenet = message(q.lastError());
     q.finish();
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -402,13 +535,10 @@ QString PgEngine::message(const QSqlError& e) const
                               "Semmi sem változott; próbálja újra.")
             .arg(kIrasVarakozasMs / 1000);
     // The server went away under the program (restarted, stopped, the
-    // network cut): no statement can run on this connection any more.
-    if (kod.startsWith(QLatin1String("08")) || kod.startsWith(QLatin1String("57P"))
-        || e.databaseText().contains(QLatin1String("server closed the connection"))
-        || e.databaseText().contains(QLatin1String("no connection to the server")))
-        return QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval (%1). "
-                              "Indítsa újra a programot, amikor a kiszolgáló ismét elérhető.")
-            .arg(e.databaseText().trimmed());
+    // network cut): the statement did not run; the next command connects
+    // again.
+    if (lostConnectionError(e))
+        return kMegszakadt;
     return e.text();
 }
 

@@ -25,12 +25,16 @@ public:
     bool needsPassword(const QString& hiba) const override;
     bool passwordMissing(const Kapcsolat& k, QString* hiba) const override;
 
-    bool beginWrite(QSqlDatabase& db, QString* hiba) const override;
+    bool beginWrite(QSqlDatabase& db, QString* hiba, QString* jel = nullptr) const override;
     // LIKE is case-sensitive on the server; ILIKE folds case by the
     // database's ICU locale, accents kept apart as the embedded engine does.
     QString likeNoCase() const override { return QStringLiteral("ILIKE"); }
     bool oneResultStreamPerConnection() const override { return true; }
     QString message(const QSqlError& e) const override;
+    bool connectionLost(const QSqlDatabase& db) const override;
+    bool lostConnectionError(const QSqlError& e) const override;
+    bool reopen(QSqlDatabase& db, QString* hiba) const override;
+    bool committed(const QSqlDatabase& db, const QString& jel, bool* igen, QString* hiba) const override;
 
     QStringList createTable(const Table& t) const override;
     QString createIndex(const Table& t, const Index& i) const override;

@@ -208,10 +208,12 @@ bool SqliteEngine::prepareConnection(QSqlDatabase& db, bool csakOlvas, QString* 
     return true;
 }
 
-bool SqliteEngine::beginWrite(QSqlDatabase& db, QString* hiba) const
+bool SqliteEngine::beginWrite(QSqlDatabase& db, QString* hiba, QString* jel) const
 {
     // IMMEDIATE takes the write lock at once, so a read-then-append inside the
     // transaction cannot interleave with another program's.
+    if (jel)
+        jel->clear();
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return true;

@@ -21,7 +21,7 @@ public:
     void discard(const Kapcsolat& k) const override;
     bool readOnly(const QSqlDatabase& db) const override;
 
-    bool beginWrite(QSqlDatabase& db, QString* hiba) const override;
+    bool beginWrite(QSqlDatabase& db, QString* hiba, QString* jel = nullptr) const override;
     QString message(const QSqlError& e) const override;
 
     QString columnType(const Field& f) const override;

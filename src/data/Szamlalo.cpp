@@ -1,6 +1,7 @@
 #include "data/Szamlalo.h"
 
 #include "data/Adatbazis.h"
+#include "data/Helyreallitas.h"
 #include "data/Schema.h"
 
 #include <QSqlError>
@@ -14,7 +15,7 @@ qint64 kovetkezoSzam(const QString& tabla, const QString& mezo, QString* hiba, c
     QSqlQuery q(d);
     if (!q.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(mezo, tabla)) || !q.next()) {
         if (hiba)
-            *hiba = q.lastError().text();
+            *hiba = hibaSzoveg(q.lastError(), d);
         return 0;
     }
     return q.value(0).toLongLong() + 1;

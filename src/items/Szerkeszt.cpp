@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "items/TetelMuvelet.h"
 #include "seged/Fokusz.h"
 #include "seged/Ora.h"
@@ -256,7 +257,7 @@ bool Tfrm_Szerkeszt::uj(bool alapertekek, QString* hiba)
     Tbl->select();
     if (!Tbl->insertRow(0)) {
         if (hiba)
-            *hiba = Tbl->lastError().text();
+            *hiba = data::hibaSzoveg(Tbl->lastError());
         return false;
     }
     if (alapertekek) {

@@ -3,6 +3,7 @@
 #include "data/Adatbazis.h"
 #include "data/Engine.h"
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "data/HunRend.h"
 #include "data/Kesedelem.h"
 #include "seged/Kepek.h"
@@ -143,7 +144,7 @@ QVector<VideoTabla::Sor> VideoTabla::futtat(const QString& feltetel, const QVari
     for (int i = 0; i < ertekek.size(); ++i)
         q.bindValue(i, ertekek.at(i));
     if (!q.exec()) {
-        m_hiba = q.lastError().text();
+        m_hiba = data::hibaSzoveg(q.lastError());
         return out;
     }
     const int kulcsMezo = m_sorrend == Kod ? OAzon : OCim;
@@ -170,7 +171,7 @@ QSqlQuery* VideoTabla::lekerdezes(const QString& sql) const
     QSqlQuery q(data::db());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
-        m_hiba = q.lastError().text();
+        m_hiba = data::hibaSzoveg(q.lastError());
         return nullptr;
     }
     return &*m_kesz.insert(sql, q);

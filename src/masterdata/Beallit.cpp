@@ -1,6 +1,7 @@
 #include "masterdata/Beallit.h"
 
 #include "data/Beall.h"
+#include "data/Helyreallitas.h"
 #include "masterdata/MezoDelegalt.h"
 #include "masterdata/TorzsModell.h"
 #include "seged/Kepek.h"
@@ -205,7 +206,7 @@ bool Tfrm_Beallit::nyit(QString* hiba)
         return false;
     m_uj = TblBeallit->rowCount() == 0;
     if (m_uj && !TblBeallit->insertRow(0)) {
-        *hiba = TblBeallit->lastError().text();
+        *hiba = data::hibaSzoveg(TblBeallit->lastError());
         return false;
     }
     m_mapper->setModel(TblBeallit);

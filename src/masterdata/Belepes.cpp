@@ -1,6 +1,7 @@
 #include "masterdata/Belepes.h"
 
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "data/Jelszo.h"
 #include "seged/Seged.h"
 
@@ -28,7 +29,7 @@ bool jelszoBeir(const QString& felhasznalo, const QString& jelszo, QString* hiba
     q.addBindValue(h);
     q.addBindValue(felhasznalo);
     if (!q.exec()) {
-        *hiba = q.lastError().text();
+        *hiba = data::hibaSzoveg(q.lastError());
         return false;
     }
     return true;
@@ -42,7 +43,7 @@ BelepesEredmeny belepes(const QString& felhasznalo, const QString& jelszo, const
                              "WHERE felhasznalo = ?"));
     q.addBindValue(felhasznalo);
     if (!q.exec()) {
-        e.uzenet = QStringLiteral("Hiba: ") + q.lastError().text();
+        e.uzenet = QStringLiteral("Hiba: ") + data::hibaSzoveg(q.lastError());
         return e;
     }
     bool tisztaSzoveg = false;

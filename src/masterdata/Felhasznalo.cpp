@@ -1,4 +1,5 @@
 #include "masterdata/Felhasznalo.h"
+#include "data/Helyreallitas.h"
 
 #include "masterdata/TorzsModell.h"
 #include "masterdata/FelhasznaloSzerkeszt.h"
@@ -84,7 +85,7 @@ void Tfrm_Felhasznalo::felhasznaloTorol()
         if (!utolsoRendszergazda(nev, &utolso, &hiba, Tbl->database()) || utolso)
             return false;
         if (!Tbl->removeRow(sor) || !Tbl->submitAll()) {
-            hiba = Tbl->lastError().text();
+            hiba = data::hibaSzoveg(Tbl->lastError());
             return false;
         }
         if (!t.commit()) {

@@ -1,4 +1,5 @@
 #include "masterdata/FelhasznaloSzerkeszt.h"
+#include "data/Helyreallitas.h"
 
 #include "data/Jelszo.h"
 #include "masterdata/MezoDelegalt.h"
@@ -30,7 +31,7 @@ bool utolsoRendszergazda(const QString& felhasznalo, bool* utolso, QString* hiba
     q.addBindValue(felhasznalo);
     if (!q.exec() || !q.next()) {
         if (hiba)
-            *hiba = q.lastError().text();
+            *hiba = data::hibaSzoveg(q.lastError());
         return false;
     }
     *utolso = q.value(0).toInt() > 0 && q.value(1).toInt() == 1;

@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "seged/ModellMezo.h"
 #include "seged/Seged.h"
 
@@ -68,7 +69,7 @@ bool TorzsModell::nyit(QString* hiba)
         return false;
     if (!select()) {
         if (hiba)
-            *hiba = lastError().text();
+            *hiba = data::hibaSzoveg(lastError());
         return false;
     }
     return true;
@@ -84,7 +85,7 @@ bool TorzsModell::listakBetolt(QString* hiba)
         QSqlQuery q(database());
         if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(m.listaKulcs, m.listaNev, m.listaTabla))) {
             if (hiba)
-                *hiba = q.lastError().text();
+                *hiba = data::hibaSzoveg(q.lastError());
             return false;
         }
         auto& lista = m_listak[m.mezo];
@@ -259,14 +260,14 @@ bool TorzsModell::rogzit(int sor, bool uj, QString* hiba)
             for (const QVariant& v : ujKulcs)
                 q.addBindValue(v);
             if (!q.exec() || !q.next())
-                return hibas(q.lastError().text());
+                return hibas(data::hibaSzoveg(q.lastError()));
             if (q.value(0).toInt() > 0)
                 return hibas(QStringLiteral("Kulcsmegsértés: ilyen kulcsú sor már van a táblában."));
         }
     }
 
     if (!submitAll())
-        return hibas(lastError().text());
+        return hibas(data::hibaSzoveg(lastError()));
     if (m_leiras.autoKulcs && uj)
         ujKulcs = {KulcsosModell::ujKulcs()};
     m_utolsoKulcs = ujKulcs;

@@ -85,6 +85,7 @@ Tfrm_Cassa::Tfrm_Cassa(QWidget* parent) : QDialog(parent)
     connect(aNyomtat, &QAction::triggered, this, [this] { PrintRptCassa(m_nap, m_szurt, true, this); });
     connect(aNyomtatKep, &QAction::triggered, this, [this] { PrintRptCassa(m_nap, m_szurt, false, this); });
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
+    seged::helyreallasUtan(this, [this] { nyit(nullptr); });
     setFixedSize(580, 440);
 }
 

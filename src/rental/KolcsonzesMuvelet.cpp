@@ -1,6 +1,7 @@
 #include "rental/KolcsonzesMuvelet.h"
 
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "data/Szamlalo.h"
 #include "rental/Penztar.h"
 #include "seged/Ora.h"
@@ -39,12 +40,12 @@ bool tetelAr(int fiztip, int arkat, double* ar, bool* van, QString* hiba, const 
     QSqlQuery q(d);
     // A failed prepare keeps its own message; exec would only add a confusing one.
     if (!q.prepare(QStringLiteral("SELECT ar FROM fiztip_arkat WHERE fiztip = ? AND arkat = ?")))
-        return olvasasHibaval(hiba, q.lastError().text());
+        return olvasasHibaval(hiba, data::hibaSzoveg(q.lastError(), d));
     q.addBindValue(fiztip);
     q.addBindValue(arkat);
     // Only a pair without a row charges 0; a failed query must not pass for one.
     if (!q.exec())
-        return olvasasHibaval(hiba, q.lastError().text());
+        return olvasasHibaval(hiba, data::hibaSzoveg(q.lastError(), d));
     if (q.next()) {
         *ar = q.value(0).toDouble();
         if (van)
@@ -109,7 +110,7 @@ bool KolcsonzesMuvelet::kezd(int video, QString* hiba)
     q.addBindValue(video);
     if (!q.exec()) {
         visszavon();
-        return irasHibaval(hiba, q.lastError().text());
+        return irasHibaval(hiba, data::hibaSzoveg(q.lastError(), m_db));
     }
     if (!t.commit()) {
         visszavon();
@@ -127,7 +128,7 @@ bool KolcsonzesMuvelet::kolcsidIr(int video, int kolcsid, QString* hiba)
     q.addBindValue(kolcsid);
     q.addBindValue(video);
     if (!q.exec())
-        return irasHibaval(hiba, q.lastError().text());
+        return irasHibaval(hiba, data::hibaSzoveg(q.lastError(), m_db));
     return true;
 }
 
@@ -141,7 +142,7 @@ bool KolcsonzesMuvelet::hozzaad(int video, QString* hiba)
     q.prepare(QStringLiteral("SELECT kint FROM video WHERE video = ?"));
     q.addBindValue(video);
     if (!q.exec())
-        return olvasasHibaval(hiba, q.lastError().text());
+        return olvasasHibaval(hiba, data::hibaSzoveg(q.lastError(), m_db));
     if (!q.next())
         return hibaval(hiba, QStringLiteral("A tétel nem található."));
     const bool kint = data::igen(q.value(0));
@@ -165,7 +166,7 @@ bool KolcsonzesMuvelet::torolElso(QString* hiba)
     q.addBindValue(m_elso);
     q.addBindValue(m_ugyfel);
     if (!q.exec())
-        return irasHibaval(hiba, q.lastError().text());
+        return irasHibaval(hiba, data::hibaSzoveg(q.lastError(), m_db));
     return true;
 }
 
@@ -201,7 +202,7 @@ bool KolcsonzesMuvelet::betolt(QString* hiba)
                              "WHERE kolcsid = ? AND (kint IS NULL OR kint <> 'I') ORDER BY video"));
     q.addBindValue(m_kolcsid);
     if (!q.exec())
-        return hibaval(hiba, q.lastError().text());
+        return hibaval(hiba, data::hibaSzoveg(q.lastError(), m_db));
     while (q.next()) {
         const int v = q.value(0).toInt();
         m_videok.append(v);
@@ -226,7 +227,7 @@ bool KolcsonzesMuvelet::megszakit(QString* hiba)
         q.addBindValue(v);
         q.addBindValue(m_kolcsid);
         if (!q.exec())
-            return irasHibaval(hiba, q.lastError().text());
+            return irasHibaval(hiba, data::hibaSzoveg(q.lastError(), m_db));
     }
     if (m_elso && !torolElso(hiba))
         return false;
@@ -247,7 +248,7 @@ QList<KolcsonzesTetel> KolcsonzesMuvelet::tetelek(QString* hiba) const
     for (int v : std::as_const(rendben)) {
         q.addBindValue(v);
         if (!q.exec()) {
-            olvasasHibaval(hiba, q.lastError().text());
+            olvasasHibaval(hiba, data::hibaSzoveg(q.lastError(), m_db));
             return l;
         }
         if (!q.next()) // deleted meanwhile
@@ -303,7 +304,7 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
     for (int v : std::as_const(rendben)) {
         olvas.addBindValue(v);
         if (!olvas.exec())
-            return olvasasHibaval(hiba, olvas.lastError().text());
+            return olvasasHibaval(hiba, data::hibaSzoveg(olvas.lastError(), m_db));
         if (!olvas.next())
             return hibaval(hiba, QStringLiteral("A tétel időközben törölve lett, a kölcsönzés nem lett rögzítve."));
         const QString nev = tetelNeve(olvas.value(0).toInt(), olvas.value(1).toString());
@@ -340,12 +341,12 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
         ir.addBindValue(data::dbTime(vissza.time()));
         ir.addBindValue(v);
         if (!ir.exec())
-            return irasHibaval(hiba, ir.lastError().text());
+            return irasHibaval(hiba, data::hibaSzoveg(ir.lastError(), m_db));
         tortenet.addBindValue(m_ugyfel);
         tortenet.addBindValue(v);
         tortenet.addBindValue(data::dbDate(most.date()));
         if (!tortenet.exec())
-            return irasHibaval(hiba, tortenet.lastError().text());
+            return irasHibaval(hiba, data::hibaSzoveg(tortenet.lastError(), m_db));
         osszes += ar;
         if (elfogadHorog())
             elfogadHorog()(n);

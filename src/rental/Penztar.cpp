@@ -1,6 +1,7 @@
 #include "rental/Penztar.h"
 
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "seged/Ora.h"
 
 #include <QSqlError>
@@ -35,7 +36,7 @@ double penzKeszlet(const QSqlDatabase& d, bool* ok, QString* hiba)
     if (ok)
         *ok = siker;
     if (!siker) {
-        olvasasHibaval(hiba, q.lastError().text());
+        olvasasHibaval(hiba, data::hibaSzoveg(q.lastError(), d));
         return 0.0;
     }
     if (q.next())
@@ -63,7 +64,7 @@ bool penztarSor(QSqlDatabase d, const QString& cassatip, double osszeg, int ugyf
     q.addBindValue(idoszakkal ? QVariant(ma.toString(QStringLiteral("yyyyMM")))
                               : QVariant(QMetaType(QMetaType::QString)));
     if (!q.exec())
-        return irasHibaval(hiba, q.lastError().text());
+        return irasHibaval(hiba, data::hibaSzoveg(q.lastError(), d));
     if (ujKeszlet)
         *ujKeszlet = keszlet;
     return true;

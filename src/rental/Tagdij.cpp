@@ -1,6 +1,7 @@
 #include "rental/Tagdij.h"
 
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "data/Szamlalo.h"
 #include "rental/Penztar.h"
 #include "seged/Ora.h"
@@ -46,7 +47,7 @@ bool tagdijFizet(int ugyfel, int valasztas, double osszeg, QString* hiba, QSqlDa
     q.addBindValue(data::dbDate(tagdijLejarat(ora::ma(), valasztas)));
     q.addBindValue(ugyfel);
     if (!q.exec())
-        return irasHibaval(hiba, q.lastError().text());
+        return irasHibaval(hiba, data::hibaSzoveg(q.lastError()));
     if (q.numRowsAffected() != 1)
         return hibaval(hiba, QStringLiteral("Az ügyfél nem található."));
     if (!penztarSor(d, QStringLiteral("T"), osszeg, ugyfel, true, hiba))

@@ -65,6 +65,7 @@ Tfrm_Tortenet::Tfrm_Tortenet(bool ugyfelre, int id, QWidget* parent)
     connect(aNyomtatKep, &QAction::triggered, this, [this] { PrintRptTortenet(false, m_ugyfelre, m_id, this); });
     connect(aExcelbe, &QAction::triggered, this, &Tfrm_Tortenet::aExcelbeExecute);
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
+    seged::helyreallasUtan(this, [this] { nyit(nullptr); });
     setFixedSize(420, 400);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "seged/RacsSeged.h"
 #include "seged/Fokusz.h"
 #include "seged/Seged.h"
@@ -147,7 +148,7 @@ bool ShowTorzsUgyfel_Szerkeszt(QSqlTableModel* tbl, int sor, bool uj, QWidget* o
     }
     f.atvesz();
     if (!tbl->submitAll()) {
-        const QString hiba = tbl->lastError().text();
+        const QString hiba = data::hibaSzoveg(tbl->lastError());
         tbl->revertAll();
         HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, owner);
         return false;

@@ -1,6 +1,7 @@
 #include "rental/UgyfelFigyelmeztetes.h"
 
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "data/Kesedelem.h"
 #include "seged/Seged.h"
 
@@ -34,7 +35,7 @@ bool UgyfelFigyelmeztetes::olvas(int ugyfel, const QDateTime& most, UgyfelFigyel
     q.addBindValue(ugyfel);
     if (!q.exec()) {
         if (hiba)
-            *hiba = q.lastError().text();
+            *hiba = data::hibaSzoveg(q.lastError());
         return false;
     }
     if (!q.next()) {
@@ -51,7 +52,7 @@ bool UgyfelFigyelmeztetes::olvas(int ugyfel, const QDateTime& most, UgyfelFigyel
     q.addBindValue(ugyfel);
     if (!q.exec()) {
         if (hiba)
-            *hiba = q.lastError().text();
+            *hiba = data::hibaSzoveg(q.lastError());
         return false;
     }
     while (q.next()) {

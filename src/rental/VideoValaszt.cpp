@@ -1,6 +1,7 @@
 #include "rental/VideoValaszt.h"
 
 #include "data/Adatbazis.h"
+#include "data/Helyreallitas.h"
 #include "data/Vonalkod.h"
 #include "seged/ModellMezo.h"
 #include "seged/RacsSeged.h"
@@ -55,6 +56,7 @@ Tfrm_VideoValaszt::Tfrm_VideoValaszt(QWidget* parent) : QDialog(parent)
             accept();
     });
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
+    seged::helyreallasUtan(this, [this] { nyit(nullptr); });
     seged::duplaKattintas(DBGrid1, true, aElfogad, nullptr);
     connect(kereso, &seged::Kereso::keres, this, &Tfrm_VideoValaszt::keres);
     connect(kereso, &seged::Kereso::enter, this, &QDialog::accept);
@@ -74,7 +76,7 @@ bool Tfrm_VideoValaszt::nyit(QString* hiba)
                   data::db());
     if (Qry->lastError().isValid()) {
         if (hiba)
-            *hiba = Qry->lastError().text();
+            *hiba = data::hibaSzoveg(Qry->lastError());
         return false;
     }
     seged::mindBetolt(Qry);

@@ -1,6 +1,7 @@
 #include "rental/VisszavetelMuvelet.h"
 
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "data/Vonalkod.h"
 #include "rental/KesedelmiDij.h"
 #include "rental/KolcsonzesMuvelet.h"
@@ -28,7 +29,7 @@ bool VisszavetelMuvelet::betolt(QString* hiba)
                              "WHERE video.ugyfel = ? AND video.kint = 'I' ORDER BY video.video"));
     q.addBindValue(m_ugyfel);
     if (!q.exec())
-        return hibaval(hiba, q.lastError().text());
+        return hibaval(hiba, data::hibaSzoveg(q.lastError()));
     while (q.next()) {
         VisszavetelTetel t;
         t.video = q.value(0).toInt();
@@ -160,7 +161,7 @@ bool VisszavetelMuvelet::elfogad(bool elorefizet, QString* hiba)
         ir.addBindValue(tt.video);
         ir.addBindValue(m_ugyfel);
         if (!ir.exec())
-            return hibaval(hiba, ir.lastError().text());
+            return hibaval(hiba, data::hibaSzoveg(ir.lastError()));
         if (ir.numRowsAffected() != 1)
             return hibaval(hiba, QStringLiteral("Ez a tétel már nincs kiadva: %1 %2\nA visszavétel nem lett rögzítve.")
                              .arg(kodSzoveg(tt.azon), tt.nev));

@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "reports/Keret.h"
 #include "reports/Nyomtato.h"
 #include "seged/Seged.h"
@@ -31,7 +32,7 @@ QSqlQuery cassaLekerdezes(bool szurt, const QDate& nap, QString* hiba)
     if (szurt)
         q.bindValue(QStringLiteral(":nap"), data::dbDate(nap));
     if (!q.exec() && hiba)
-        *hiba = q.lastError().text();
+        *hiba = data::hibaSzoveg(q.lastError());
     return q;
 }
 

@@ -1,6 +1,7 @@
 #include "rental/rptKolcsonzes.h"
 
 #include "data/Adatbazis.h"
+#include "data/Helyreallitas.h"
 #include "reports/Nyomtato.h"
 #include "seged/Seged.h"
 
@@ -45,7 +46,7 @@ bool TqrKolcsonzes::nyit(QString* hiba)
     q.bindValue(QStringLiteral(":pkolcsid"), m_kolcsid);
     if (!q.exec()) {
         if (hiba)
-            *hiba = q.lastError().text();
+            *hiba = data::hibaSzoveg(q.lastError());
         return false;
     }
     Qry = TablaAdat::lekerdezesbol(q);

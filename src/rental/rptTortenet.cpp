@@ -1,6 +1,7 @@
 #include "rental/rptTortenet.h"
 
 #include "data/Adatbazis.h"
+#include "data/Helyreallitas.h"
 #include "reports/Keret.h"
 #include "reports/Nyomtato.h"
 #include "seged/Seged.h"
@@ -29,7 +30,7 @@ QSqlQuery tortenetLekerdezes(bool ugyfelre, int id, QString* hiba)
                           : QStringLiteral("WHERE ugyfel_video.video = :id ORDER BY ugyfel_video.ugyfel_video;")));
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec() && hiba)
-        *hiba = q.lastError().text();
+        *hiba = data::hibaSzoveg(q.lastError());
     return q;
 }
 

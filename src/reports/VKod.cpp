@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Beall.h"
+#include "data/Helyreallitas.h"
 #include "reports/rptVKod.h"
 #include "seged/Fokusz.h"
 #include "seged/Seged.h"
@@ -33,7 +34,7 @@ bool vkodFeltolt(qint64 tol, qint64 ig, QString* hiba)
             ok = q.exec();
         }
     }
-    QString uzenet = t.ok() ? q.lastError().text() : t.hiba();
+    QString uzenet = t.ok() ? data::hibaSzoveg(q.lastError()) : t.hiba();
     if (ok && !t.commit()) {
         // `q` still holds the last insert, which succeeded.
         ok = false;

@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "reports/Nyomtato.h"
 #include "seged/Parbeszed.h"
 #include "seged/Seged.h"
@@ -128,7 +129,7 @@ bool diagramAdat(const QString& sql, const QVariantMap& parameterek, QList<Diagr
         q.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!ok || !q.exec()) {
         if (hiba)
-            *hiba = q.lastError().text();
+            *hiba = data::hibaSzoveg(q.lastError());
         return false;
     }
     while (q.next())

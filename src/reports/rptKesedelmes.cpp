@@ -3,6 +3,7 @@
 #include "csv/Hatarolt.h"
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "data/Kesedelem.h"
 #include "reports/Nyomtato.h"
 #include "seged/ModellMezo.h"
@@ -79,7 +80,7 @@ bool TqrKesedelmes::megnyit(const QDateTime& most, QString* hiba)
                                "FROM video LEFT OUTER JOIN ugyfel ON (video.ugyfel = ugyfel.ugyfel) "
                                "WHERE video.kint = 'I'"))) {
         if (hiba)
-            *hiba = q.lastError().text();
+            *hiba = data::hibaSzoveg(q.lastError());
         return false;
     }
     struct Sor {

@@ -1,6 +1,7 @@
 #include "reports/rptLista.h"
 
 #include "data/Adatbazis.h"
+#include "data/Helyreallitas.h"
 #include "csv/Hatarolt.h"
 #include "reports/Nyomtato.h"
 #include "seged/Haladas.h"
@@ -76,7 +77,7 @@ bool TqrLista::megnyit(QString* hiba)
     QSqlQuery q = lekerdezes(sql, parameterek, true);
     if (!q.isActive()) {
         if (hiba)
-            *hiba = q.lastError().text();
+            *hiba = data::hibaSzoveg(q.lastError());
         return false;
     }
     m_adat = TablaAdat::lekerdezesbol(q);

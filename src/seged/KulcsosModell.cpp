@@ -1,12 +1,21 @@
 #include "seged/KulcsosModell.h"
 
 #include "data/Szamlalo.h"
+#include "seged/RacsSeged.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace kz::seged {
+
+KulcsosModell::KulcsosModell(QObject* parent, const QSqlDatabase& db) : QSqlTableModel(parent, db)
+{
+    helyreallasUtan(this, [this] {
+        if (!isDirty() && !tableName().isEmpty())
+            select();
+    });
+}
 
 bool KulcsosModell::insertRowIntoTable(const QSqlRecord& values)
 {

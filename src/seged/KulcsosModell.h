@@ -10,7 +10,9 @@ namespace kz::seged {
 class KulcsosModell : public QSqlTableModel {
     Q_OBJECT
 public:
-    using QSqlTableModel::QSqlTableModel;
+    // Reads its rows again when the program's lost server connection has
+    // been opened again (unless the operator has changes still unposted).
+    explicit KulcsosModell(QObject* parent = nullptr, const QSqlDatabase& db = QSqlDatabase());
 
     // The key of the row inserted last (invalid before the first insert).
     QVariant ujKulcs() const { return m_ujKulcs; }

@@ -2,6 +2,9 @@
 
 #include "seged/Fokusz.h"
 
+#include "data/Adatbazis.h"
+#include "data/Helyreallitas.h"
+
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QActionGroup>
@@ -366,6 +369,15 @@ QIcon tagsagJel(bool ervenyes)
     }
     g.end();
     return QIcon(p);
+}
+
+void helyreallasUtan(QObject* ablak, std::function<void()> ujraolvas)
+{
+    QObject::connect(&data::Helyreallitas::egy(), &data::Helyreallitas::helyreallt, ablak,
+                     [f = std::move(ujraolvas)](const QString& nev) {
+                         if (nev == data::kKapcsolat)
+                             f();
+                     });
 }
 
 } // namespace kz::seged

@@ -113,6 +113,11 @@ void sorraAll(QTableView* racs, int sor);
 // `aSzerkeszt` (when there is one).
 void duplaKattintas(QTableView* racs, bool valaszt, QAction* aElfogad, QAction* aSzerkeszt);
 
+// Runs `ujraolvas` (a window's reading of its rows) whenever the program's
+// lost server connection has been opened again, while `ablak` lives: the
+// rows it showed were read on the connection that was lost.
+void helyreallasUtan(QObject* ablak, std::function<void()> ujraolvas);
+
 // Paints the text of the rows `piros` names red, yellow on the selected row.
 class PirosSorDelegalt : public QStyledItemDelegate {
 public:

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "data/Adatbazis.h"
+#include "data/Helyreallitas.h"
 #include "data/Engine.h"
 #include "data/Archivum.h"
 #include "data/Beall.h"
@@ -297,6 +298,19 @@ void Tfrm_Main::akciokLetrehozasa()
     });
     connect(aFontos, &QAction::triggered, this, [this] { ShowReadme(this); });
     connect(aNevjegy, &QAction::triggered, this, [this] { ShowNevjegy(this); });
+    // A lost server connection opened again: the operator hears of it once,
+    // with what became of a write cut off at its commit; the register is
+    // read anew (the open lists read theirs themselves).
+    connect(&data::Helyreallitas::egy(), &data::Helyreallitas::helyreallt, this,
+            [this](const QString& nev, const QString& megjegyzes) {
+                if (nev != data::kKapcsolat)
+                    return;
+                if (Tbl->nyitva())
+                    frissit();
+                FigyelmeztetUzenet(QStringLiteral("Megszakadt, majd helyreállt a kapcsolat az adatbázis-kiszolgálóval.")
+                                       + (megjegyzes.isEmpty() ? QString() : QLatin1Char(' ') + megjegyzes),
+                                   this);
+            });
 }
 
 void Tfrm_Main::ablakFelepitese()

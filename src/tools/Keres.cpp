@@ -1,6 +1,7 @@
 #include "tools/Keres.h"
 
 #include "data/Adatbazis.h"
+#include "data/Helyreallitas.h"
 #include "reports/rptLista.h"
 #include "seged/Fokusz.h"
 #include "seged/ModellMezo.h"
@@ -150,7 +151,7 @@ void Tfrm_Keres::Button1Click()
         ok = q.exec();
     }
     if (!ok) {
-        HibaUzenet(q.lastError().text(), this);
+        HibaUzenet(data::hibaSzoveg(q.lastError()), this);
         return;
     }
     Qry->setQuery(std::move(q));

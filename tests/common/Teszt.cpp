@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QDir>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QtTest>
@@ -187,6 +188,42 @@ TesztAdatbazis::~TesztAdatbazis()
 
 QSqlDatabase TesztAdatbazis::db() const { return data::db(); }
 
+SajatSzerver::SajatSzerver()
+{
+    m_regi = qgetenv("KAZETOR_TEST_PG");
+    m_allapot = m_dir.filePath(QStringLiteral("allapot"));
+    m_ok = futtat(QStringLiteral("start"));
+    if (m_ok)
+        qputenv("KAZETOR_TEST_PG", QFile::encodeName(m_allapot));
+}
+
+SajatSzerver::~SajatSzerver()
+{
+    futtat(QStringLiteral("stop"));
+    qputenv("KAZETOR_TEST_PG", m_regi);
+}
+
+bool SajatSzerver::leall() { return futtat(QStringLiteral("halt")); }
+bool SajatSzerver::indul() { return futtat(QStringLiteral("resume")); }
+
+bool SajatSzerver::futtat(const QString& parancs)
+{
+    const QString szkript = QDir(qEnvironmentVariable("KAZETOR_TEST_SOURCE"))
+                                .filePath(QStringLiteral("../scripts/pg_teszt.sh"));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // Its stops are crashes: what it answered as committed must stay.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PG_TESZT_OSSZEOMLIK"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"), {szkript, parancs, m_allapot});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("pg_teszt.sh %s: %s", qPrintable(parancs), p.readAll().constData());
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 // A fixture statement that fails makes the running test fail: a fixture that
@@ -309,6 +346,20 @@ void sqlFuttat(const data::Kapcsolat& k, const QStringList& utasitasok)
             }
     }
     data::bezar(nev);
+}
+
+void munkamenetVege(const TesztAdatbazis& t, const QSqlDatabase& d)
+{
+    int pid = 0;
+    {
+        QSqlQuery q(d);
+        if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next()) {
+            elbukik(QStringLiteral("pg_backend_pid()"), q);
+            return;
+        }
+        pid = q.value(0).toInt();
+    }
+    sqlFuttat(t.kapcsolat(), {QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid)});
 }
 
 void modalisan(std::function<void(QWidget*)> f, int timeoutMs)

@@ -164,6 +164,35 @@ void modalisan(std::function<void(QWidget*)> f, int timeoutMs = 5000);
 inline const char* const kJelszavasJelszo = "Titok-123";
 data::Kapcsolat jelszavasFelhasznalo(const data::Kapcsolat& k);
 
+// Ends the server session of the connection `d` from another one, as a
+// restart of the server or an administrator would, and waits until it is
+// gone (PostgreSQL runs only).
+void munkamenetVege(const TesztAdatbazis& t, const QSqlDatabase& d);
+
+// A PostgreSQL server of the test's own (PostgreSQL runs only), started at
+// construction and removed with the object, which the test may stop as a
+// crash would and start again. While it lives, new TesztAdatbazis objects
+// and pgKapcsolat() put their databases on it.
+class SajatSzerver {
+public:
+    SajatSzerver();
+    ~SajatSzerver();
+    SajatSzerver(const SajatSzerver&) = delete;
+    SajatSzerver& operator=(const SajatSzerver&) = delete;
+    bool ok() const { return m_ok; }
+    // Stops the server at once ("immediate"), its sessions cut off.
+    bool leall();
+    // Starts the stopped server again on the same data.
+    bool indul();
+
+private:
+    bool futtat(const QString& parancs);
+    QTemporaryDir m_dir;
+    QString m_allapot;
+    QByteArray m_regi; // the run's server, given back at the end
+    bool m_ok = false;
+};
+
 // Fixes the clock for the lifetime of the object.
 class OraRogzit {
 public:

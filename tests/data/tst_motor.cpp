@@ -61,7 +61,6 @@ private slots:
     void secondWriterWaitsThenGetsAMessage();
     void archiveRestoresIntoAnEmptyDatabase();
     void integrityCheckRuns();
-    void lostServerIsSaidInHungarian();
 };
 
 void TstMotor::keysFollowTheLargestStored()
@@ -83,27 +82,6 @@ void TstMotor::keysFollowTheLargestStored()
     qint64 utolso = 0;
     QVERIFY(Engine::of(t.db()).lastSequence(t.db(), *table("mufaj"), &utolso, nullptr));
     QCOMPARE(utolso, 42);
-}
-
-void TstMotor::lostServerIsSaidInHungarian()
-{
-    if (!teszt::pgTeszt())
-        QSKIP("a kiszolgáló kapcsolatára vonatkozik");
-    teszt::TesztAdatbazis t;
-    QVERIFY(t.ok());
-    QString hiba;
-    QVERIFY2(megnyit(t.kapcsolat(), &hiba, "masodik"), qPrintable(hiba));
-    // The server ends the desk's session (as at a restart of the server).
-    QSqlQuery m(QSqlDatabase::database("masodik", false));
-    QVERIFY(m.exec("SELECT pg_backend_pid()") && m.next());
-    const int pid = m.value(0).toInt();
-    t.exec("SELECT pg_terminate_backend(?)", {pid});
-    QSqlDatabase masik = QSqlDatabase::database("masodik", false);
-    Tranzakcio tr(masik);
-    QVERIFY(!tr.ok());
-    QVERIFY2(tr.hiba().startsWith("Megszakadt a kapcsolat az adatbázis-kiszolgálóval ("), qPrintable(tr.hiba()));
-    QVERIFY(tr.hiba().endsWith("Indítsa újra a programot, amikor a kiszolgáló ismét elérhető."));
-    bezar("masodik");
 }
 
 void TstMotor::secondWriterWaitsThenGetsAMessage()

@@ -2,22 +2,27 @@
 // renting out and taking back, some of them the same items. Afterwards no
 // item is out twice, no rental number is shared by two rentals, the cash book's
 // balance chain holds row by row, every refusal was a clear Hungarian
-// message, and nothing is left half-written.
+// message, and nothing is left half-written. The same holds when the
+// server is restarted under the counters: they go on without a restart.
 
 #include "common/Teszt.h"
 
 #include "data/Adatbazis.h"
+#include "data/Helyreallitas.h"
 #include "data/Jelszo.h"
 #include "rental/KolcsonzesMuvelet.h"
 #include "rental/VisszavetelMuvelet.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QThread>
 #include <QtTest>
 
 #include <cmath>
@@ -40,9 +45,17 @@ const QStringList kVarhatoUzenetek = {
     QStringLiteral("Az adatbázisba írás nem sikerült: Egy másik pult éppen ír az adatbázisba"),
 };
 
-// One counter: `n` operations with the random seed `mag`; what it did goes
-// to standard output, a line each.
-int pult(const data::Kapcsolat& k, int n, quint32 mag)
+// What a counter may also be told while its server is away or restarting.
+const QStringList kKapcsolatUzenetek = {
+    data::kMegszakadt,
+    data::kElerhetetlen,
+    QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval a rögzítés pillanatában; a művelet nem rögzült."),
+};
+
+// One counter: `n` operations with the random seed `mag` (with `n` < 0,
+// until the file `vege` appears); what it did goes to standard output, a
+// line each.
+int pult(const data::Kapcsolat& k, int n, quint32 mag, const QString& vege)
 {
     QString hiba;
     if (!data::megnyit(k, &hiba)) {
@@ -50,9 +63,15 @@ int pult(const data::Kapcsolat& k, int n, quint32 mag)
         return 1;
     }
     QTextStream ki(stdout);
-    auto uzenet = [&ki](const QString& h) { ki << "H " << QString(h).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n'; };
+    auto uzenet = [&ki, n](const QString& h) {
+        ki << "H " << QString(h).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+        // An operator does not retry a thousand times a second while the
+        // server is away.
+        if (n < 0)
+            QThread::msleep(20);
+    };
     QRandomGenerator r(mag);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; n < 0 ? !QFile::exists(vege) : i < n; ++i) {
         const int ugyfel = 1 + int(r.bounded(kUgyfelek));
         if (r.bounded(10) < 6) {
             KolcsonzesMuvelet m(ugyfel, 0, 1, 24);
@@ -72,9 +91,17 @@ int pult(const data::Kapcsolat& k, int n, quint32 mag)
                 ki << '\n';
             } else {
                 uzenet(hiba);
+                // The operator closes the dialog again until the server
+                // takes it: no item may keep the rental's marks.
                 QString h2;
-                if (!m.megszakit(&h2))
+                QElapsedTimer ido;
+                ido.start();
+                while (!m.megszakit(&h2)) {
                     uzenet(h2);
+                    if (n >= 0 || ido.elapsed() > 30000)
+                        break;
+                    QThread::msleep(200);
+                }
             }
         } else {
             VisszavetelMuvelet v(ugyfel);
@@ -99,88 +126,82 @@ int pult(const data::Kapcsolat& k, int n, quint32 mag)
     return 0;
 }
 
-} // namespace
-
-class TstTobbpult : public QObject {
-    Q_OBJECT
-private slots:
-    void countersWorkTheSameItemsAtOnce();
+// What the counters said they did, read from their output.
+struct Naplo {
+    QHash<int, int> kiadva;       // item -> times rented
+    QHash<int, int> visszavett;
+    QHash<int, QSet<int>> szamai; // item -> the rental numbers it was rented under
+    QStringList idegen;           // refusals in words no counter should use
+    int kolcsonzes = 0, visszavetel = 0, elutasitas = 0;
 };
 
-void TstTobbpult::countersWorkTheSameItemsAtOnce()
+void naplobaOlvas(const QString& kimenet, bool kapcsolatVesztes, Naplo* n)
 {
-    teszt::TesztAdatbazis t;
-    QVERIFY(t.ok());
+    const QStringList sorok = kimenet.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& sor : sorok) {
+        const QStringList r = sor.split(QLatin1Char(' '));
+        if (r.first() == QLatin1String("K")) {
+            ++n->kolcsonzes;
+            for (int i = 2; i < r.size(); ++i) {
+                ++n->kiadva[r.at(i).toInt()];
+                n->szamai[r.at(i).toInt()].insert(r.at(1).toInt());
+            }
+        } else if (r.first() == QLatin1String("V")) {
+            ++n->visszavetel;
+            for (int i = 1; i < r.size(); ++i)
+                ++n->visszavett[r.at(i).toInt()];
+        } else {
+            ++n->elutasitas;
+            const QString szoveg = sor.mid(2);
+            bool ismert = false;
+            for (const QString& u : kVarhatoUzenetek)
+                ismert = ismert || szoveg.startsWith(u);
+            for (const QString& u : kKapcsolatUzenetek)
+                ismert = ismert || (kapcsolatVesztes && szoveg.contains(u));
+            if (!ismert)
+                n->idegen << szoveg;
+        }
+    }
+}
+
+// The shop the counters work in: priced items, customers, nothing out.
+void bolt(const teszt::TesztAdatbazis& t)
+{
     teszt::arak(t);
     for (int i = 1; i <= kTetelek; ++i)
         teszt::video(t, i);
     for (int i = 1; i <= kUgyfelek; ++i)
         teszt::ugyfel(t, i, QStringLiteral("Ügyfél %1").arg(i));
     t.exec("UPDATE video SET ugyfel = 0");
-    const data::Kapcsolat& k = t.kapcsolat();
-    const int pultok = k.pg() ? 4 : 2;
+}
 
-    QList<QProcess*> folyamatok;
-    for (int p = 0; p < pultok; ++p) {
-        auto* f = new QProcess(this);
-        f->setProcessChannelMode(QProcess::SeparateChannels);
-        f->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--pult"), data::motorNev(k.motor), k.mappa, k.kiszolgalo, k.adatbazis,
-                  k.felhasznalo, QString::number(kMuveletek), QString::number(1000 + p)});
-        folyamatok << f;
-    }
-    QHash<int, int> kiadva;   // item -> times rented
-    QHash<int, int> visszavett;
-    QHash<int, QSet<int>> szamai; // item -> the rental numbers it was rented under
-    QStringList idegen;
-    int kolcsonzes = 0, visszavetel = 0, elutasitas = 0;
-    for (QProcess* f : std::as_const(folyamatok)) {
-        QVERIFY2(f->waitForFinished(300000), "egy pult nem végzett");
-        const QString kimenet = QString::fromUtf8(f->readAllStandardOutput());
-        QVERIFY2(f->exitCode() == 0, qPrintable(kimenet.left(500) + QString::fromUtf8(f->readAllStandardError()).left(500)));
-        const QStringList sorok = kimenet.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& sor : sorok) {
-            const QStringList r = sor.split(QLatin1Char(' '));
-            if (r.first() == QLatin1String("K")) {
-                ++kolcsonzes;
-                for (int i = 2; i < r.size(); ++i) {
-                    ++kiadva[r.at(i).toInt()];
-                    szamai[r.at(i).toInt()].insert(r.at(1).toInt());
-                }
-            } else if (r.first() == QLatin1String("V")) {
-                ++visszavetel;
-                for (int i = 1; i < r.size(); ++i)
-                    ++visszavett[r.at(i).toInt()];
-            } else {
-                ++elutasitas;
-                const QString szoveg = sor.mid(2);
-                bool ismert = false;
-                for (const QString& u : kVarhatoUzenetek)
-                    ismert = ismert || szoveg.startsWith(u);
-                if (!ismert)
-                    idegen << szoveg;
-            }
-        }
-    }
-    qDeleteAll(folyamatok);
-    QVERIFY2(idegen.isEmpty(), qPrintable(idegen.join(QLatin1Char('\n'))));
-    QVERIFY(kolcsonzes > 50);
-    QVERIFY(visszavetel > 20);
-    qInfo("%d kölcsönzés, %d visszavétel, %d elutasítás", kolcsonzes, visszavetel, elutasitas);
+QProcess* pultIndit(QObject* szulo, const data::Kapcsolat& k, int muveletek, int mag, const QString& vege)
+{
+    auto* f = new QProcess(szulo);
+    f->setProcessChannelMode(QProcess::SeparateChannels);
+    f->start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--pult"), data::motorNev(k.motor), k.mappa, k.kiszolgalo, k.adatbazis, k.felhasznalo,
+              QString::number(muveletek), QString::number(mag), vege});
+    return f;
+}
 
-    // Every item is out exactly as often as it was rented and not taken back,
-    // under a number a counter was given for it; a number that is out
-    // belongs to one customer (two counters never shared one).
+// Every item is out exactly as often as it was rented and not taken back,
+// under a number a counter was given for it; a number that is out belongs
+// to one customer (two counters never shared one); one history row per
+// rented item; the cash book's balance chain holds row by row.
+void ellenoriz(const teszt::TesztAdatbazis& t, const Naplo& n)
+{
+    QVERIFY2(n.idegen.isEmpty(), qPrintable(n.idegen.join(QLatin1Char('\n'))));
     QHash<int, int> szamUgyfele;
     QSqlQuery q(t.db());
     QVERIFY(q.exec("SELECT video, kint, ugyfel, kolcsid, dat_kiadva FROM video ORDER BY video"));
     while (q.next()) {
         const int v = q.value(0).toInt();
         const bool kint = q.value(1).toString() == QLatin1String("I");
-        QCOMPARE(kiadva.value(v) - visszavett.value(v), kint ? 1 : 0);
+        QCOMPARE(n.kiadva.value(v) - n.visszavett.value(v), kint ? 1 : 0);
         if (kint) {
             QVERIFY(q.value(2).toInt() > 0);
-            QVERIFY(szamai.value(v).contains(q.value(3).toInt()));
+            QVERIFY(n.szamai.value(v).contains(q.value(3).toInt()));
             QCOMPARE(szamUgyfele.value(q.value(3).toInt(), q.value(2).toInt()), q.value(2).toInt());
             szamUgyfele.insert(q.value(3).toInt(), q.value(2).toInt());
             QVERIFY(!q.value(4).isNull());
@@ -190,13 +211,11 @@ void TstTobbpult::countersWorkTheSameItemsAtOnce()
             QCOMPARE(q.value(2).toInt(), 0);
         }
     }
-    // History: one row per rented item.
     int osszesKiadva = 0;
-    for (int n : std::as_const(kiadva))
-        osszesKiadva += n;
+    for (int k : std::as_const(n.kiadva))
+        osszesKiadva += k;
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), osszesKiadva);
 
-    // The balance chain, row by row.
     QVERIFY(q.exec("SELECT osszeg, penzvan FROM cassa ORDER BY cassa"));
     double egyenleg = 0;
     int konyv = 0;
@@ -206,12 +225,103 @@ void TstTobbpult::countersWorkTheSameItemsAtOnce()
                  qPrintable(QStringLiteral("%1. sor: %2 helyett %3").arg(konyv + 1).arg(q.value(1).toDouble()).arg(egyenleg)));
         ++konyv;
     }
-    QCOMPARE(konyv, kolcsonzes); // the rentals are paid in advance; take-backs add no surcharge
+    QCOMPARE(konyv, n.kolcsonzes); // the rentals are paid in advance; take-backs add no surcharge
+}
+
+} // namespace
+
+class TstTobbpult : public QObject {
+    Q_OBJECT
+private slots:
+    void countersWorkTheSameItemsAtOnce();
+    void countersOutliveARestartOfTheServer();
+};
+
+void TstTobbpult::countersWorkTheSameItemsAtOnce()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    bolt(t);
+    const data::Kapcsolat& k = t.kapcsolat();
+    const int pultok = k.pg() ? 4 : 2;
+
+    QList<QProcess*> folyamatok;
+    for (int p = 0; p < pultok; ++p)
+        folyamatok << pultIndit(this, k, kMuveletek, 1000 + p, QString());
+    Naplo n;
+    for (QProcess* f : std::as_const(folyamatok)) {
+        QVERIFY2(f->waitForFinished(300000), "egy pult nem végzett");
+        const QString kimenet = QString::fromUtf8(f->readAllStandardOutput());
+        QVERIFY2(f->exitCode() == 0, qPrintable(kimenet.left(500) + QString::fromUtf8(f->readAllStandardError()).left(500)));
+        naplobaOlvas(kimenet, false, &n);
+    }
+    qDeleteAll(folyamatok);
+    QVERIFY(n.kolcsonzes > 50);
+    QVERIFY(n.visszavetel > 20);
+    qInfo("%d kölcsönzés, %d visszavétel, %d elutasítás", n.kolcsonzes, n.visszavetel, n.elutasitas);
+    ellenoriz(t, n);
+}
+
+void TstTobbpult::countersOutliveARestartOfTheServer()
+{
+    KZ_CSAK_PG();
+    teszt::SajatSzerver szerver;
+    QVERIFY(szerver.ok());
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    bolt(t);
+    QTemporaryDir dir;
+    const QString vege = dir.filePath(QStringLiteral("vege"));
+    QList<QProcess*> folyamatok;
+    for (int p = 0; p < 2; ++p)
+        folyamatok << pultIndit(this, t.kapcsolat(), -1, 2000 + p, vege);
+    QHash<QProcess*, QString> kimenet;
+    // Finished operations of a counter so far.
+    auto kesz = [&](QProcess* f) {
+        kimenet[f] += QString::fromUtf8(f->readAllStandardOutput());
+        return int(kimenet[f].count(QLatin1String("\nK ")) + kimenet[f].count(QLatin1String("\nV ")));
+    };
+    auto mindkettoLegalabb = [&](const QHash<QProcess*, int>& alap, int tobb, int ms) {
+        QElapsedTimer ido;
+        ido.start();
+        for (;;) {
+            bool mind = true;
+            for (QProcess* f : std::as_const(folyamatok))
+                mind = mind && kesz(f) >= alap.value(f) + tobb;
+            if (mind || ido.elapsed() > ms)
+                return mind;
+            QTest::qWait(50);
+        }
+    };
+    QVERIFY2(mindkettoLegalabb({}, 10, 60000), "a pultok nem dolgoznak");
+
+    QVERIFY(szerver.leall());
+    QTest::qWait(3000);
+    QVERIFY(szerver.indul());
+    QHash<QProcess*, int> ujraindulaskor;
+    for (QProcess* f : std::as_const(folyamatok))
+        ujraindulaskor.insert(f, kesz(f));
+    QVERIFY2(mindkettoLegalabb(ujraindulaskor, 20, 60000),
+             "egy pult nem dolgozik tovább a kiszolgáló újraindulása után");
+
+    QFile jel(vege);
+    QVERIFY(jel.open(QIODevice::WriteOnly));
+    jel.close();
+    Naplo n;
+    for (QProcess* f : std::as_const(folyamatok)) {
+        QVERIFY2(f->waitForFinished(60000), "egy pult nem végzett");
+        kesz(f);
+        QVERIFY2(f->exitCode() == 0, qPrintable(kimenet[f].left(500) + QString::fromUtf8(f->readAllStandardError()).left(500)));
+        naplobaOlvas(kimenet[f], true, &n);
+    }
+    qDeleteAll(folyamatok);
+    qInfo("%d kölcsönzés, %d visszavétel, %d elutasítás", n.kolcsonzes, n.visszavetel, n.elutasitas);
+    ellenoriz(t, n);
 }
 
 int main(int argc, char** argv)
 {
-    if (argc == 9 && qstrcmp(argv[1], "--pult") == 0) {
+    if (argc == 10 && qstrcmp(argv[1], "--pult") == 0) {
         QCoreApplication app(argc, argv);
         const QStringList a = app.arguments();
         data::Kapcsolat k = data::Kapcsolat::sqlite(a.at(3));
@@ -219,7 +329,7 @@ int main(int argc, char** argv)
         k.kiszolgalo = a.at(4);
         k.adatbazis = a.at(5);
         k.felhasznalo = a.at(6);
-        return pult(k, a.at(7).toInt(), a.at(8).toUInt());
+        return pult(k, a.at(7).toInt(), a.at(8).toUInt(), a.at(9));
     }
     QApplication app(argc, argv);
     TstTobbpult t;
