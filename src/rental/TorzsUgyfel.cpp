@@ -6,6 +6,7 @@
 #include "rental/Tagdij.h"
 #include "rental/Tortenet.h"
 #include "rental/TorzsUgyfel_Szerkeszt.h"
+#include "rental/UgyfelMuvelet.h"
 #include "reports/rptGridPrint.h"
 #include "seged/ModellMezo.h"
 #include "seged/Ora.h"
@@ -276,12 +277,13 @@ void Tfrm_TorzsUgyfel::aTorolExecute()
         return;
     if (!Kerdez(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
-    Tbl->removeRow(s);
-    if (!Tbl->submitAll()) {
-        const QString hiba = Tbl->lastError().text();
-        Tbl->revertAll();
-        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
+    const int u = aktualis();
+    QString hiba;
+    if (!rental::ugyfelTorol(u, &hiba)) {
+        HibaUzenet(hiba, this);
+        return;
     }
+    Tbl->select();
     seged::mindBetolt(Tbl);
     seged::sorraAll(DBGrid1, qMin(s, Tbl->rowCount() - 1));
 }
