@@ -84,13 +84,15 @@ bool TetelMuvelet::torol(int video, QString* hiba)
         return hibaval(hiba, r.lastError().text());
     if (r.next()) {
         // Deleting it would drop the rental and its fee from the take-back.
-        const QString ugyfel = r.value(4).isNull() ? QStringLiteral("ismeretlen ügyfél")
+        const QString ugyfel = r.value(2).isNull() ? QStringLiteral("ismeretlen ügyfél")
                                                    : seged::kodSzoveg(seged::VarEgesz(r.value(3))) + QLatin1Char(' ')
                                                          + seged::VarSzoveg(r.value(4));
+        const QString tetel = seged::kodSzoveg(seged::VarEgesz(r.value(0))) + QLatin1Char(' ')
+                              + seged::VarSzoveg(r.value(1));
         return hibaval(hiba, QStringLiteral("A tétel nem törölhető, mert ki van kölcsönözve.\n"
-                                            "Tétel: %1 %2\nÜgyfél, akinél van: %3\n"
+                                            "Tétel: %1\nÜgyfél, akinél van: %2\n"
                                             "Előbb vegye vissza a tételt.")
-                                 .arg(seged::kodSzoveg(seged::VarEgesz(r.value(0))), seged::VarSzoveg(r.value(1)), ugyfel));
+                                 .arg(tetel, ugyfel));
     }
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("DELETE FROM video WHERE video = ?"));

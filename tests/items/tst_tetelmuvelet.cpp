@@ -141,7 +141,8 @@ void TstTetelMuvelet::deleteItem()
     QString hiba;
     QCOMPARE(TetelMuvelet().torol(v, &hiba), elutasitas.isEmpty());
     QCOMPARE(hiba, elutasitas);
-    QCOMPARE(t.ertek(QString("SELECT COUNT(*) FROM video WHERE video = %1").arg(v)).toInt(), elutasitas.isEmpty() ? 0 : 1);
+    QCOMPARE(t.ertek(QString("SELECT COUNT(*) FROM video WHERE video = %1").arg(v)).toInt(),
+             elutasitas.isEmpty() ? 0 : 1);
     // The other item and the history stay either way.
     QCOMPARE(t.ertek(QString("SELECT COUNT(*) FROM video WHERE video = %1").arg(masik)).toInt(), 1);
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 1);

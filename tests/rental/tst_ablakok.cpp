@@ -881,7 +881,8 @@ void TstAblakok::gridsFitTitlesAndWindow()
         for (const char* mezo : {"azon", "ugyfel_nev", "cim_irsz", "cim_varos", "cim_cim", "dijfizetve"}) {
             const int c = f.Tbl->fieldIndex(mezo);
             const int kell = racs->sizeHintForColumn(c);
-            QVERIFY2(h->sectionSize(c) >= kell, qPrintable(QString("%1: %2 < %3").arg(mezo).arg(h->sectionSize(c)).arg(kell)));
+            QVERIFY2(h->sectionSize(c) >= kell,
+                     qPrintable(QString("%1: %2 < %3").arg(mezo).arg(h->sectionSize(c)).arg(kell)));
             QVERIFY2(h->sectionSize(c) >= h->sectionSizeHint(c), mezo);
         }
         QVERIFY(h->sectionSize(f.Tbl->fieldIndex("ugyfel_nev")) > 163);
