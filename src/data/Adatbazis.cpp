@@ -205,10 +205,11 @@ bool letrehoz(const Kapcsolat& k, const QString& adminJelszo, QString* hiba, con
                 if (!ok)
                     err = q.lastError().text();
             };
+            const QString vanbelep = opciok.belepes ? QStringLiteral("I") : QStringLiteral("N");
             insert(QStringLiteral("INSERT INTO beallit (vanbelep, dijnegyed, dijfel, dijev, autonyom, "
                                   "kolcsszoveg, elorefizet, ugyfeljelzes, lejarttilt, kesdijjavasol, kesdijturelem, "
                                   "olvasovissza) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {QStringLiteral("N"), 0.0, 0.0, 0.0, QStringLiteral("N"), QString(), QStringLiteral("N"),
+                   {vanbelep, 0.0, 0.0, 0.0, QStringLiteral("N"), QString(), QStringLiteral("N"),
                     QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"), 0, QStringLiteral("N")});
             insert(QStringLiteral("INSERT INTO tulajdonos (tulajdonos) VALUES (?)"), {opciok.tulajdonos});
             insert(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev, ora) VALUES (1, ?, 24)"),

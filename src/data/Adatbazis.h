@@ -60,6 +60,7 @@ bool hasznalatban(const Kapcsolat& k);
 struct UjAdatbazis {
     QString tulajdonos = QStringLiteral("Videotéka");
     bool iranyitoszamok = true; // fill the starter postal code table
+    bool belepes = false;       // the desk asks for a login at start (`vanbelep`)
 };
 
 // Creates the schema and the initial contents of the database `k` (an SQLite

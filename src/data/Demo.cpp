@@ -136,10 +136,11 @@ struct Kolcsonzo {
 
 } // namespace
 
-bool demoLetrehoz(const QString& mappa, const QString& adminJelszo, const QDate& ma, QString* hiba)
+bool demoLetrehoz(const QString& mappa, const QString& adminJelszo, const QDate& ma, QString* hiba, bool belepes)
 {
     UjAdatbazis opciok;
     opciok.tulajdonos = QStringLiteral("Mozifalva Videotéka");
+    opciok.belepes = belepes;
     if (!letrehoz(mappa, adminJelszo, hiba, opciok))
         return false;
     const QString nev = QStringLiteral("Kazetor_demo");
@@ -159,7 +160,7 @@ bool demoLetrehoz(const QString& mappa, const QString& adminJelszo, const QDate&
                {QStringLiteral("+36 62 555 014"), QStringLiteral("+36 30 555 0142"), QStringLiteral("6720"),
                 QStringLiteral("Szeged"), QStringLiteral("Kárász utca 12."), QStringLiteral("12345678-1-06"),
                 QStringLiteral("11735005-20512345-00000000")});
-        k.exec(QStringLiteral("UPDATE beallit SET vanbelep = 'N', dijnegyed = 1500, dijfel = 2800, dijev = 5000, "
+        k.exec(QStringLiteral("UPDATE beallit SET dijnegyed = 1500, dijfel = 2800, dijev = 5000, "
                               "autonyom = 'N', elorefizet = 'I', kolcsszoveg = ?, ugyfeljelzes = 'I', lejarttilt = 'N', "
                               "kesdijjavasol = 'I', kesdijturelem = 15, olvasovissza = 'I'"),
                {QStringLiteral("Kérjük, a kazettákat visszatekerve hozza vissza! Késés esetén pótdíjat számolunk fel.")});

@@ -9,7 +9,8 @@ namespace kz::data {
 
 // Creates a new database in `mappa` (never touching an existing one) and
 // fills it as a shop would look on `ma`. The user "rendszergazda" gets
-// `adminJelszo`.
-bool demoLetrehoz(const QString& mappa, const QString& adminJelszo, const QDate& ma, QString* hiba);
+// `adminJelszo`; with `belepes` the desk asks for a login at start.
+bool demoLetrehoz(const QString& mappa, const QString& adminJelszo, const QDate& ma, QString* hiba,
+                  bool belepes = false);
 
 } // namespace kz::data

@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "data/Szamlalo.h"
 #include "seged/Ora.h"
+#include "seged/Seged.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -69,11 +70,37 @@ int TetelMuvelet::masol(int forras, double azon, QString* hiba)
 
 bool TetelMuvelet::torol(int video, QString* hiba)
 {
+    // Whether the item is out is read under the write lock: a counter that
+    // rents it meanwhile either waits for the delete or is seen here.
+    data::Tranzakcio tr(m_db);
+    if (!tr.ok())
+        return hibaval(hiba, tr.hiba());
+    QSqlQuery r(m_db);
+    r.prepare(QStringLiteral("SELECT video.azon, video.video_nev, ugyfel.ugyfel, ugyfel.azon, ugyfel.ugyfel_nev "
+                             "FROM video LEFT JOIN ugyfel ON ugyfel.ugyfel = video.ugyfel "
+                             "WHERE video.video = ? AND video.kint = 'I'"));
+    r.addBindValue(video);
+    if (!r.exec())
+        return hibaval(hiba, r.lastError().text());
+    if (r.next()) {
+        // Deleting it would drop the rental and its fee from the take-back.
+        const QString ugyfel = r.value(2).isNull() ? QStringLiteral("ismeretlen ügyfél")
+                                                   : seged::kodSzoveg(seged::VarEgesz(r.value(3))) + QLatin1Char(' ')
+                                                         + seged::VarSzoveg(r.value(4));
+        const QString tetel = seged::kodSzoveg(seged::VarEgesz(r.value(0))) + QLatin1Char(' ')
+                              + seged::VarSzoveg(r.value(1));
+        return hibaval(hiba, QStringLiteral("A tétel nem törölhető, mert ki van kölcsönözve.\n"
+                                            "Tétel: %1\nÜgyfél, akinél van: %2\n"
+                                            "Előbb vegye vissza a tételt.")
+                                 .arg(tetel, ugyfel));
+    }
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("DELETE FROM video WHERE video = ?"));
     q.addBindValue(video);
     if (!q.exec())
         return hibaval(hiba, q.lastError().text());
+    if (!tr.commit())
+        return hibaval(hiba, tr.hiba());
     return true;
 }
 

@@ -27,7 +27,8 @@ public:
     // the error, "Nem megfelelő érték." for a code that does not fit 32 bits.
     int masol(int forras, double azon, QString* hiba);
 
-    // Deletes the item.
+    // Deletes the item; refused, naming the customer who has it, while the
+    // item is out.
     bool torol(int video, QString* hiba);
 
     // Stores the fields `mezok` (column name -> value) of the item `video`,

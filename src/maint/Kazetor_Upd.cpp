@@ -1,9 +1,9 @@
 #include "maint/Upd_Main.h"
+#include "seged/Forditas.h"
 #include "seged/Parancssor.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLocale>
 
 int main(int argc, char** argv)
 {
@@ -17,7 +17,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kazetor - adatbázis karbantartás"));
     QGuiApplication::setDesktopFileName(QStringLiteral("hu.kelmor.Kazetor_Upd"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("hu.kelmor.Kazetor_Upd")));
-    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    // Without Qt's translation its own dialogs stay English; the program
+    // itself works all the same.
+    kz::seged::magyarFelulet();
     kz::maint::Tfrm_Upd_Main frm_Upd_Main;
     frm_Upd_Main.show();
     return app.exec();

@@ -342,7 +342,12 @@ void Tfrm_Upd_Main::btnUjAdatbazisClick()
     }
     allapot(QStringLiteral("Adatbázis létrehozása"));
     QString hiba;
-    const bool ok = m_szerver.pg() ? data::letrehoz(kapcsolat(), jelszo, &hiba) : data::letrehoz(mappa, jelszo, &hiba);
+    // The administrator's password typed here guards the shop: the desk
+    // asks for a login from its first start on this database.
+    data::UjAdatbazis opciok;
+    opciok.belepes = true;
+    const bool ok = m_szerver.pg() ? data::letrehoz(kapcsolat(), jelszo, &hiba, opciok)
+                                   : data::letrehoz(mappa, jelszo, &hiba, opciok);
     alaphelyzet();
     if (!ok)
         HibaUzenet(QStringLiteral("Az adatbázis nem hozható létre:") + kCrLf + hiba, this);

@@ -6,6 +6,7 @@
 #include "rental/Tagdij.h"
 #include "rental/Tortenet.h"
 #include "rental/TorzsUgyfel_Szerkeszt.h"
+#include "rental/UgyfelMuvelet.h"
 #include "reports/rptGridPrint.h"
 #include "seged/ModellMezo.h"
 #include "seged/Ora.h"
@@ -165,14 +166,21 @@ bool Tfrm_TorzsUgyfel::nyit(QString* hiba)
         return false;
     }
     seged::mindBetolt(Tbl);
+    // Each column is as wide as a long value of its kind needs in the
+    // grid's font (a six-digit code, a town and a street address in full);
+    // the name takes the rest.
     struct Oszlop {
         const char* mezo;
         const char* cim;
-        int szel;
+        const char* minta; // nullptr: the mark's fixed 18 pixels
     };
-    const Oszlop latszik[] = {{"ugyfel", "!", 18},          {"azon", "kód", 52},      {"ugyfel_nev", "ügyfél", 163},
-                              {"cim_irsz", "irsz", 49},     {"cim_varos", "város", 98}, {"cim_cim", "cím", 123},
-                              {"dijfizetve", "díj.fizetve", 100}};
+    const Oszlop latszik[] = {{"ugyfel", "!", nullptr},
+                              {"azon", "kód", "999999"},
+                              {"ugyfel_nev", "ügyfél", "Dr. Kovács-Szabó Erzsébet"},
+                              {"cim_irsz", "irsz", "9999"},
+                              {"cim_varos", "város", "Hódmezővásárhely"},
+                              {"cim_cim", "cím", "Kossuth Lajos utca 123. II. em. 4."},
+                              {"dijfizetve", "díj.fizetve", "2088.88.88"}};
     QHeaderView* h = DBGrid1->horizontalHeader();
     for (int c = 0; c < Tbl->columnCount(); ++c)
         DBGrid1->setColumnHidden(c, true);
@@ -181,7 +189,10 @@ bool Tfrm_TorzsUgyfel::nyit(QString* hiba)
         const int c = Tbl->fieldIndex(QString::fromLatin1(o.mezo));
         Tbl->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(o.cim));
         DBGrid1->setColumnHidden(c, false);
-        DBGrid1->setColumnWidth(c, o.szel);
+        if (o.minta)
+            seged::oszlopMintara(DBGrid1, c, QString::fromUtf8(o.minta));
+        else
+            DBGrid1->setColumnWidth(c, 18);
         h->moveSection(h->visualIndex(c), hely++);
     }
     // The name takes the room the other columns leave, so the grid is filled.
@@ -276,12 +287,13 @@ void Tfrm_TorzsUgyfel::aTorolExecute()
         return;
     if (!Kerdez(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
-    Tbl->removeRow(s);
-    if (!Tbl->submitAll()) {
-        const QString hiba = Tbl->lastError().text();
-        Tbl->revertAll();
-        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
+    const int u = aktualis();
+    QString hiba;
+    if (!rental::ugyfelTorol(u, &hiba)) {
+        HibaUzenet(hiba, this);
+        return;
     }
+    Tbl->select();
     seged::mindBetolt(Tbl);
     seged::sorraAll(DBGrid1, qMin(s, Tbl->rowCount() - 1));
 }

@@ -8,12 +8,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QToolBar>
 
 namespace kz::reports {
@@ -33,6 +35,20 @@ bool pdfIr(QPdfWriter& w, const Dokumentum& d, Haladas* haladas)
     if (p.begin(&w))
         return rajzol(p, d, haladas);
     return true;
+}
+
+// `kivant`, but never larger than the free area of the screen (less the
+// window manager's frame), so the window's bottom and buttons stay in sight
+// on a small screen; the dialog centres itself when shown.
+void kepernyoreMeretez(QWidget* ablak, const QSize& kivant, QWidget* owner)
+{
+    const QScreen* kepernyo = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!kepernyo) {
+        ablak->resize(kivant);
+        return;
+    }
+    const QSize keret(16, 48); // the title bar and the borders
+    ablak->resize(kivant.boundedTo(kepernyo->availableGeometry().size() - keret));
 }
 
 class RendszerNyomtato final : public Nyomtato {
@@ -78,7 +94,7 @@ public:
         pr.setDocName(d.cim);
         QPrintPreviewDialog dlg(&pr, owner);
         dlg.setWindowTitle(d.cim);
-        dlg.resize(900, 900);
+        kepernyoreMeretez(&dlg, QSize(900, 900), owner);
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&d](QPrinter* p) {
             p->setFullPage(true);
             QPainter painter(p);

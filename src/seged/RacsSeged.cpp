@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -213,6 +214,17 @@ void oszlopTartalomra(QTableView* racs, int oszlop, int legalabb, int legfeljebb
 {
     racs->resizeColumnToContents(oszlop);
     racs->setColumnWidth(oszlop, qBound(legalabb, racs->columnWidth(oszlop), qMax(legalabb, legfeljebb)));
+}
+
+void oszlopMintara(QTableView* racs, int oszlop, const QString& minta)
+{
+    // The margins a cell's text keeps on both sides (as the item views
+    // draw it), the grid line, and a character's room so the text does not
+    // touch the next column.
+    const QFontMetrics fm = racs->fontMetrics();
+    const int margo = 2 * (racs->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, racs) + 1) + 1;
+    const int szoveg = fm.horizontalAdvance(minta) + margo + fm.averageCharWidth();
+    racs->setColumnWidth(oszlop, qMax(szoveg, racs->horizontalHeader()->sectionSizeHint(oszlop)));
 }
 
 int aktualisSor(const QTableView* racs)

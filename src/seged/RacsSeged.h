@@ -103,6 +103,9 @@ void racsBeallit(QTableView* racs);
 // Widens column `oszlop` to its title and the loaded rows' texts, at least
 // `legalabb` and at most `legfeljebb` pixels wide.
 void oszlopTartalomra(QTableView* racs, int oszlop, int legalabb, int legfeljebb = 300);
+// Makes column `oszlop` as wide as its title and as `minta` (a typical
+// longest value) in the grid's own font, whatever font the desktop gives.
+void oszlopMintara(QTableView* racs, int oszlop, const QString& minta);
 
 // The row a list's commands work on: the current one, else the first; -1
 // in an empty list.

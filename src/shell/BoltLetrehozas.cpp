@@ -44,7 +44,7 @@ void takarit(const QString& mappa, bool ujMappa)
 QString bemutatoMappa(const QString& programMappa) { return programMappa + QStringLiteral("/Bemutato"); }
 
 bool elsoInditasVegrehajt(const ElsoInditasAdat& a, const ElsoInditasHelyek& h, const QDate& ma,
-                          QString* adatMappa, QString* hiba)
+                          QString* adatMappa, QString* hiba, bool* ujBolt)
 {
     QString cel;
     bool uj = false;
@@ -61,6 +61,9 @@ bool elsoInditasVegrehajt(const ElsoInditasAdat& a, const ElsoInditasHelyek& h, 
         const bool ujMappa = !QFileInfo(cel).isDir();
         data::UjAdatbazis opciok;
         opciok.tulajdonos = nev;
+        // The administrator's password typed here guards the shop from its
+        // next start on.
+        opciok.belepes = true;
         QString h2;
         if (!data::letrehoz(cel, a.jelszo, &h2, opciok)) {
             takarit(cel, ujMappa);
@@ -86,7 +89,7 @@ bool elsoInditasVegrehajt(const ElsoInditasAdat& a, const ElsoInditasHelyek& h, 
             return false;
         const bool ujMappa = !QFileInfo(cel).isDir();
         QString h2;
-        if (!data::demoLetrehoz(cel, a.jelszo, ma, &h2)) {
+        if (!data::demoLetrehoz(cel, a.jelszo, ma, &h2, true)) {
             takarit(cel, ujMappa);
             return hibas(hiba, QStringLiteral("A bemutató bolt nem hozható létre: ") + h2);
         }
@@ -106,6 +109,8 @@ bool elsoInditasVegrehajt(const ElsoInditasAdat& a, const ElsoInditasHelyek& h, 
                                .arg(QDir::toNativeSeparators(cel), h3));
     if (adatMappa)
         *adatMappa = cel;
+    if (ujBolt)
+        *ujBolt = uj;
     return true;
 }
 

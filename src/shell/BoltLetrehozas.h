@@ -29,9 +29,11 @@ QString bemutatoMappa(const QString& programMappa);
 // Carries out `a`: creates the new shop (through the one creation routine)
 // or the demo shop, or checks that the chosen folder holds a database, and
 // writes the data folder into Kazetor.ini. True with the data folder to open
-// in `adatMappa`; false with the reason in `hiba` (nothing half-made is left:
-// a creation that failed takes its folder's new files with it).
+// in `adatMappa`, and in `ujBolt` whether a shop was made just now; false
+// with the reason in `hiba` (nothing half-made is left: a creation that
+// failed takes its folder's new files with it). A shop made here asks for a
+// login from its next start: its administrator's password was typed here.
 bool elsoInditasVegrehajt(const ElsoInditasAdat& a, const ElsoInditasHelyek& h, const QDate& ma,
-                          QString* adatMappa, QString* hiba);
+                          QString* adatMappa, QString* hiba, bool* ujBolt = nullptr);
 
 } // namespace kz::shell

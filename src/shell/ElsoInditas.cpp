@@ -130,7 +130,7 @@ void Tfrm_ElsoInditas::btnOKClick()
     a.mappa = QDir::fromNativeSeparators(EditMappa->text());
     QString hiba;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = elsoInditasVegrehajt(a, m_helyek, m_ma, &m_adatMappa, &hiba);
+    const bool ok = elsoInditasVegrehajt(a, m_helyek, m_ma, &m_adatMappa, &hiba, &m_ujBolt);
     QApplication::restoreOverrideCursor();
     // The typed passwords are not kept in the dialog longer than needed.
     EditJelszo->clear();
@@ -142,13 +142,16 @@ void Tfrm_ElsoInditas::btnOKClick()
     accept();
 }
 
-bool ShowElsoInditas(const ElsoInditasHelyek& helyek, const QDate& ma, QString* adatMappa, QWidget* owner)
+bool ShowElsoInditas(const ElsoInditasHelyek& helyek, const QDate& ma, QString* adatMappa, QWidget* owner,
+                     bool* ujBolt)
 {
     Tfrm_ElsoInditas f(helyek, ma, owner);
     if (f.exec() != QDialog::Accepted)
         return false;
     if (adatMappa)
         *adatMappa = f.adatMappa();
+    if (ujBolt)
+        *ujBolt = f.ujBolt();
     return true;
 }
 

@@ -32,6 +32,8 @@ public:
 
     // The data folder to open, once accepted.
     QString adatMappa() const { return m_adatMappa; }
+    // True once accepted with a shop made just now.
+    bool ujBolt() const { return m_ujBolt; }
 
     void btnOKClick();
     void btnTallozasClick();
@@ -41,10 +43,13 @@ private:
     ElsoInditasHelyek m_helyek;
     QDate m_ma;
     QString m_adatMappa;
+    bool m_ujBolt = false;
 };
 
-// Shows the dialog; true with the data folder to open, false when the
-// operator cancelled (the program then ends).
-bool ShowElsoInditas(const ElsoInditasHelyek& helyek, const QDate& ma, QString* adatMappa, QWidget* owner = nullptr);
+// Shows the dialog; true with the data folder to open (and in `ujBolt`
+// whether a shop was made just now), false when the operator cancelled (the
+// program then ends).
+bool ShowElsoInditas(const ElsoInditasHelyek& helyek, const QDate& ma, QString* adatMappa, QWidget* owner = nullptr,
+                     bool* ujBolt = nullptr);
 
 } // namespace kz::shell

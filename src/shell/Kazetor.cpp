@@ -1,9 +1,9 @@
+#include "seged/Forditas.h"
 #include "seged/Parancssor.h"
 #include "shell/Main.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLocale>
 
 int main(int argc, char** argv)
 {
@@ -17,7 +17,9 @@ int main(int argc, char** argv)
     // The menu entry and the icon of an installed program.
     QGuiApplication::setDesktopFileName(QStringLiteral("hu.kelmor.Kazetor"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("hu.kelmor.Kazetor")));
-    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    // Without Qt's translation its own dialogs stay English; the program
+    // itself works all the same.
+    kz::seged::magyarFelulet();
     kz::shell::Tfrm_Main frm_Main;
     frm_Main.show();
     return app.exec();

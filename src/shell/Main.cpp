@@ -131,10 +131,14 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
     // No database in the data folder: the first start leads to a shop (or
     // ends the program when the operator cancels).
     bool elsoInditasMegszakitva = false;
+    // A shop made just now asks for a login from its next start: its
+    // administrator has just typed the password.
+    bool ujBolt = false;
     // (A shop on a database server has no file in the folder.)
     if (!Beallitasok.kapcsolat().pg() && !QFileInfo::exists(data::adatbazisFajl(Beallitasok.Utvonal))) {
         QString adatMappa;
-        if (ShowElsoInditas({ProgramMappa(), IniMappa(), Beallitasok.Utvonal}, ora::ma(), &adatMappa, this)) {
+        if (ShowElsoInditas({ProgramMappa(), IniMappa(), Beallitasok.Utvonal}, ora::ma(), &adatMappa, this,
+                            &ujBolt)) {
             // The INI now names the folder (and a new shop's archive day).
             data::iniBeolvas(Beallitasok, ProgramMappa(), ora::ma(), IniMappa());
             Beallitasok.Utvonal = adatMappa;
@@ -170,7 +174,7 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
         }
     }
     if (ok) {
-        if (Beallitasok.vanbelep) {
+        if (Beallitasok.vanbelep && !ujBolt) {
             try {
                 if (!ShowLogin(this))
                     Leallit();

@@ -60,7 +60,22 @@ QString fajlSzoveg(const QByteArray& tartalom)
 
 bool binaris(const QByteArray& tartalom) { return tartalom.contains('\0'); }
 
-bool szovegFajlBeolvas(const QString& fajl, QString* szoveg, QWidget* owner)
+int vezerloKarakterSora(const QByteArray& tartalom)
+{
+    // Control bytes mean the same in UTF-8 and in Windows-1250: no part of
+    // a multi-byte character is below 0x20.
+    int sor = 1;
+    for (const char c : tartalom) {
+        const auto b = uchar(c);
+        if (b == '\n')
+            ++sor;
+        else if ((b < 0x20 && b != '\t' && b != '\r') || b == 0x7F)
+            return sor;
+    }
+    return 0;
+}
+
+bool szovegFajlBeolvas(const QString& fajl, QString* szoveg, QWidget* owner, SzovegFajl* mod)
 {
     QFile f(fajl);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -72,7 +87,19 @@ bool szovegFajlBeolvas(const QString& fajl, QString* szoveg, QWidget* owner)
         HibaUzenet(QStringLiteral("A kiválasztott file nem szöveges állomány:\n") + fajl, owner);
         return false;
     }
+    if (mod && mod->vezerloTilos) {
+        if (const int sor = vezerloKarakterSora(tartalom)) {
+            HibaUzenet(QStringLiteral("A kiválasztott file nem szöveges állomány, a(z) %1. sorában vezérlőkarakter "
+                                      "van:\n")
+                               .arg(sor)
+                           + fajl,
+                       owner);
+            return false;
+        }
+    }
     *szoveg = fajlSzoveg(tartalom);
+    if (mod)
+        mod->cp1250 = !data::cp1250::isUtf8(tartalom);
     return true;
 }
 

@@ -26,9 +26,17 @@ void kodSzerkeszto(QsciScintilla* e);
 QString fajlSzoveg(const QByteArray& tartalom);
 // True when the bytes look like no text at all (NUL bytes).
 bool binaris(const QByteArray& tartalom);
+// The line (from 1) of the first control character other than tab, CR and
+// LF, 0 when there is none: such bytes are in no text typed for an import.
+int vezerloKarakterSora(const QByteArray& tartalom);
+
+struct SzovegFajl {
+    bool vezerloTilos = false; // refuse a file with vezerloKarakterSora()
+    bool cp1250 = false;       // set: the bytes were no UTF-8 and were read as Windows-1250
+};
 // Reads a text file for an editor; false after telling the user why not
 // (it cannot be opened, or it holds no text).
-bool szovegFajlBeolvas(const QString& fajl, QString* szoveg, QWidget* owner);
+bool szovegFajlBeolvas(const QString& fajl, QString* szoveg, QWidget* owner, SzovegFajl* mod = nullptr);
 
 // What a run does with a statement: a text that begins with SELECT (after
 // trimming, case ignored) opens as a query, anything else runs as a command.

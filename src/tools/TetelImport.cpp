@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -401,6 +402,10 @@ Tfrm_TetelImport::Tfrm_TetelImport(QWidget* parent) : QDialog(parent)
     l->addLayout(felso);
     l->addWidget(SynEdit1, 1);
     l->addWidget(ProgressBar1);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    l->addWidget(StatusBar1);
     resize(720, 520);
     setFixedSize(size());
 
@@ -415,10 +420,19 @@ void Tfrm_TetelImport::BitBtn1Click()
     if (fajl.isEmpty())
         return;
     QString szoveg;
-    if (!szovegFajlBeolvas(fajl, &szoveg, this))
+    // Random bytes without a NUL would otherwise become rows of junk.
+    SzovegFajl mod;
+    mod.vezerloTilos = true;
+    if (!szovegFajlBeolvas(fajl, &szoveg, this, &mod))
         return;
     Edit1->setText(fajl);
     SynEdit1->setText(szoveg);
+    // Accented letters read in the wrong code page would go into the titles.
+    if (mod.cp1250)
+        StatusBar1->showMessage(
+            QStringLiteral("A file nem UTF-8 kódolású, ezért Windows-1250 (közép-európai) kódolással lett beolvasva."));
+    else
+        StatusBar1->clearMessage();
 }
 
 void Tfrm_TetelImport::aImportExecute()

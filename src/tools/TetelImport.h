@@ -12,6 +12,7 @@
 
 class QLineEdit;
 class QProgressBar;
+class QStatusBar;
 class QsciScintilla;
 class QAction;
 
@@ -62,6 +63,8 @@ public:
     QsciScintilla* SynEdit1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    // Says how the loaded file was read when it was no UTF-8.
+    QStatusBar* StatusBar1 = nullptr;
     QAction* aImport = nullptr;
     QAction* aBezar = nullptr;
 

@@ -19,7 +19,11 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <QThread>
 #include <QWidget>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kz::teszt {
 
@@ -397,6 +401,54 @@ void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
         }
     });
     timer->start();
+}
+
+MasikPultKiad::MasikPultKiad(const TesztAdatbazis& t, int video, int ugyfel)
+{
+    int cso[2];
+    if (pipe(cso) != 0)
+        return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(cso[0]);
+        const QString nev = QStringLiteral("masik_pult");
+        QString hiba;
+        if (!data::megnyit(t.kapcsolat(), &hiba, nev))
+            _exit(2);
+        const QSqlDatabase d = QSqlDatabase::database(nev);
+        data::Tranzakcio tr(d);
+        if (!tr.ok())
+            _exit(3);
+        QSqlQuery q(d);
+        q.prepare(QStringLiteral("UPDATE video SET kint = 'I', ugyfel = ? WHERE video = ?"));
+        q.addBindValue(ugyfel);
+        q.addBindValue(video);
+        if (!q.exec() || q.numRowsAffected() != 1)
+            _exit(4);
+        const char jel = 1;
+        if (::write(cso[1], &jel, 1) != 1)
+            _exit(5);
+        // The parent reads and starts its write meanwhile.
+        QThread::msleep(500);
+        _exit(tr.commit() ? 0 : 6);
+    }
+    ::close(cso[1]);
+    m_pid = pid;
+    char jel = 0;
+    m_ok = pid > 0 && ::read(cso[0], &jel, 1) == 1;
+    ::close(cso[0]);
+}
+
+MasikPultKiad::~MasikPultKiad() { vege(); }
+
+int MasikPultKiad::vege()
+{
+    if (m_pid <= 0)
+        return -1;
+    int allapot = 0;
+    const pid_t pid = waitpid(pid_t(m_pid), &allapot, 0);
+    m_pid = -1;
+    return pid > 0 && WIFEXITED(allapot) ? WEXITSTATUS(allapot) : -1;
 }
 
 OraRogzit::OraRogzit(const QDateTime& pillanat) { ora::rogzit(pillanat); }

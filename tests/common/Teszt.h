@@ -193,6 +193,25 @@ private:
     bool m_ok = false;
 };
 
+// Another counter renting an item meanwhile: a child process with a
+// connection of its own takes the write lock, puts the item `video` out to
+// the customer `ugyfel`, and commits half a second later. The constructor
+// returns once the lock is held, so a write the caller starts next waits for
+// that commit; vege() waits for the child (0 when it committed).
+class MasikPultKiad {
+public:
+    MasikPultKiad(const TesztAdatbazis& t, int video, int ugyfel);
+    ~MasikPultKiad();
+    MasikPultKiad(const MasikPultKiad&) = delete;
+    MasikPultKiad& operator=(const MasikPultKiad&) = delete;
+    bool ok() const { return m_ok; }
+    int vege();
+
+private:
+    long m_pid = -1;
+    bool m_ok = false;
+};
+
 // Fixes the clock for the lifetime of the object.
 class OraRogzit {
 public:

@@ -38,10 +38,11 @@ for meret in 16 22 24 32 48 64 128 256; do
     grep -qx "$f" "$TMP/lista" || { echo "nincs a csomagban: $f"; exit 1; }
   done
 done
-# The run-time libraries come from the binaries; the SQL drivers are named.
+# The run-time libraries come from the binaries; the SQL drivers and Qt's
+# translations are named.
 FUGG="$(dpkg-deb -f "$DEB" Depends)"
 echo "Depends: $FUGG"
-for p in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql libpq5 libzip4 libsodium23 libc6; do
+for p in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n libpq5 libzip4 libsodium23 libc6; do
   grep -q "$p" <<<"$FUGG" || { echo "hiányzó függőség: $p"; exit 1; }
 done
 

@@ -41,7 +41,9 @@ private slots:
     void nextCode();
     void copy_data();
     void copy();
-    void deleteRemovesOnlyThatItem();
+    void deleteItem_data();
+    void deleteItem();
+    void deleteSeesItemRentedMeanwhile();
     void storeNewAndExisting();
     void storeRefusesWhatIsNoField_data();
     void storeRefusesWhatIsNoField();
@@ -111,18 +113,58 @@ void TstTetelMuvelet::copy()
     QCOMPARE(sor(t, uj), vart);
 }
 
-void TstTetelMuvelet::deleteRemovesOnlyThatItem()
+void TstTetelMuvelet::deleteItem_data()
+{
+    QTest::addColumn<QVariant>("kint");
+    QTest::addColumn<int>("kinel"); // 0: nobody, 1: Kiss Anna, -1: a customer who is gone
+    QTest::addColumn<QString>("elutasitas"); // empty: deleted
+    const QString lead = "A tétel nem törölhető, mert ki van kölcsönözve.\nTétel: 00005 Cápa\nÜgyfél, akinél van: ";
+    QTest::newRow("in the shop") << QVariant("N") << 0 << "";
+    QTest::newRow("no mark") << QVariant(QMetaType(QMetaType::QString)) << 0 << "";
+    QTest::newRow("out") << QVariant("I") << 1 << lead + "00002 Kiss Anna\nElőbb vegye vissza a tételt.";
+    QTest::newRow("out to a customer who is gone")
+        << QVariant("I") << -1 << lead + "ismeretlen ügyfél\nElőbb vegye vissza a tételt.";
+}
+
+void TstTetelMuvelet::deleteItem()
+{
+    QFETCH(QVariant, kint);
+    QFETCH(int, kinel);
+    QFETCH(QString, elutasitas);
+    teszt::TesztAdatbazis t;
+    const int anna = teszt::ugyfel(t, 2, "Kiss Anna");
+    const int masik = teszt::video(t, 1, "Első");
+    t.exec("INSERT INTO video (azon, video_nev, kint, ugyfel) VALUES (5, 'Cápa', ?, ?)",
+           {kint, kinel > 0 ? anna : kinel < 0 ? anna + 100 : 0});
+    const int v = t.ertek("SELECT MAX(video) FROM video").toInt();
+    t.exec("INSERT INTO ugyfel_video (ugyfel, video, datum) VALUES (?, ?, '2024-01-01')", {anna, v});
+    QString hiba;
+    QCOMPARE(TetelMuvelet().torol(v, &hiba), elutasitas.isEmpty());
+    QCOMPARE(hiba, elutasitas);
+    QCOMPARE(t.ertek(QString("SELECT COUNT(*) FROM video WHERE video = %1").arg(v)).toInt(),
+             elutasitas.isEmpty() ? 0 : 1);
+    // The other item and the history stay either way.
+    QCOMPARE(t.ertek(QString("SELECT COUNT(*) FROM video WHERE video = %1").arg(masik)).toInt(), 1);
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 1);
+    // An item that is gone already: nothing to delete, nothing refused.
+    if (elutasitas.isEmpty())
+        QVERIFY(TetelMuvelet().torol(v, &hiba));
+}
+
+void TstTetelMuvelet::deleteSeesItemRentedMeanwhile()
 {
     teszt::TesztAdatbazis t;
-    t.exec("INSERT INTO video (azon, kint) VALUES (1, 'N'), (2, 'I'), (3, 'N')");
-    t.exec("INSERT INTO ugyfel_video (ugyfel, video, datum) VALUES (1, 2, '2024-01-01')");
+    const int anna = teszt::ugyfel(t, 2, "Kiss Anna");
+    const int v = teszt::video(t, 5, "Cápa");
+    // Another counter rents the item while this one deletes it: the delete
+    // waits for that rental and refuses, it does not drop the rented item.
+    teszt::MasikPultKiad masikPult(t, v, anna);
+    QVERIFY(masikPult.ok());
     QString hiba;
-    // An item that is out goes all the same; its history stays.
-    QVERIFY2(TetelMuvelet().torol(2, &hiba), qPrintable(hiba));
-    QCOMPARE(t.ertek("SELECT GROUP_CONCAT(azon) FROM (SELECT azon FROM video ORDER BY azon) AS s").toString(), QString("1,3"));
-    QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 1);
-    QVERIFY(TetelMuvelet().torol(2, &hiba));
-    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video").toInt(), 2);
+    QVERIFY(!TetelMuvelet().torol(v, &hiba));
+    QVERIFY2(hiba.contains("Ügyfél, akinél van: 00002 Kiss Anna"), qPrintable(hiba));
+    QCOMPARE(masikPult.vege(), 0);
+    QCOMPARE(t.ertek(QString("SELECT kint FROM video WHERE video = %1").arg(v)).toString(), QString("I"));
 }
 
 void TstTetelMuvelet::storeNewAndExisting()

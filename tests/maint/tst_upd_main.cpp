@@ -584,6 +584,8 @@ void TstUpdMain::newDataFolder()
     const QString hash = ertek(k, "SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'rendszergazda'").toString();
     QVERIFY(data::jelszo::verify(hash, jelszo));
     QCOMPARE(ertek(k, "SELECT COUNT(*) FROM fiztip").toInt(), 3);
+    // The password typed here guards the shop: the desk asks for a login.
+    QCOMPARE(ertek(k, "SELECT vanbelep FROM beallit").toString(), QString("I"));
 
     // A folder (a server) that holds a database is refused before any question.
     u.uzenetek.clear();

@@ -861,16 +861,31 @@ void TstAblakok::gridsFitTitlesAndWindow()
         QCOMPARE(h->sectionSize(1), 181);
     }
 
-    // Customers: the columns fill the grid, the name column takes the rest.
+    // Customers: a six-digit code and a long street address show in full
+    // (as wide as the grid's own cell needs them), the columns fill the
+    // grid, and the name column takes the rest.
     {
+        const int hosszu = ugyfel(t, 123456, "Dr. Kovács-Szabó Erzsébet");
+        t.exec("UPDATE ugyfel SET cim_irsz = '6800', cim_varos = 'Hódmezővásárhely', "
+               "cim_cim = 'Kossuth Lajos utca 123. II. em. 4.' WHERE ugyfel = ?",
+               {hosszu});
         Tfrm_TorzsUgyfel f(false);
         QVERIFY(f.nyit(nullptr));
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        if (qEnvironmentVariableIsSet("KAZETOR_PDF_MAPPA")) // for a look at the window
+            f.grab().save(qEnvironmentVariable("KAZETOR_PDF_MAPPA") + QStringLiteral("/ugyfelek.png"));
         QHeaderView* h = f.DBGrid1->horizontalHeader();
         QTRY_COMPARE(h->length(), f.DBGrid1->viewport()->width());
+        const QAbstractItemView* racs = f.DBGrid1;
+        for (const char* mezo : {"azon", "ugyfel_nev", "cim_irsz", "cim_varos", "cim_cim", "dijfizetve"}) {
+            const int c = f.Tbl->fieldIndex(mezo);
+            const int kell = racs->sizeHintForColumn(c);
+            QVERIFY2(h->sectionSize(c) >= kell,
+                     qPrintable(QString("%1: %2 < %3").arg(mezo).arg(h->sectionSize(c)).arg(kell)));
+            QVERIFY2(h->sectionSize(c) >= h->sectionSizeHint(c), mezo);
+        }
         QVERIFY(h->sectionSize(f.Tbl->fieldIndex("ugyfel_nev")) > 163);
-        QCOMPARE(h->sectionSize(f.Tbl->fieldIndex("cim_cim")), 123);
     }
 }
 

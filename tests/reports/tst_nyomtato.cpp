@@ -6,6 +6,7 @@
 
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QToolBar>
 #include <QtTest>
 
@@ -106,6 +107,30 @@ private slots:
         QCOMPARE(parbeszed.kerdesek.size(), 1);
         QCOMPARE(parbeszed.kerdesek[0].javaslat, QStringLiteral("Próba lista.pdf"));
         QVERIFY(pdf(tmp.filePath("elonezet.pdf")));
+    }
+
+    // The preview fits the free area of the screen, whatever its size
+    // (the test screen is smaller than the preview's 900 pixels).
+    void elonezetKepernyon()
+    {
+        QRect ablak, szabad;
+        teszt::modalisan([&](QWidget* w) {
+            ablak = w->frameGeometry();
+            szabad = w->screen()->availableGeometry();
+            static_cast<QDialog*>(w)->reject();
+        });
+        kiad(dokumentum(), false);
+        QVERIFY(szabad.isValid());
+        QVERIFY2(szabad.height() < 900, "the test screen should be smaller than the preview");
+        QVERIFY2(szabad.contains(ablak), qPrintable(QString("%1,%2 %3x%4 in %5x%6")
+                                                        .arg(ablak.x())
+                                                        .arg(ablak.y())
+                                                        .arg(ablak.width())
+                                                        .arg(ablak.height())
+                                                        .arg(szabad.width())
+                                                        .arg(szabad.height())));
+        // Still as large as the screen allows, not shrunk to a corner.
+        QVERIFY(ablak.height() >= szabad.height() * 3 / 4);
     }
 };
 

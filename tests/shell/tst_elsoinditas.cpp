@@ -6,6 +6,7 @@
 #include "data/Ini.h"
 #include "data/Jelszo.h"
 #include "items/VideoTabla.h"
+#include "masterdata/Login.h"
 #include "seged/Seged.h"
 #include "shell/BoltLetrehozas.h"
 #include "shell/ElsoInditas.h"
@@ -40,6 +41,29 @@ private:
     std::unique_ptr<QTemporaryDir> m_program;
 
     QString program() const { return m_program->path(); }
+
+    // Starts the program again on the shop in the INI and logs in as
+    // "rendszergazda" with `jelszo`: the window title after the login, or
+    // "nincs belépés" when no login was asked.
+    QString belepesKovetkezoInditaskor(const QString& jelszo)
+    {
+        bool kert = false;
+        teszt::modalisan([&](QWidget* d) {
+            auto* l = qobject_cast<masterdata::Tfrm_Login*>(d);
+            QVERIFY(l);
+            kert = true;
+            l->edtFelhasznalo->setText("rendszergazda");
+            l->edtJelszo->setText(jelszo);
+            l->btnOK->click();
+        });
+        Tfrm_Main w;
+        const QString cim = w.windowTitle();
+        const bool nyitva = !w.leallitva() && w.Tbl->nyitva();
+        w.close();
+        if (!kert)
+            return QStringLiteral("nincs belépés");
+        return nyitva ? cim : QStringLiteral("nem nyílt meg");
+    }
 
 private slots:
     void init()
@@ -77,18 +101,27 @@ private slots:
             f->EditJelszo2->setText("Titok-1");
             f->btnOK->click();
         });
-        Tfrm_Main w;
-        QVERIFY(maradt);
-        QCOMPARE(u.szovegek(), QStringList{"A két jelszó nem egyezik."});
-        QVERIFY(!w.leallitva());
-        QVERIFY(w.Tbl->nyitva());
-        QCOMPARE(w.windowTitle(), QString("Kazetor: [Sarki Videó]"));
-        QCOMPARE(Beallitasok.Utvonal, program() + "/Data");
-        QCOMPARE(iniErtek(program(), "Adatbazis", "Utvonal"), program() + "/Data");
-        QSqlQuery q(data::db());
-        QVERIFY(q.exec("SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'rendszergazda'") && q.next());
-        QVERIFY(data::jelszo::verify(q.value(0).toString(), "Titok-1"));
-        w.close();
+        {
+            Tfrm_Main w;
+            QVERIFY(maradt);
+            QCOMPARE(u.szovegek(), QStringList{"A két jelszó nem egyezik."});
+            QVERIFY(!w.leallitva());
+            QVERIFY(w.Tbl->nyitva());
+            QCOMPARE(w.windowTitle(), QString("Kazetor: [Sarki Videó]"));
+            QCOMPARE(Beallitasok.Utvonal, program() + "/Data");
+            QCOMPARE(iniErtek(program(), "Adatbazis", "Utvonal"), program() + "/Data");
+            QSqlQuery q(data::db());
+            QVERIFY(q.exec("SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'rendszergazda'") && q.next());
+            QVERIFY(data::jelszo::verify(q.value(0).toString(), "Titok-1"));
+            // The administrator who has just typed the password is not asked
+            // for it again in this run.
+            QVERIFY(Beallitasok.vanbelep);
+            QVERIFY(Beallitasok.rendszergazda);
+            w.close();
+        }
+        // The password guards the shop from its next start on.
+        QCOMPARE(belepesKovetkezoInditaskor("Titok-1"), QString("Kazetor: [Sarki Videó]"));
+        QCOMPARE(u.szovegek().size(), qsizetype(1));
     }
 
     // An existing data folder, chosen through the folder dialog; a folder
@@ -146,15 +179,27 @@ private slots:
             w.close();
         }
         QFile::remove(QDir(program()).filePath(data::kIniNev));
+        bool belepes = false;
         teszt::modalisan([&](QWidget* d) {
             auto* f = qobject_cast<Tfrm_ElsoInditas*>(d);
             QVERIFY(f);
             f->rbBemutato->click();
             QVERIFY(!f->EditJelszo->isEnabled());
+            // Opened, not made now: the password typed at its making is asked.
+            teszt::modalisan([&](QWidget* l) {
+                auto* login = qobject_cast<masterdata::Tfrm_Login*>(l);
+                QVERIFY(login);
+                belepes = true;
+                login->edtFelhasznalo->setText("rendszergazda");
+                login->edtJelszo->setText("demo");
+                login->btnOK->click();
+            });
             f->btnOK->click();
         });
         Tfrm_Main w;
+        QVERIFY(belepes);
         QVERIFY(u.uzenetek.isEmpty());
+        QVERIFY(!w.leallitva());
         QVERIFY(w.Tbl->nyitva());
         w.close();
     }

@@ -689,6 +689,9 @@ void TstMain::aboutAndInformationWindows()
     QVERIFY(csakOlvas);
     QCOMPARE(betu, QString("Courier New"));
     QVERIFY(szoveg.contains("\"rendszergazda\""));
+    // Several counters work on one shop through a PostgreSQL server.
+    QVERIFY(szoveg.contains("Több pulthoz az adatbázis egy PostgreSQL kiszolgálóra kerül"));
+    QVERIFY(!szoveg.contains("nem támogatott"));
 }
 
 QTEST_MAIN(TstMain)

@@ -766,25 +766,38 @@ void TstRegister::copyItem()
 void TstRegister::deleteItem_data()
 {
     QTest::addColumn<bool>("igen");
-    QTest::newRow("yes") << true;
-    QTest::newRow("no") << false;
+    QTest::addColumn<QString>("kint");
+    QTest::addColumn<QString>("elutasitas"); // the message after the question, empty when deleted or kept
+    QTest::newRow("yes") << true << "N" << "";
+    QTest::newRow("no") << false << "N" << "";
+    QTest::newRow("yes, but the item is out")
+        << true << "I"
+        << "A tétel nem törölhető, mert ki van kölcsönözve.\nTétel: 00002 Második\n"
+           "Ügyfél, akinél van: ismeretlen ügyfél\nElőbb vegye vissza a tételt.";
 }
 
 void TstRegister::deleteItem()
 {
     QFETCH(bool, igen);
+    QFETCH(QString, kint);
+    QFETCH(QString, elutasitas);
     teszt::TesztAdatbazis t;
-    tetelek({{1, "Első", "N"}, {2, "Második", "I"}, {3, "Harmadik", "N"}});
+    tetelek({{1, "Első", "N"}, {2, "Második", kint}, {3, "Harmadik", "N"}});
     teszt::UzenetFelvevo u;
     u.valaszok << igen;
     Tfrm_Main w;
     QVERIFY(w.lokal(2));
     w.aTorol->trigger();
-    QCOMPARE(u.uzenetek.size(), 1);
+    QCOMPARE(u.uzenetek.size(), elutasitas.isEmpty() ? 1 : 2);
     QCOMPARE(u.uzenetek.first().szoveg, QString("Valóban töröljem a sort?"));
     QCOMPARE(u.uzenetek.first().cim, QString("Megerősítés"));
-    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE video = 2").toInt(), igen ? 0 : 1);
-    QCOMPARE(aktualisCim(w), igen ? QString("Harmadik") : QString("Második"));
+    if (!elutasitas.isEmpty()) {
+        QCOMPARE(u.uzenetek.last().szoveg, elutasitas);
+        QCOMPARE(u.uzenetek.last().tipus, UzenetTipus::Hiba);
+    }
+    const bool torolve = igen && elutasitas.isEmpty();
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE video = 2").toInt(), torolve ? 0 : 1);
+    QCOMPARE(aktualisCim(w), torolve ? QString("Harmadik") : QString("Második"));
 }
 
 void TstRegister::overdueMarks_data()

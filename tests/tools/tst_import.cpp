@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRandomGenerator>
+#include <QStatusBar>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -220,6 +222,86 @@ private slots:
         QFETCH(QByteArray, bajtok);
         QCOMPARE(fajlSzoveg(bajtok), QStringLiteral("kód;cím\r\n1;Őrült nők ütője\r\n"));
         QVERIFY(!binaris(bajtok));
+    }
+
+    void vezerloKarakter_data()
+    {
+        QTest::addColumn<QByteArray>("bajtok");
+        QTest::addColumn<int>("sor"); // of the first control character, 0: none
+        QTest::newRow("tab, CR, LF") << QByteArray("a\tb;c\r\nd;e\n\rf") << 0;
+        QTest::newRow("Windows-1250 letters 0x80-0x9F") << QByteArray("\x8A\x9A\x8E\x9E;\x80\r\n") << 0;
+        QTest::newRow("UTF-8 letters") << QStringLiteral("Őrült nők ütője\n").toUtf8() << 0;
+        QTest::newRow("escape on line 3") << QByteArray("fej\r\n1;a\r\n2;\x1b[31mb\r\n") << 3;
+        QTest::newRow("DOS end of file") << QByteArray("fej\r\n1;a\r\n\x1a") << 3;
+        QTest::newRow("form feed") << QByteArray("\f") << 1;
+        QTest::newRow("DEL") << QByteArray("a\nb\x7f") << 2;
+    }
+
+    void vezerloKarakter()
+    {
+        QFETCH(QByteArray, bajtok);
+        QTEST(vezerloKarakterSora(bajtok), "sor");
+    }
+
+    // A file loaded into the window: text in either code page (the status
+    // line says when it was read as Windows-1250), or refused when it holds
+    // control characters; a refused file leaves the editor and the status
+    // line as they were.
+    void fajlBetoltes_data()
+    {
+        QTest::addColumn<QByteArray>("bajtok");
+        QTest::addColumn<QString>("elutasitas"); // the message's first line; empty: loaded
+        QTest::addColumn<QString>("allapot");    // the status line after it
+        const QString minta = QStringLiteral("kód;cím\r\n1;Őrült nők ütője\r\n");
+        const QString elozo = QStringLiteral("előző");
+        QTest::newRow("UTF-8") << minta.toUtf8() << "" << "";
+        QTest::newRow("Windows-1250") << data::cp1250::encode(minta) << ""
+                                      << "A file nem UTF-8 kódolású, ezért Windows-1250 (közép-európai) kódolással "
+                                         "lett beolvasva.";
+        QTest::newRow("escape in a title")
+            << QByteArray("fej\r\n1;1;1;\x1b[31mPiros\r\n")
+            << "A kiválasztott file nem szöveges állomány, a(z) 2. sorában vezérlőkarakter van:" << elozo;
+        QTest::newRow("NUL") << QByteArray("fej\r\n1;1;1;a\0b\r\n", 16)
+                             << "A kiválasztott file nem szöveges állomány:" << elozo;
+        // 200 KB of random bytes, none of them NUL.
+        QByteArray szemet(200 * 1024, '\0');
+        QRandomGenerator r(19);
+        for (char& c : szemet)
+            c = char(1 + r.bounded(255));
+        QTest::newRow("random bytes without NUL") << szemet << "A kiválasztott file nem szöveges állomány, a(z) "
+                                                  << elozo;
+    }
+
+    void fajlBetoltes()
+    {
+        QFETCH(QByteArray, bajtok);
+        QFETCH(QString, elutasitas);
+        QFETCH(QString, allapot);
+        teszt::TesztAdatbazis db;
+        teszt::UzenetFelvevo uz;
+        teszt::ParbeszedValasz pv;
+        Tfrm_TetelImport f;
+        f.StatusBar1->showMessage("előző");
+        const QString fajl = db.programMappa() + "/tetelek.csv";
+        QFile out(fajl);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bajtok);
+        out.close();
+        const QString elotte = f.SynEdit1->text();
+        pv.valaszok << fajl;
+        f.BitBtn1Click();
+        QCOMPARE(f.StatusBar1->currentMessage(), allapot);
+        if (elutasitas.isEmpty()) {
+            QVERIFY(uz.uzenetek.isEmpty());
+            QCOMPARE(TetelImport::sorok(f.SynEdit1->text()).value(1), QString("1;Őrült nők ütője"));
+            return;
+        }
+        QCOMPARE(uz.uzenetek.size(), 1);
+        QCOMPARE(uz.uzenetek.first().tipus, UzenetTipus::Hiba);
+        QVERIFY2(uz.uzenetek.first().szoveg.startsWith(elutasitas), qPrintable(uz.uzenetek.first().szoveg));
+        QVERIFY(uz.uzenetek.first().szoveg.endsWith(":\n" + fajl));
+        QCOMPARE(f.SynEdit1->text(), elotte);
+        QVERIFY(f.Edit1->text().isEmpty());
     }
 
     // The window: sample text, file browse, a refused binary file and the
