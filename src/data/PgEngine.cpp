@@ -725,10 +725,11 @@ bool PgEngine::foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QSt
                          if (!sajat)
                              out << CodeObject{CodeObject::Trigger, nev, tabla};
                      });
-    // The schema has primary keys only, and no column defaults.
+    // The schema has primary keys and NOT NULL keys only (the latter among
+    // the constraints of newer servers), and no column defaults.
     ok = ok && olvas(QStringLiteral("SELECT c.conname, r.relname FROM pg_constraint c JOIN pg_class r ON r.oid = c.conrelid "
                                     "JOIN pg_namespace n ON n.oid = r.relnamespace "
-                                    "WHERE n.nspname = current_schema() AND c.contype <> 'p' ORDER BY 2, 1"),
+                                    "WHERE n.nspname = current_schema() AND c.contype NOT IN ('p', 'n') ORDER BY 2, 1"),
                      [&] { out << CodeObject{CodeObject::Constraint, q.value(0).toString(), q.value(1).toString()}; });
     ok = ok && olvas(QStringLiteral("SELECT a.attname, r.relname FROM pg_attrdef d JOIN pg_class r ON r.oid = d.adrelid "
                                     "JOIN pg_namespace n ON n.oid = r.relnamespace "

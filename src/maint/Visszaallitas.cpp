@@ -4,7 +4,6 @@
 #include "data/Archivum.h"
 #include "data/Engine.h"
 #include "data/PgEngine.h"
-#include "data/Schema.h"
 #include "data/SemaOsszevetes.h"
 #include "maint/Verziovaltas.h"
 #include "seged/Ora.h"
@@ -51,17 +50,14 @@ Ellenorzes ellenoriz()
     const data::Engine& e = data::Engine::of(d);
     QStringList gondok;
     data::SemaElteres elteres;
+    // A check that cannot even run leaves its error as the reason.
     if (!e.readCatalog(d, &r.hiba) || !e.checkIntegrity(d, &gondok, &r.hiba))
-        return r; // the check could not even run: its error says why
-    if (!gondok.isEmpty()) {
+        return r;
+    if (!gondok.isEmpty())
         r.hiba = gondokSzovege(gondok);
-    } else if (!data::semaOsszevet(d, &elteres, &r.hiba, Verziovaltas::potoltMezok())) {
-        ;
-    } else if (!elteres.rendben()) {
+    else if (data::semaOsszevet(d, &elteres, &r.hiba, Verziovaltas::potoltMezok()) && !elteres.rendben())
         r.hiba = elteres.sorok().join(kCrLf);
-    } else {
-        r.korabbi = !elteres.korabbiMezok.isEmpty();
-    }
+    r.korabbi = !elteres.korabbiMezok.isEmpty();
     return r;
 }
 
