@@ -359,15 +359,20 @@ bool exportFajlIr(const QString& fajl, const QByteArray& tartalom, QString* hiba
             *hiba = QStringLiteral("%1: a fájl nem írható.").arg(nev);
         return false;
     }
+    if (!info.absoluteDir().exists()) {
+        if (hiba)
+            *hiba = QStringLiteral("%1: a mappa nem létezik.").arg(nev);
+        return false;
+    }
     QSaveFile f(fajl);
     if (!f.open(QIODevice::WriteOnly)) {
         if (hiba)
-            *hiba = QStringLiteral("%1: %2").arg(nev, f.errorString());
+            *hiba = QStringLiteral("%1: a fájl nem írható.\r\n%2").arg(nev, f.errorString());
         return false;
     }
     if (f.write(tartalom) != tartalom.size() || !f.commit()) {
         if (hiba)
-            *hiba = QStringLiteral("%1: %2").arg(nev, f.errorString());
+            *hiba = QStringLiteral("%1: a fájl nem írható.\r\n%2").arg(nev, f.errorString());
         f.cancelWriting();
         return false;
     }
@@ -588,7 +593,6 @@ void Tfrm_Hatarolt::befejez(bool ir)
     if (ir && xlsx) {
         QString hiba;
         if (xlsx->lezar(&hiba)) {
-            ProgressBar1->setValue(0);
             InfoUzenet(Edit1->text() + QStringLiteral(" file export kész."), this);
         } else {
             HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);
@@ -599,7 +603,6 @@ void Tfrm_Hatarolt::befejez(bool ir)
     } else if (ir && iro) {
         QString hiba;
         if (exportFajlIr(Edit1->text(), iro->tartalom(), &hiba)) {
-            ProgressBar1->setValue(0);
             QString uzenet = Edit1->text() + QStringLiteral(" file export kész.");
             if (iro->csere() > 0)
                 uzenet += QStringLiteral("\n%1 karaktert a Windows-1250 kódlap nem tud tárolni, helyettük \"?\" "
@@ -610,6 +613,9 @@ void Tfrm_Hatarolt::befejez(bool ir)
             HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);
         }
     }
+    // Back at the start whatever the outcome: a full bar would tell of a
+    // file that was not written.
+    ProgressBar1->setValue(0);
     Button3->setEnabled(false);
     m_folyamatban = false;
     emit exportVege();

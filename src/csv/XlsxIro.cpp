@@ -63,6 +63,10 @@ XlsxIro::XlsxIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QSt
     seged::mindBetolt(adat);
     m_sorok = adat->rowCount();
     const QFileInfo fi(fajl);
+    if (!fi.absoluteDir().exists()) {
+        m_hiba = QStringLiteral("%1: a mappa nem létezik.").arg(QDir::toNativeSeparators(fajl));
+        return;
+    }
     m_ideiglenes = fi.absoluteDir().filePath(QStringLiteral(".%1.%2.xlsx")
                                                  .arg(fi.completeBaseName(),
                                                       QUuid::createUuid().toString(QUuid::Id128).left(8)));
@@ -235,7 +239,7 @@ bool XlsxIro::lezar(QString* hiba)
     m_ws = nullptr;
     if (e != LXW_NO_ERROR) {
         QFile::remove(m_ideiglenes);
-        return hibaval(QStringLiteral("%1: %2").arg(nev, hibaSzoveg(e)));
+        return hibaval(QStringLiteral("%1: a munkafüzet nem írható.\r\n%2").arg(nev, hibaSzoveg(e)));
     }
     // The finished workbook replaces the target in one step.
     if (QFile::exists(m_fajl) && !QFile::remove(m_fajl)) {

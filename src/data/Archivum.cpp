@@ -10,6 +10,8 @@
 
 #include <zip.h>
 
+#include <limits>
+
 namespace kz::data {
 
 namespace {
@@ -22,6 +24,37 @@ QString zipHiba(int kod)
     zip_error_fini(&e);
     return s;
 }
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Why an archive cannot be opened: the program's words first when it has
+// some for the reason, then libzip's.
+QString zipNyitasHiba(int kod)
+{
+    QString ok;
+    switch (kod) {
+    case ZIP_ER_EXISTS: ok = QStringLiteral("Az archívumban több fájl is ugyanazon a néven szerepel."); break;
+    case ZIP_ER_NOZIP: ok = QStringLiteral("Az állomány nem ZIP archívum."); break;
+    case ZIP_ER_INCONS: ok = QStringLiteral("Az archívum szerkezete ellentmondásos, valószínűleg sérült."); break;
+    case ZIP_ER_NOENT: ok = QStringLiteral("Az állomány nem található."); break;
+    case ZIP_ER_OPEN: ok = QStringLiteral("Az állomány nem nyitható meg."); break;
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK: ok = QStringLiteral("Az állomány nem olvasható."); break;
+    default: break;
+    }
+    return ok.isEmpty() ? zipHiba(kod) : ok + kCrLf + zipHiba(kod);
+}
+
+QString nemLetrehozhato(const QString& cel, const QString& ok)
+{
+    return QStringLiteral("Az archív állomány nem hozható létre:") + kCrLf + QDir::toNativeSeparators(cel) + kCrLf
+           + ok;
+}
+
+// Megabytes, the size rounded up and the room down, so that they never
+// look alike when one does not fit the other.
+qint64 megabajtFel(qint64 bajt) { return (bajt + (1 << 20) - 1) >> 20; }
+qint64 megabajtLe(qint64 bajt) { return bajt >> 20; }
 
 } // namespace
 
@@ -44,7 +77,7 @@ ArchivEredmeny zipKeszit(const QList<ZipTag>& tagok, const QString& cel, QString
         QFile proba(cel);
         if (!proba.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             if (hiba)
-                *hiba = proba.errorString() + QStringLiteral(": ") + QDir::toNativeSeparators(cel);
+                *hiba = nemLetrehozhato(cel, proba.errorString());
             return ArchivEredmeny::NemLetrehozhato;
         }
         if (tagok.isEmpty()) {
@@ -58,7 +91,7 @@ ArchivEredmeny zipKeszit(const QList<ZipTag>& tagok, const QString& cel, QString
     zip_t* z = zip_open(QFile::encodeName(cel).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
     if (!z) {
         if (hiba)
-            *hiba = zipHiba(kod);
+            *hiba = nemLetrehozhato(cel, zipNyitasHiba(kod));
         QFile::remove(cel);
         return ArchivEredmeny::NemLetrehozhato;
     }
@@ -127,11 +160,18 @@ Archivalas adatbazisArchival(const QString& cel, const QString& kapcsolat, const
     const Engine& e = Engine::of(d);
     const QString mappa = e.dataFolder(d);
 
+    const QDir celMappa = QFileInfo(cel).absoluteDir();
+    if (!celMappa.exists()) {
+        a.eredmeny = ArchivEredmeny::NemLetrehozhato;
+        a.hiba = QStringLiteral("Az archív állomány nem hozható létre, a mappa nem létezik:") + kCrLf
+                 + QDir::toNativeSeparators(celMappa.path());
+        return a;
+    }
     // The copy lies beside the archive: it needs the room there anyway.
     QTemporaryFile masolat(cel + QStringLiteral(".XXXXXX"));
     if (!masolat.open()) {
         a.eredmeny = ArchivEredmeny::NemLetrehozhato;
-        a.hiba = masolat.errorString() + QStringLiteral(": ") + QDir::toNativeSeparators(cel);
+        a.hiba = nemLetrehozhato(cel, masolat.errorString());
         return a;
     }
     masolat.close();
@@ -159,16 +199,38 @@ Archivalas adatbazisArchival(const QString& cel, const QString& kapcsolat, const
     return a;
 }
 
-KibontEredmeny zipTagKibont(const QString& zip, const QString& tag, QIODevice* cel, QString* hiba)
+KibontEredmeny zipTagKibont(const QString& zip, const QString& tag, QIODevice* cel, QString* hiba, qint64 hely)
 {
     int kod = 0;
     zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &kod);
     if (!z) {
         if (hiba)
-            *hiba = zipHiba(kod);
+            *hiba = zipNyitasHiba(kod);
         return KibontEredmeny::NemZip;
     }
     KibontEredmeny e = KibontEredmeny::Kesz;
+    // What the member says it unpacks to is known before a byte is
+    // written: a member larger than the room is refused at once, and one
+    // that unpacks to more than it said is damaged (or made to fill a disk).
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const auto nincsHely = [&](qint64 meret) {
+        if (hiba)
+            *hiba = QStringLiteral("A(z) %1 kibontva %2 MB, a szabad hely csak %3 MB.")
+                        .arg(tag)
+                        .arg(megabajtFel(meret))
+                        .arg(megabajtLe(hely));
+        return KibontEredmeny::NincsHely;
+    };
+    qint64 mondott = -1;
+    if (zip_stat(z, tag.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        mondott = st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                             : qint64(st.size);
+        if (hely >= 0 && mondott > hely) {
+            zip_discard(z);
+            return nincsHely(mondott);
+        }
+    }
     zip_file_t* f = zip_fopen(z, tag.toUtf8().constData(), 0);
     if (!f) {
         e = zip_error_code_zip(zip_get_error(z)) == ZIP_ER_NOENT ? KibontEredmeny::NincsTag : KibontEredmeny::Hiba;
@@ -177,7 +239,22 @@ KibontEredmeny zipTagKibont(const QString& zip, const QString& tag, QIODevice* c
     } else {
         char puffer[64 * 1024];
         zip_int64_t n = 0;
+        qint64 irva = 0;
         while ((n = zip_fread(f, puffer, sizeof puffer)) > 0) {
+            irva += n;
+            if (mondott >= 0 && irva > mondott) {
+                e = KibontEredmeny::Hiba;
+                if (hiba)
+                    *hiba = QStringLiteral("Az archívum %1 tagja több adatot tartalmaz, mint amennyit a fejléce megad.")
+                                .arg(tag);
+                n = 0;
+                break;
+            }
+            if (hely >= 0 && irva > hely) {
+                e = nincsHely(irva);
+                n = 0;
+                break;
+            }
             if (cel->write(puffer, n) != n) {
                 e = KibontEredmeny::Hiba;
                 if (hiba)

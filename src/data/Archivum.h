@@ -43,9 +43,13 @@ struct Archivalas {
 Archivalas adatbazisArchival(const QString& cel, const QString& kapcsolat = kKapcsolat,
                              const ArchivHaladas& haladas = {});
 
-// Writes the member `tag` of the ZIP file `zip` into `cel`.
-// NemZip: `zip` is no readable ZIP file; NincsTag: it has no such member.
-enum class KibontEredmeny { Kesz, NemZip, NincsTag, Hiba };
-KibontEredmeny zipTagKibont(const QString& zip, const QString& tag, QIODevice* cel, QString* hiba);
+// Writes the member `tag` of the ZIP file `zip` into `cel`, which has room
+// for `hely` bytes (negative: as much as it takes). NemZip: `zip` is no
+// readable ZIP file; NincsTag: it has no such member; NincsHely: the member
+// says it is larger than `hely`, told before anything is written. A member
+// that unpacks to more than it says it holds is cut off as damaged.
+enum class KibontEredmeny { Kesz, NemZip, NincsTag, NincsHely, Hiba };
+KibontEredmeny zipTagKibont(const QString& zip, const QString& tag, QIODevice* cel, QString* hiba,
+                            qint64 hely = -1);
 
 } // namespace kz::data

@@ -19,6 +19,11 @@ struct TBeall {
     bool torzsszerkeszt = false;
     bool rendszergazda = false;
     QString MentesUtvonal;
+    // The archive folder the INI names when it was missing at start
+    // (MentesUtvonal then holds the default standing in for it): a drive not
+    // there today is still the setting, kept in the INI until the operator
+    // sets another.
+    QString MentesUtvonalIni;
     QDate MentesDatum;
     QString felhasznalo_nev;
     bool vanbelep = false;

@@ -144,6 +144,20 @@ public:
     // False when that cannot be told (`hiba` says why).
     virtual bool committed(const QSqlDatabase& db, const QString& jel, bool* igen, QString* hiba) const;
 
+    // --- Code in the database ----------------------------------------------
+    // Something in the database that runs of its own accord when rows are
+    // read or written (a column default, a constraint: when they are stored).
+    struct CodeObject {
+        enum Kind { Trigger, View, Rule, Function, Constraint, Default };
+        Kind kind;
+        QString name;
+        QString table; // the table it belongs to; empty for one of the database
+    };
+    // Every such object the engine's DDL for the schema (createTable) did not
+    // make, an object of that name whose code differs included. False when
+    // the catalogue cannot be read.
+    virtual bool foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QString* error) const = 0;
+
 protected:
     virtual QString columnDefinition(const Table& t, const Field& f) const;
 };

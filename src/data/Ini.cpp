@@ -259,8 +259,13 @@ bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma, const Q
         utvonalJo = false;
         b.Utvonal = programMappa + QStringLiteral("/Data");
     }
-    if (b.MentesUtvonal.isEmpty() || !QFileInfo(b.MentesUtvonal).isDir())
-        b.MentesUtvonal = programMappa + QStringLiteral("/Archiv");
+    const QString alapArchiv = programMappa + QStringLiteral("/Archiv");
+    b.MentesUtvonalIni.clear();
+    if (b.MentesUtvonal.isEmpty() || !QFileInfo(b.MentesUtvonal).isDir()) {
+        if (!b.MentesUtvonal.isEmpty() && b.MentesUtvonal != alapArchiv)
+            b.MentesUtvonalIni = b.MentesUtvonal;
+        b.MentesUtvonal = alapArchiv;
+    }
     return utvonalJo;
 }
 
@@ -286,7 +291,8 @@ bool iniIr(const TBeall& b, const QString& programMappa, const QRect& ablak, QSt
     const QString alap = QStringLiteral("Alapertek");
     ini.writeString(QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"), b.Utvonal);
     ini.writeBool(alap, QStringLiteral("TeljesKep"), b.TeljesKep);
-    ini.writeString(QStringLiteral("Archiv"), QStringLiteral("MentesUtvonal"), b.MentesUtvonal);
+    ini.writeString(QStringLiteral("Archiv"), QStringLiteral("MentesUtvonal"),
+                    b.MentesUtvonalIni.isEmpty() ? b.MentesUtvonal : b.MentesUtvonalIni);
     ini.writeDate(QStringLiteral("Archiv"), QStringLiteral("MentesDatum"), b.MentesDatum);
     ini.writeInteger(alap, QStringLiteral("Betumeret"), b.Betumeret);
     ini.writeBool(QStringLiteral("Vonalkod"), QStringLiteral("VK_Kazetor"), b.VK_Kazetor);

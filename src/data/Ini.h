@@ -62,7 +62,8 @@ void kapcsolatIr(IniFajl& ini, const Kapcsolat& k);
 // Reads the INI file of `programMappa` (or of `iniMappa` when it is given)
 // into `b` and validates the folders; the defaults lie in `programMappa`.
 // Returns false when the data folder had to fall back to its default (the
-// caller shows the message); `ma` is today.
+// caller shows the message); `ma` is today. An archive folder the INI names
+// that is missing falls back too, and stays in `b.MentesUtvonalIni`.
 bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma, const QString& iniMappa = {});
 
 // True when the INI file of `programMappa` exists and may not be written
@@ -72,7 +73,8 @@ bool iniCsakOlvashato(const QString& programMappa);
 // write any file, whatever its mode).
 void iniCsakOlvashatonakTekint(bool igen);
 
-// Writes the INI values of `b` and the main window's current geometry.
+// Writes the INI values of `b` and the main window's current geometry; an
+// archive folder missing at start is written back as the INI named it.
 bool iniIr(const TBeall& b, const QString& programMappa, const QRect& ablak, QString* hiba = nullptr);
 
 // Reads the shop-wide values of the first `beallit` row into `b`.

@@ -795,4 +795,89 @@ bool PgEngine::restore(const Kapcsolat& k, const QString& source, QString* error
                   k, error);
 }
 
+bool PgEngine::foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QString* error) const
+{
+    // The schema's own code: the key functions and triggers createTable()
+    // makes, each function known by its body.
+    QHash<QString, QString> torzsek; // function name -> body
+    QHash<QString, QString> tablak;  // trigger name -> table
+    for (const Table& t : schema()) {
+        for (const QString& sql : createTable(t)) {
+            if (!sql.startsWith(QLatin1String("CREATE FUNCTION ")))
+                continue;
+            const QString nev = sql.mid(16, sql.indexOf(QLatin1Char('(')) - 16);
+            const qsizetype eleje = sql.indexOf(QLatin1String("$$")) + 2;
+            torzsek.insert(nev, sql.mid(eleje, sql.lastIndexOf(QLatin1String("$$")) - eleje));
+            tablak.insert(nev, t.name);
+        }
+    }
+    QList<CodeObject> out;
+    QSqlQuery q(db);
+    auto olvas = [&](const QString& sql, auto sor) {
+        if (!q.exec(sql)) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+        while (q.next())
+            sor();
+        return true;
+    };
+    // Functions of extensions (amcheck for the integrity check) belong to those.
+    QSet<qint64> sajatFuggvenyek;
+    bool ok = olvas(QStringLiteral("SELECT p.oid, p.proname, l.lanname, p.prosrc FROM pg_proc p "
+                                   "JOIN pg_namespace n ON n.oid = p.pronamespace JOIN pg_language l ON l.oid = p.prolang "
+                                   "WHERE n.nspname = current_schema() AND NOT EXISTS (SELECT 1 FROM pg_depend d "
+                                   "WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') "
+                                   "ORDER BY p.proname"),
+                    [&] {
+                        const QString nev = q.value(1).toString();
+                        if (torzsek.contains(nev) && q.value(2).toString() == QLatin1String("plpgsql")
+                            && q.value(3).toString() == torzsek.value(nev))
+                            sajatFuggvenyek.insert(q.value(0).toLongLong());
+                        else
+                            out << CodeObject{CodeObject::Function, nev, QString()};
+                    });
+    // A key trigger is the schema's when it fires before each inserted row
+    // of its table, unconditionally, into the schema's own function. The
+    // engine's internal triggers carry constraints, told below.
+    constexpr int kSorElottBeszuras = 1 | 2 | 4; // ROW | BEFORE | INSERT
+    ok = ok && olvas(QStringLiteral("SELECT t.tgname, r.relname, t.tgfoid, t.tgtype, t.tgqual IS NULL FROM pg_trigger t "
+                                    "JOIN pg_class r ON r.oid = t.tgrelid JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                    "WHERE n.nspname = current_schema() AND NOT t.tgisinternal ORDER BY r.relname, t.tgname"),
+                     [&] {
+                         const QString nev = q.value(0).toString();
+                         const QString tabla = q.value(1).toString();
+                         const bool sajat = tablak.contains(nev)
+                                            && tablak.value(nev).compare(tabla, Qt::CaseInsensitive) == 0
+                                            && sajatFuggvenyek.contains(q.value(2).toLongLong())
+                                            && q.value(3).toInt() == kSorElottBeszuras && q.value(4).toBool();
+                         if (!sajat)
+                             out << CodeObject{CodeObject::Trigger, nev, tabla};
+                     });
+    // The schema has primary keys and NOT NULL keys only (the latter among
+    // the constraints of newer servers), and no column defaults.
+    ok = ok && olvas(QStringLiteral("SELECT c.conname, r.relname FROM pg_constraint c JOIN pg_class r ON r.oid = c.conrelid "
+                                    "JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                    "WHERE n.nspname = current_schema() AND c.contype NOT IN ('p', 'n') ORDER BY 2, 1"),
+                     [&] { out << CodeObject{CodeObject::Constraint, q.value(0).toString(), q.value(1).toString()}; });
+    ok = ok && olvas(QStringLiteral("SELECT a.attname, r.relname FROM pg_attrdef d JOIN pg_class r ON r.oid = d.adrelid "
+                                    "JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                    "JOIN pg_attribute a ON a.attrelid = d.adrelid AND a.attnum = d.adnum "
+                                    "WHERE n.nspname = current_schema() ORDER BY 2, 1"),
+                     [&] { out << CodeObject{CodeObject::Default, q.value(0).toString(), q.value(1).toString()}; });
+    ok = ok && olvas(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                    "WHERE n.nspname = current_schema() AND c.relkind IN ('v', 'm') ORDER BY 1"),
+                     [&] { out << CodeObject{CodeObject::View, q.value(0).toString(), QString()}; });
+    ok = ok && olvas(QStringLiteral("SELECT rulename, tablename FROM pg_rules WHERE schemaname = current_schema() "
+                                    "ORDER BY 2, 1"),
+                     [&] { out << CodeObject{CodeObject::Rule, q.value(0).toString(), q.value(1).toString()}; });
+    // Event triggers fire on the statements of the whole database.
+    ok = ok && olvas(QStringLiteral("SELECT evtname FROM pg_event_trigger ORDER BY 1"),
+                     [&] { out << CodeObject{CodeObject::Trigger, q.value(0).toString(), QString()}; });
+    if (ok && found)
+        *found = out;
+    return ok;
+}
+
 } // namespace kz::data

@@ -57,6 +57,7 @@ public:
     QString dataFolder(const QSqlDatabase& db) const override { return descriptor(db).mappa; }
     QString backupName() const override { return QStringLiteral("kazetor.pgdump"); }
     bool backup(const QSqlDatabase& db, const QString& target, QString* error) const override;
+    bool foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QString* error) const override;
     // Loads a backup() file into the empty database `k` (one transaction).
     bool restore(const Kapcsolat& k, const QString& source, QString* error) const;
     // Renames the database `regi` of `k`'s server to `uj`; no session may be

@@ -434,4 +434,25 @@ bool SqliteEngine::backup(const QSqlDatabase& db, const QString& target, QString
     return false;
 }
 
+bool SqliteEngine::foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QString* error) const
+{
+    // The schema makes neither triggers nor views in this engine.
+    QList<CodeObject> out;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('trigger', 'view') "
+                               "ORDER BY type, name"))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        const bool nezet = q.value(0).toString() == QLatin1String("view");
+        out << CodeObject{nezet ? CodeObject::View : CodeObject::Trigger, q.value(1).toString(),
+                          nezet ? QString() : q.value(2).toString()};
+    }
+    if (found)
+        *found = out;
+    return true;
+}
+
 } // namespace kz::data

@@ -37,6 +37,7 @@ public:
     QString dataFolder(const QSqlDatabase& db) const override;
     QString backupName() const override { return kFajlNev; }
     bool backup(const QSqlDatabase& db, const QString& target, QString* error) const override;
+    bool foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QString* error) const override;
 
     // Adds and opens the connection `nev` on the SQLite file `fajl` itself,
     // without the data folder's lock: for a file being built or checked

@@ -100,7 +100,7 @@ IndexUjraepites::Eredmeny IndexUjraepites::futtat(const Visszajelzes& v) const
         r.gondok = QStringList{hiba};
     if (!r.gondok.isEmpty())
         v.uzenet(UzenetTipus::Hiba, QStringLiteral("Az adatbázis sérült, az indexek újraépítése nem javította meg:")
-                                        + kCrLf + r.gondok.mid(0, 10).join(kCrLf));
+                                        + kCrLf + gondokSzovege(r.gondok));
     else if (!tomoritve)
         v.uzenet(UzenetTipus::Hiba, QStringLiteral("Az adatbázis tömörítése nem sikerült:") + kCrLf + r.tomoritesHiba);
     // The outcome is told with the database already free again.

@@ -16,6 +16,21 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString tablaFajl(const data::Table& t) { return t.name + QStringLiteral(".DB"); }
 
+QString gondokSzovege(const QStringList& gondok)
+{
+    // Enough to tell what is damaged, few enough for the box to fit a screen.
+    constexpr int kLegfeljebb = 10;
+    QStringList sorok;
+    for (const QString& g : gondok)
+        for (const QString& sor : g.split(QLatin1Char('\n')))
+            if (!sor.trimmed().isEmpty())
+                sorok << sor.trimmed();
+    QString s = sorok.mid(0, kLegfeljebb).join(kCrLf);
+    if (sorok.size() > kLegfeljebb)
+        s += kCrLf + QStringLiteral("… és még %1 sor").arg(sorok.size() - kLegfeljebb);
+    return s;
+}
+
 KizarolagosAdatbazis::~KizarolagosAdatbazis() { bezar(); }
 
 void KizarolagosAdatbazis::bezar()

@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,6 +37,10 @@ struct Visszajelzes {
 // The table's file name of the older installations, which the status line
 // and the messages keep using.
 QString tablaFajl(const data::Table& t);
+
+// The problems an integrity check found, for a message box: one to a line
+// (an engine may put many in one), the first few only, then how many more.
+QString gondokSzovege(const QStringList& gondok);
 
 // The database of a data folder on the tool's connection, for this tool
 // alone until bezar() or the end of the object.

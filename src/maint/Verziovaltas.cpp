@@ -76,6 +76,14 @@ bool mezoHozzaad(QSqlDatabase& d, const data::Table& t, const Frissites& f, QStr
 
 } // namespace
 
+QStringList Verziovaltas::potoltMezok()
+{
+    QStringList out;
+    for (const Frissites& f : frissitesek())
+        out << QString::fromLatin1(f.tabla) + QLatin1Char('.') + QString::fromLatin1(f.mezo);
+    return out;
+}
+
 Verziovaltas::Eredmeny Verziovaltas::futtat(const Visszajelzes& v) const
 {
     Eredmeny r;

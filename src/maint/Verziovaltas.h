@@ -28,6 +28,9 @@ public:
     // One step per field; each failure and the outcome go to `v` as messages.
     Eredmeny futtat(const Visszajelzes& v = {}) const;
 
+    // The fields an older database may lack, which a run adds ("fiztip.ora").
+    static QStringList potoltMezok();
+
 private:
     data::Kapcsolat m_kapcsolat;
 };

@@ -4,7 +4,8 @@
 #include "data/Archivum.h"
 #include "data/Engine.h"
 #include "data/PgEngine.h"
-#include "data/Schema.h"
+#include "data/SemaOsszevetes.h"
+#include "maint/Verziovaltas.h"
 #include "seged/Ora.h"
 
 #include <QDir>
@@ -12,11 +13,15 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kz::maint {
 
@@ -28,36 +33,95 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString natv(const QString& fajl) { return QDir::toNativeSeparators(fajl); }
 
-// Empty when `fajl` is a sound database with every table of the program;
-// otherwise what is wrong with it.
-QString ellenoriz(const QString& fajl)
+const QString kNev = QStringLiteral("Kazetor_Upd_visszaallitas");
+
+struct Ellenorzes {
+    QString hiba;         // what is wrong with the database; empty when nothing
+    bool korabbi = false; // a sound database of the older structure
+};
+
+// The archive's database, open on the connection `kNev`: sound, and a
+// database of this program as the schema describes it (the older structure
+// the version upgrade completes included), with nothing of its own that runs.
+Ellenorzes ellenoriz()
 {
-    const QString nev = QStringLiteral("Kazetor_Upd_visszaallitas");
-    QString hiba;
-    {
-        QStringList gondok;
-        // Opened for writing: the unpacked copy is the program's alone, and
-        // an archive from before the present name order gets its name
-        // indexes rebuilt in it here, before they are checked.
-        if (!data::fajlMegnyit(fajl, &hiba, nev)) {
-            ; // its error says why
-        } else if (QSqlDatabase d = QSqlDatabase::database(nev, false);
-                   data::Engine::of(d).readCatalog(d, &hiba)) {
-            const data::Engine& e = data::Engine::of(d);
-            QStringList hianyzik;
-            for (const data::Table& t : data::schema())
-                if (e.columnNames(d, t.name).isEmpty())
-                    hianyzik << t.name;
-            if (!hianyzik.isEmpty())
-                hiba = QStringLiteral("Hiányzó táblák: ") + hianyzik.join(QStringLiteral(", "));
-            else if (!e.checkIntegrity(d, &gondok, &hiba))
-                ; // the check could not even run: its error says why
-            else if (!gondok.isEmpty())
-                hiba = gondok.mid(0, 10).join(kCrLf);
-        }
+    Ellenorzes r;
+    const QSqlDatabase d = QSqlDatabase::database(kNev, false);
+    const data::Engine& e = data::Engine::of(d);
+    QStringList gondok;
+    data::SemaElteres elteres;
+    // A check that cannot even run leaves its error as the reason.
+    if (!e.readCatalog(d, &r.hiba) || !e.checkIntegrity(d, &gondok, &r.hiba))
+        return r;
+    if (!gondok.isEmpty())
+        r.hiba = gondokSzovege(gondok);
+    else if (data::semaOsszevet(d, &elteres, &r.hiba, Verziovaltas::potoltMezok()) && !elteres.rendben())
+        r.hiba = elteres.sorok().join(kCrLf);
+    r.korabbi = !elteres.korabbiMezok.isEmpty();
+    return r;
+}
+
+// The same for the SQLite file `fajl`.
+Ellenorzes fajlEllenoriz(const QString& fajl)
+{
+    Ellenorzes r;
+    // Opened for writing: the unpacked copy is the program's alone, and an
+    // archive from before the present name order gets its name indexes
+    // rebuilt in it here, before they are checked.
+    if (data::fajlMegnyit(fajl, &r.hiba, kNev))
+        r = ellenoriz();
+    data::bezar(kNev);
+    return r;
+}
+
+const QString kSerult = QStringLiteral("Az archívum adatbázisa sérült, vagy nem Kazetor adatbázis:");
+const QString kKorabbi = QStringLiteral("Az adatbázis a korábbi változat szerkezetét őrzi: futtassa a "
+                                        "\"Verzióváltás\" parancsot.");
+
+// The message of an unpacking that failed; empty when it did not.
+QString kibontasHiba(data::KibontEredmeny e, const QString& archiv, const QString& tag, const QString& hely,
+                     const QString& szoveg)
+{
+    switch (e) {
+    case data::KibontEredmeny::Kesz: return {};
+    case data::KibontEredmeny::NemZip:
+        return QStringLiteral("Az állomány nem olvasható ZIP archívum:") + kCrLf + natv(archiv) + kCrLf + szoveg;
+    case data::KibontEredmeny::NincsTag:
+        return QStringLiteral("Az archívumban nincs Kazetor adatbázis (") + tag + QStringLiteral("):") + kCrLf
+               + natv(archiv);
+    case data::KibontEredmeny::NincsHely:
+        return QStringLiteral("Nincs elég szabad hely az archívum kibontásához:") + kCrLf + natv(hely) + kCrLf
+               + szoveg;
+    case data::KibontEredmeny::Hiba: break;
     }
-    data::bezar(nev);
-    return hiba;
+    return QStringLiteral("Az archívum sérült, az adatbázis nem bontható ki:") + kCrLf + natv(archiv) + kCrLf
+           + szoveg;
+}
+
+// The room left on the disk of `mappa`; negative when it cannot be told.
+qint64 szabadHely(const QString& mappa)
+{
+    const QStorageInfo s(mappa);
+    return s.isValid() ? s.bytesAvailable() : -1;
+}
+
+// The restored file `fd` gets the mode, group (and for the administrator,
+// the owner) of the database it replaces, `fajl`, so that every user of a
+// shared data folder keeps access; without one, what a new file gets.
+bool jogokAtvetele(int fd, const QString& fajl, QString* hiba)
+{
+    struct stat regi {};
+    if (::stat(QFile::encodeName(fajl).constData(), &regi) != 0) {
+        const mode_t maszk = ::umask(0);
+        ::umask(maszk);
+        if (::fchmod(fd, 0666 & ~maszk) == 0)
+            return true;
+    } else if (::fchown(fd, ::geteuid() == 0 ? regi.st_uid : uid_t(-1), regi.st_gid) == 0
+               && ::fchmod(fd, regi.st_mode & 07777) == 0) {
+        return true;
+    }
+    *hiba = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 } // namespace
@@ -81,37 +145,37 @@ Visszaallitas::Eredmeny Visszaallitas::futtat(const Visszajelzes& v) const
     // Refused early, before the archive is unpacked; asked again at the end.
     if (data::hasznalatban(m_mappa))
         return hiba(hasznalatban);
+    // What a restore broken off before (the machine stopped, say) left
+    // unpacked goes now: no program has the folder's database meanwhile.
+    const QString minta = data::kFajlNev + QStringLiteral(".visszaallitas.");
+    for (const QString& maradek : QDir(m_mappa).entryList({minta + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+        QFile::remove(QDir(m_mappa).filePath(maradek));
 
     v.lepesSzam(3);
     v.lepes();
     v.allapot(QStringLiteral("Kibontás: ") + QFileInfo(m_archiv).fileName());
     // Unpacked beside the database, so that putting it in place is one rename
     // on the same disk; removed on every path that does not get that far.
-    QTemporaryFile uj(QDir(m_mappa).filePath(data::kFajlNev + QStringLiteral(".visszaallitas.XXXXXX")));
+    QTemporaryFile uj(QDir(m_mappa).filePath(minta + QStringLiteral("XXXXXX")));
     if (!uj.open())
         return hiba(QStringLiteral("Az ideiglenes fájl nem hozható létre:") + kCrLf + uj.errorString());
     QString szoveg;
-    switch (data::zipTagKibont(m_archiv, data::kFajlNev, &uj, &szoveg)) {
-    case data::KibontEredmeny::Kesz: break;
-    case data::KibontEredmeny::NemZip:
-        return hiba(QStringLiteral("Az állomány nem olvasható ZIP archívum:") + kCrLf + natv(m_archiv) + kCrLf
-                    + szoveg);
-    case data::KibontEredmeny::NincsTag:
-        return hiba(QStringLiteral("Az archívumban nincs Kazetor adatbázis (") + data::kFajlNev
-                    + QStringLiteral("):") + kCrLf + natv(m_archiv));
-    case data::KibontEredmeny::Hiba:
-        return hiba(QStringLiteral("Az archívum sérült, az adatbázis nem bontható ki:") + kCrLf + natv(m_archiv)
-                    + kCrLf + szoveg);
-    }
+    const data::KibontEredmeny kibontva =
+        data::zipTagKibont(m_archiv, data::kFajlNev, &uj, &szoveg, szabadHely(m_mappa));
+    if (kibontva != data::KibontEredmeny::Kesz)
+        return hiba(kibontasHiba(kibontva, m_archiv, data::kFajlNev, m_mappa, szoveg));
     if (!uj.flush())
         return hiba(QStringLiteral("Az ideiglenes fájl nem írható:") + kCrLf + uj.errorString());
 
     v.lepes();
     v.allapot(QStringLiteral("Ellenőrzés"));
-    szoveg = ellenoriz(uj.fileName());
-    if (!szoveg.isEmpty())
-        return hiba(QStringLiteral("Az archívum adatbázisa sérült, vagy nem Kazetor adatbázis:") + kCrLf
-                    + natv(m_archiv) + kCrLf + szoveg);
+    const Ellenorzes ell = fajlEllenoriz(uj.fileName());
+    if (!ell.hiba.isEmpty())
+        return hiba(kSerult + kCrLf + natv(m_archiv) + kCrLf + ell.hiba);
+    if (!jogokAtvetele(uj.handle(), fajl, &szoveg))
+        return hiba(QStringLiteral("A visszaállított adatbázis nem kaphatja meg a mostani fájl jogait és "
+                                   "csoportját:")
+                    + kCrLf + natv(fajl) + kCrLf + szoveg);
 
     v.lepes();
     v.allapot(QStringLiteral("Visszaállítás"));
@@ -169,6 +233,8 @@ Visszaallitas::Eredmeny Visszaallitas::futtat(const Visszajelzes& v) const
     QString uzenet = QStringLiteral("Az adatbázis visszaállítása kész.");
     if (!r.elozo.isEmpty())
         uzenet += kCrLf + QStringLiteral("Az előző adatbázis másolata:") + kCrLf + natv(r.elozo);
+    if (ell.korabbi)
+        uzenet += kCrLf + kKorabbi;
     v.uzenet(UzenetTipus::Info, uzenet);
     return r;
 }
@@ -192,22 +258,16 @@ Visszaallitas::Eredmeny Visszaallitas::kiszolgalon(const Visszajelzes& v) const
     v.lepesSzam(3);
     v.lepes();
     v.allapot(QStringLiteral("Kibontás: ") + QFileInfo(m_archiv).fileName());
+    // Unpacked among the temporary files, removed on every path.
     QTemporaryFile dump;
     if (!dump.open())
         return hiba(QStringLiteral("Az ideiglenes fájl nem hozható létre:") + kCrLf + dump.errorString());
     QString szoveg;
-    switch (data::zipTagKibont(m_archiv, pg.backupName(), &dump, &szoveg)) {
-    case data::KibontEredmeny::Kesz: break;
-    case data::KibontEredmeny::NemZip:
-        return hiba(QStringLiteral("Az állomány nem olvasható ZIP archívum:") + kCrLf + natv(m_archiv) + kCrLf
-                    + szoveg);
-    case data::KibontEredmeny::NincsTag:
-        return hiba(QStringLiteral("Az archívumban nincs Kazetor adatbázis (") + pg.backupName()
-                    + QStringLiteral("):") + kCrLf + natv(m_archiv));
-    case data::KibontEredmeny::Hiba:
-        return hiba(QStringLiteral("Az archívum sérült, az adatbázis nem bontható ki:") + kCrLf + natv(m_archiv)
-                    + kCrLf + szoveg);
-    }
+    const QString tmpMappa = QFileInfo(dump.fileName()).absolutePath();
+    const data::KibontEredmeny kibontva =
+        data::zipTagKibont(m_archiv, pg.backupName(), &dump, &szoveg, szabadHely(tmpMappa));
+    if (kibontva != data::KibontEredmeny::Kesz)
+        return hiba(kibontasHiba(kibontva, m_archiv, pg.backupName(), tmpMappa, szoveg));
     if (!dump.flush())
         return hiba(QStringLiteral("Az ideiglenes fájl nem írható:") + kCrLf + dump.errorString());
 
@@ -218,37 +278,22 @@ Visszaallitas::Eredmeny Visszaallitas::kiszolgalon(const Visszajelzes& v) const
     const QString belyeg = seged::ora::most().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     data::Kapcsolat uj = k;
     uj.adatbazis = k.adatbazis.left(40) + QStringLiteral("_uj_") + belyeg;
-    const QString nev = QStringLiteral("Kazetor_Upd_visszaallitas");
-    if (!pg.createEmpty(uj, nev, &szoveg))
+    if (!pg.createEmpty(uj, kNev, &szoveg))
         return hiba(QStringLiteral("Az adatbázis nem hozható létre:") + kCrLf + uj.leiras() + kCrLf + szoveg);
-    data::bezar(nev);
+    data::bezar(kNev);
     auto elvet = [&](const QString& szoveg) {
-        data::bezar(nev);
+        data::bezar(kNev);
         pg.discard(uj);
         return hiba(szoveg);
     };
     if (!pg.restore(uj, dump.fileName(), &szoveg))
-        return elvet(QStringLiteral("Az archívum adatbázisa sérült, vagy nem Kazetor adatbázis:") + kCrLf
-                     + natv(m_archiv) + kCrLf + szoveg);
-    if (!data::megnyit(uj, &szoveg, nev))
+        return elvet(kSerult + kCrLf + natv(m_archiv) + kCrLf + szoveg);
+    if (!data::megnyit(uj, &szoveg, kNev))
         return elvet(szoveg);
-    {
-        QSqlDatabase d = QSqlDatabase::database(nev, false);
-        QStringList hianyzik, gondok;
-        for (const data::Table& t : data::schema())
-            if (pg.columnNames(d, t.name).isEmpty())
-                hianyzik << t.name;
-        if (!hianyzik.isEmpty())
-            szoveg = QStringLiteral("Hiányzó táblák: ") + hianyzik.join(QStringLiteral(", "));
-        else if (pg.checkIntegrity(d, &gondok, &szoveg) && !gondok.isEmpty())
-            szoveg = gondok.mid(0, 10).join(kCrLf);
-        else if (gondok.isEmpty())
-            szoveg.clear();
-    }
-    data::bezar(nev);
-    if (!szoveg.isEmpty())
-        return elvet(QStringLiteral("Az archívum adatbázisa sérült, vagy nem Kazetor adatbázis:") + kCrLf
-                     + natv(m_archiv) + kCrLf + szoveg);
+    const Ellenorzes ell = ellenoriz();
+    data::bezar(kNev);
+    if (!ell.hiba.isEmpty())
+        return elvet(kSerult + kCrLf + natv(m_archiv) + kCrLf + ell.hiba);
 
     // Two renames: the database in use steps aside under a dated name, the
     // restored one takes its name; a failed second rename is undone.
@@ -269,7 +314,8 @@ Visszaallitas::Eredmeny Visszaallitas::kiszolgalon(const Visszajelzes& v) const
     }
     r.kesz = true;
     v.uzenet(UzenetTipus::Info, QStringLiteral("Az adatbázis visszaállítása kész.") + kCrLf
-                                    + QStringLiteral("Az előző adatbázis a kiszolgálón:") + kCrLf + r.elozo);
+                                    + QStringLiteral("Az előző adatbázis a kiszolgálón:") + kCrLf + r.elozo
+                                    + (ell.korabbi ? kCrLf + kKorabbi : QString()));
     return r;
 }
 

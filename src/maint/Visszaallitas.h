@@ -1,8 +1,10 @@
 #pragma once
 // Restore from an archive ("Visszaállítás archívumból"): the database of a
 // ZIP file made by the desk program's archive takes the place of the data
-// folder's database, once it proved whole and no program has the folder's
-// database open. The database it replaces stays beside it under a dated name.
+// folder's database, once it proved whole and a database of this program
+// (the schema's tables and columns, nothing foreign that runs) and no program
+// has the folder's database open. The database it replaces stays beside it
+// under a dated name; the restored file keeps its mode and group.
 
 #include "data/Kapcsolat.h"
 #include "maint/Karbantartas.h"

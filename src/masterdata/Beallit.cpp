@@ -251,7 +251,10 @@ void ShowBeallit(QWidget* owner)
 {
     Tfrm_Beallit d(owner);
     d.CheckBox1->setChecked(Beallitasok.TeljesKep);
-    d.Edit1->setText(Beallitasok.MentesUtvonal);
+    // The archive folder as set, also one missing today.
+    const QString mentes =
+        Beallitasok.MentesUtvonalIni.isEmpty() ? Beallitasok.MentesUtvonal : Beallitasok.MentesUtvonalIni;
+    d.Edit1->setText(mentes);
     d.Edit2->setText(Beallitasok.Utvonal);
     QString hiba;
     if (!d.nyit(&hiba)) {
@@ -262,7 +265,10 @@ void ShowBeallit(QWidget* owner)
         return; // the pending row goes with the dialog's model
     // The folders are taken as typed; the next start tests them.
     Beallitasok.TeljesKep = d.CheckBox1->isChecked();
-    Beallitasok.MentesUtvonal = d.Edit1->text();
+    if (d.Edit1->text() != mentes) {
+        Beallitasok.MentesUtvonal = d.Edit1->text();
+        Beallitasok.MentesUtvonalIni.clear();
+    }
     Beallitasok.Utvonal = d.Edit2->text();
     FigyelmeztetUzenet(QStringLiteral("Indítsa újra a programot a beállítások érvénybe léptetéséhez."), &d);
 }

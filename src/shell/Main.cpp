@@ -610,6 +610,12 @@ void Tfrm_Main::IniBetolt()
     const bool iniVan = QFileInfo::exists(QDir(IniMappa()).filePath(data::kIniNev));
     if (!data::iniBeolvas(Beallitasok, ProgramMappa(), ora::ma(), IniMappa()) && iniVan)
         HibaUzenet(QStringLiteral("Nem létező adatbázis mappa, alapértelmezés visszaállítva."), this);
+    if (!Beallitasok.MentesUtvonalIni.isEmpty())
+        FigyelmeztetUzenet(QStringLiteral("Nem létező archiválási mappa: %1\r\nHelyette az alapértelmezett mappa: "
+                                          "%2\r\nA beállítás megmarad; a Beállítások ablakban módosítható.")
+                               .arg(QDir::toNativeSeparators(Beallitasok.MentesUtvonalIni),
+                                    QDir::toNativeSeparators(Beallitasok.MentesUtvonal)),
+                           this);
     // Said now, not at the close when the settings are lost.
     if (data::iniCsakOlvashato(IniMappa()))
         FigyelmeztetUzenet(QStringLiteral("A beállítások fájlja csak olvasható: %1. A beállítások nem menthetők.")

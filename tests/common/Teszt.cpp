@@ -109,7 +109,9 @@ namespace {
 
 // The tests read their results with a few SQLite words (group_concat,
 // ifnull, sqlite_master); on a test server's database they are defined
-// once here, so one test text checks both engines. Never in a shop's database.
+// once here, so one test text checks both engines. They live in a schema of
+// their own, on the test user's search path: never among a shop's tables,
+// where a restore would take them for code of a foreign database.
 void pgParbeszed(const data::Kapcsolat& k)
 {
     const QString nev = QStringLiteral("teszt_szotar");
@@ -121,22 +123,29 @@ void pgParbeszed(const data::Kapcsolat& k)
     {
         QSqlQuery q(QSqlDatabase::database(nev, false));
         const QStringList utasitasok = {
-            "CREATE FUNCTION kz_gc(acc text, v anyelement, sep text) RETURNS text LANGUAGE sql IMMUTABLE AS "
+            "CREATE SCHEMA kz_teszt",
+            "CREATE FUNCTION kz_teszt.kz_gc(acc text, v anyelement, sep text) RETURNS text LANGUAGE sql IMMUTABLE AS "
             "$$ SELECT CASE WHEN v IS NULL THEN acc WHEN acc IS NULL THEN v::text ELSE acc || sep || v::text END $$",
-            "CREATE FUNCTION kz_gc(acc text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
-            "$$ SELECT kz_gc(acc, v, ',') $$",
-            "CREATE AGGREGATE group_concat(anyelement, text) (SFUNC = kz_gc, STYPE = text)",
-            "CREATE AGGREGATE group_concat(anyelement) (SFUNC = kz_gc, STYPE = text)",
-            "CREATE FUNCTION ifnull(text, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1, $2) $$",
-            "CREATE FUNCTION ifnull(integer, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1::text, $2) $$",
+            "CREATE FUNCTION kz_teszt.kz_gc(acc text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
+            "$$ SELECT kz_teszt.kz_gc(acc, v, ',') $$",
+            "CREATE AGGREGATE kz_teszt.group_concat(anyelement, text) (SFUNC = kz_teszt.kz_gc, STYPE = text)",
+            "CREATE AGGREGATE kz_teszt.group_concat(anyelement) (SFUNC = kz_teszt.kz_gc, STYPE = text)",
+            "CREATE FUNCTION kz_teszt.ifnull(text, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1, $2) $$",
+            "CREATE FUNCTION kz_teszt.ifnull(integer, text) RETURNS text LANGUAGE sql IMMUTABLE AS "
+            "$$ SELECT COALESCE($1::text, $2) $$",
             // A whole number as the embedded engine writes a real: "500.0".
-            "CREATE FUNCTION ifnull(double precision, text) RETURNS text LANGUAGE sql IMMUTABLE AS "
+            "CREATE FUNCTION kz_teszt.ifnull(double precision, text) RETURNS text LANGUAGE sql IMMUTABLE AS "
             "$$ SELECT COALESCE(CASE WHEN $1 = trunc($1) AND abs($1) < 1e15 THEN trunc($1)::bigint::text || '.0' "
             "ELSE $1::text END, $2) $$",
-            "CREATE FUNCTION ifnull(date, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1::text, $2) $$",
-            "CREATE FUNCTION ifnull(time, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1::text, $2) $$",
-            "CREATE FUNCTION ifnull(integer, integer) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE($1, $2) $$",
-            "CREATE VIEW sqlite_master AS SELECT CASE c.relkind WHEN 'i' THEN 'index' ELSE 'table' END AS type, "
+            "CREATE FUNCTION kz_teszt.ifnull(date, text) RETURNS text LANGUAGE sql IMMUTABLE AS "
+            "$$ SELECT COALESCE($1::text, $2) $$",
+            "CREATE FUNCTION kz_teszt.ifnull(time, text) RETURNS text LANGUAGE sql IMMUTABLE AS "
+            "$$ SELECT COALESCE($1::text, $2) $$",
+            "CREATE FUNCTION kz_teszt.ifnull(integer, integer) RETURNS integer LANGUAGE sql IMMUTABLE AS "
+            "$$ SELECT COALESCE($1, $2) $$",
+            // The shop's tables stay in the first schema of the path.
+            "ALTER ROLE CURRENT_USER SET search_path = \"$user\", public, kz_teszt",
+            "CREATE VIEW kz_teszt.sqlite_master AS SELECT CASE c.relkind WHEN 'i' THEN 'index' ELSE 'table' END AS type, "
             "c.relname::text AS name, COALESCE(t.relname, c.relname)::text AS tbl_name FROM pg_class c "
             "JOIN pg_namespace n ON n.oid = c.relnamespace LEFT JOIN pg_index x ON x.indexrelid = c.oid "
             "LEFT JOIN pg_class t ON t.oid = x.indrelid WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'i')"};

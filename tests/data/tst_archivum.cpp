@@ -26,6 +26,7 @@ using namespace kz;
 using namespace kz::data;
 
 Q_DECLARE_METATYPE(kz::data::ArchivEredmeny)
+Q_DECLARE_METATYPE(kz::data::KibontEredmeny)
 
 namespace {
 
@@ -59,6 +60,8 @@ private slots:
     void archival();
     void copyIsConsistentWhileAnotherProgramWrites();
     void unpackMember();
+    void unpackKeepsToTheSizeAndRoom_data();
+    void unpackKeepsToTheSizeAndRoom();
     void stoppedArchiveLeavesNoFile();
 };
 
@@ -218,6 +221,55 @@ void TstArchivum::unpackMember()
     QVERIFY(!hiba.isEmpty());
     QCOMPARE(zipTagKibont(d.filePath("nem.zip"), kFajlNev, &ki, &hiba), KibontEredmeny::NemZip);
     QCOMPARE(zipTagKibont(d.filePath("nincs.zip"), kFajlNev, &ki, &hiba), KibontEredmeny::NemZip);
+}
+
+void TstArchivum::unpackKeepsToTheSizeAndRoom_data()
+{
+    QTest::addColumn<int>("mondott");    // the size the member's headers say
+    QTest::addColumn<qint64>("hely");    // the room given
+    QTest::addColumn<KibontEredmeny>("vart");
+    QTest::addColumn<int>("legfeljebb"); // bytes written at most
+    // 1 MB of zeros, a kilobyte packed: the room is weighed against the
+    // unpacked size, before anything is written.
+    QTest::newRow("fits") << (1 << 20) << qint64(1 << 20) << KibontEredmeny::Kesz << (1 << 20);
+    QTest::newRow("no room") << (1 << 20) << qint64((1 << 20) - 1) << KibontEredmeny::NincsHely << 0;
+    // A member that says less than it holds is cut off where its size ends.
+    QTest::newRow("more than it says") << 1000 << qint64(-1) << KibontEredmeny::Hiba << 1000;
+}
+
+void TstArchivum::unpackKeepsToTheSizeAndRoom()
+{
+    QFETCH(int, mondott);
+    QFETCH(qint64, hely);
+    QFETCH(KibontEredmeny, vart);
+    QFETCH(int, legfeljebb);
+    QTemporaryDir d;
+    QFile be(d.filePath("nullak"));
+    QVERIFY(be.open(QIODevice::WriteOnly));
+    be.write(QByteArray(1 << 20, '\0'));
+    be.close();
+    const QString zip = d.filePath("a.zip");
+    QCOMPARE(zipKeszit({{"nullak", be.fileName()}}, zip, nullptr), ArchivEredmeny::Kesz);
+    {
+        // The size in the local and the central header alike.
+        QFile f(zip);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        const qsizetype kozponti = b.indexOf(QByteArray("PK\x01\x02", 4));
+        QVERIFY(b.startsWith(QByteArray("PK\x03\x04", 4)) && kozponti > 0);
+        for (qsizetype hol : {qsizetype(22), kozponti + 24})
+            for (int i = 0; i < 4; ++i)
+                b[hol + i] = char((quint32(mondott) >> (8 * i)) & 0xff);
+        f.seek(0);
+        f.write(b);
+    }
+    QBuffer ki;
+    ki.open(QIODevice::WriteOnly);
+    QString hiba;
+    QCOMPARE(zipTagKibont(zip, "nullak", &ki, &hiba, hely), vart);
+    QVERIFY2(ki.size() <= legfeljebb, qPrintable(QString::number(ki.size())));
+    if (vart == KibontEredmeny::NincsHely)
+        QCOMPARE(hiba, QString("A(z) nullak kibontva 1 MB, a szabad hely csak 0 MB."));
 }
 
 // The progress is told while packing; a stop leaves neither the archive nor

@@ -91,10 +91,23 @@ void TstIni::missingFoldersFallBack()
     QVERIFY(!data::iniBeolvas(b, dir.path(), QDate(2026, 12, 15)));
     QCOMPARE(b.Utvonal, dir.path() + "/Data");
     QCOMPARE(b.MentesUtvonal, dir.path() + "/Archiv");
-    // The folder that fell back is what the next close writes.
+    QCOMPARE(b.MentesUtvonalIni, QString("/nincs/sem"));
+    // The data folder that fell back is what the next close writes; the
+    // archive folder stays the setting (a drive not there today, say).
     QVERIFY(data::iniIr(b, dir.path(), QRect(1, 2, 300, 200)));
     data::IniFajl ini(dir.filePath("Kazetor.ini"));
     QCOMPARE(ini.readString("Adatbazis", "Utvonal", {}), dir.path() + "/Data");
+    QCOMPARE(ini.readString("Archiv", "MentesUtvonal", {}), QString("/nincs/sem"));
+    // Once the operator sets another, that one is written.
+    b.MentesUtvonal = "/uj/mentes";
+    b.MentesUtvonalIni.clear();
+    QVERIFY(data::iniIr(b, dir.path(), QRect(1, 2, 300, 200)));
+    QCOMPARE(data::IniFajl(dir.filePath("Kazetor.ini")).readString("Archiv", "MentesUtvonal", {}),
+             QString("/uj/mentes"));
+    // The default folder not made yet is no setting that failed.
+    write(dir.filePath("Kazetor.ini"), "[Archiv]\nMentesUtvonal=" + dir.path().toUtf8() + "/Archiv\n");
+    data::iniBeolvas(b, dir.path(), QDate(2026, 12, 15));
+    QCOMPARE(b.MentesUtvonalIni, QString());
 }
 
 void TstIni::utf16WithByteOrderMark_data()

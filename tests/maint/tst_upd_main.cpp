@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -283,16 +284,22 @@ void TstUpdMain::rebuildNeverClaimsToMendDamagedTable()
     KZ_CSAK_SQLITE();
     teszt::TesztAdatbazis db(false);
     QVERIFY(db.ok());
-    teszt::sqlFuttat(db.mappa(), {"INSERT INTO cassa (cassatip, osszeg) VALUES ('B', 100)"});
-    const int lap = ertek(db.kapcsolat(), "SELECT rootpage FROM sqlite_master WHERE name = 'cassa'").toInt();
+    // Rows on many pages of their own, each overwritten: more damage than
+    // a message box can list.
+    const int elotte = ertek(db.kapcsolat(), "PRAGMA page_count").toInt();
+    teszt::sqlFuttat(db.mappa(), {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                                  "INSERT INTO cassa (cassatip, osszeg, idoszak) SELECT 'B', i, '202405' FROM n"});
     const int meret = ertek(db.kapcsolat(), "PRAGMA page_size").toInt();
-    QVERIFY(lap > 1 && meret > 0);
+    const int lapok = ertek(db.kapcsolat(), "PRAGMA page_count").toInt();
+    QVERIFY2(meret > 0 && lapok > elotte + 20, qPrintable(QString("%1 %2").arg(elotte).arg(lapok)));
     {
-        // Overwrite the header of the table's page.
+        // Overwrite the headers of the table's new pages.
         QFile f(data::adatbazisFajl(db.mappa()));
         QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.seek(qint64(lap - 1) * meret));
-        f.write(QByteArray(40, char(0xff)));
+        for (int i = elotte + 1; i <= lapok; ++i) {
+            QVERIFY(f.seek(qint64(i - 1) * meret));
+            f.write(QByteArray(40, char(0xff)));
+        }
     }
     Tfrm_Upd_Main w;
     w.Edit1->setText(db.mappa());
@@ -302,6 +309,10 @@ void TstUpdMain::rebuildNeverClaimsToMendDamagedTable()
     QVERIFY(!u.uzenetek.isEmpty());
     QVERIFY2(u.uzenetek.last().szoveg.startsWith("Az adatbázis sérült, az indexek újraépítése nem javította meg:\r\n"),
              qPrintable(u.szovegek().join(" / ")));
+    // A box that fits a screen: the first lines, then how many more.
+    const QStringList sorok = u.uzenetek.last().szoveg.split("\r\n");
+    QCOMPARE(sorok.size(), 12);
+    QVERIFY2(QRegularExpression("^… és még \\d+ sor$").match(sorok.last()).hasMatch(), qPrintable(sorok.last()));
     QVERIFY(w.Label2->text().isEmpty());
     QVERIFY(!data::hasznalatban(db.mappa()));
 }

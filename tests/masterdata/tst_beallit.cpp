@@ -59,6 +59,7 @@ private slots:
         Beallitasok.TeljesKep = false;
         Beallitasok.Utvonal = "/adat";
         Beallitasok.MentesUtvonal = "/mentes";
+        Beallitasok.MentesUtvonalIni.clear();
     }
     void cleanup() { db.reset(); }
 
@@ -120,6 +121,35 @@ private slots:
         QCOMPARE(db->ertek(kSor), elotte);
         QCOMPARE(Beallitasok.Utvonal, QStringLiteral("/adat"));
         QVERIFY(!Beallitasok.TeljesKep);
+    }
+
+    // An archive folder missing at start: the dialog shows it as set, OK
+    // keeps it so, a folder typed in its place replaces it.
+    void hianyzoMentesiMappa_data()
+    {
+        QTest::addColumn<QString>("beirt");
+        QTest::addColumn<QString>("mentes");
+        QTest::addColumn<QString>("ini");
+        QTest::newRow("változatlan") << QString() << "/alap/Archiv" << "/pendrive";
+        QTest::newRow("másik mappa") << "/uj/mentes" << "/uj/mentes" << QString();
+        QTest::newRow("az alapértelmezett") << "/alap/Archiv" << "/alap/Archiv" << QString();
+    }
+    void hianyzoMentesiMappa()
+    {
+        QFETCH(QString, beirt);
+        QFETCH(QString, mentes);
+        QFETCH(QString, ini);
+        Beallitasok.MentesUtvonal = "/alap/Archiv";
+        Beallitasok.MentesUtvonalIni = "/pendrive";
+        teszt::UzenetFelvevo u;
+        dialogban([&beirt](Tfrm_Beallit* d) {
+            QCOMPARE(d->Edit1->text(), QStringLiteral("/pendrive"));
+            if (!beirt.isEmpty())
+                d->Edit1->setText(beirt);
+            d->btnOK->click();
+        });
+        QCOMPARE(Beallitasok.MentesUtvonal, mentes);
+        QCOMPARE(Beallitasok.MentesUtvonalIni, ini);
     }
 
     void nincsSor()

@@ -184,7 +184,11 @@ void TstArchiv::failuresLeaveNoArchive_data()
     QTest::addColumn<QString>("elotag");
     QTest::newRow("unreadable file") << "symlink" << "Hiba az archiválás közben\r\n";
     QTest::newRow("4 GB file") << "nagy" << "Hiba az archiválás közben\r\n";
-    QTest::newRow("archive cannot be created") << "cel" << "";
+    // The program's own sentence, then the system's words.
+    QTest::newRow("folder of the archive missing")
+        << "cel" << "Az archív állomány nem hozható létre, a mappa nem létezik:\r\n<program>/nincs/mappa";
+    QTest::newRow("a folder in the archive's place")
+        << "mappa" << "Az archív állomány nem hozható létre:\r\n<program>/mappa.zip\r\n";
 }
 
 void TstArchiv::failuresLeaveNoArchive()
@@ -196,6 +200,7 @@ void TstArchiv::failuresLeaveNoArchive()
     teszt::UzenetFelvevo u;
     teszt::ParbeszedValasz p;
     QString cel = t.programMappa() + "/hibas.zip";
+    elotag.replace("<program>", QDir::toNativeSeparators(t.programMappa()));
     if (eset == "symlink") {
         QVERIFY(QFile::link(t.programMappa() + "/nincs-ilyen", t.mappa() + "/eltunt.db"));
     } else if (eset == "nagy") {
@@ -203,6 +208,9 @@ void TstArchiv::failuresLeaveNoArchive()
         QVERIFY(f.open(QIODevice::WriteOnly));
         if (!f.resize(qint64(4) << 30))
             QSKIP("no room for a sparse 4 GB file");
+    } else if (eset == "mappa") {
+        cel = t.programMappa() + "/mappa.zip";
+        QVERIFY(QDir().mkpath(cel));
     } else {
         cel = t.programMappa() + "/nincs/mappa/hibas.zip";
     }
@@ -212,11 +220,12 @@ void TstArchiv::failuresLeaveNoArchive()
     w.aArchival->trigger();
     QCOMPARE(u.uzenetek.size(), 1);
     QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Hiba);
-    QVERIFY2(u.uzenetek.first().szoveg.startsWith(elotag) && u.uzenetek.first().szoveg.size() > elotag.size() + 3,
+    QVERIFY2(u.uzenetek.first().szoveg.startsWith(elotag)
+                 && (eset == "cel" ? u.uzenetek.first().szoveg == elotag
+                                   : u.uzenetek.first().szoveg.size() > elotag.size() + 3),
              qPrintable(u.uzenetek.first().szoveg));
-    if (elotag.isEmpty())
-        QVERIFY(!u.uzenetek.first().szoveg.startsWith("Hiba az archiválás"));
-    QVERIFY(!QFileInfo::exists(cel));
+    QVERIFY(eset == "mappa" ? QFileInfo(cel).isDir() : !QFileInfo::exists(cel));
+    QCOMPARE(QDir(QFileInfo(cel).absolutePath()).entryList({"*.zip.*"}, QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(Beallitasok.MentesDatum, elotte);
     QVERIFY(w.Tbl->nyitva());
 }
@@ -224,7 +233,8 @@ void TstArchiv::failuresLeaveNoArchive()
 void TstArchiv::archivesTheDatabaseInUse_data()
 {
     QTest::addColumn<QString>("eset");
-    // A folder chosen in the settings takes effect at the next start.
+    // A folder chosen in the settings takes effect at the next start: the
+    // files of another shop's folder stay out of this one's archive.
     QTest::newRow("settings point to another database") << "masik";
     QTest::newRow("settings point to a missing folder") << "nincs";
     // No database in use: an archive without one is no archive.
@@ -244,12 +254,19 @@ void TstArchiv::archivesTheDatabaseInUse()
     p.valaszok << cel;
     Tfrm_Main w;
     const QString hasznalt = data::db().databaseName();
+    auto fajl = [](const QString& ut) {
+        QFile f(ut);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    fajl(t.mappa() + "/sajat.txt");
     if (eset == "masik") {
         Beallitasok.Utvonal = t.programMappa() + "/Masik";
         QString hiba;
         UjAdatbazis o;
         o.iranyitoszamok = false;
         QVERIFY2(data::letrehoz(Beallitasok.Utvonal, "jelszo", &hiba, o), qPrintable(hiba));
+        fajl(Beallitasok.Utvonal + "/masik.txt");
     } else if (eset == "nincs") {
         Beallitasok.Utvonal = t.programMappa() + "/Nincs";
     } else {
@@ -273,7 +290,9 @@ void TstArchiv::archivesTheDatabaseInUse()
     // The program goes on with the database it had.
     QCOMPARE(data::db().databaseName(), hasznalt);
     QVERIFY(w.Tbl->nyitva());
-    QCOMPARE(tagok(cel), QStringList{dbTag()});
+    QStringList vart{dbTag(), "sajat.txt"};
+    vart.sort();
+    QCOMPARE(tagok(cel), vart);
     ArchivAdatbazis a(cel);
     QVERIFY2(a.ok(), qPrintable(a.hiba()));
     QCOMPARE(a.ertek("SELECT group_concat(video_nev, ',') FROM video"), QString("Használatban"));

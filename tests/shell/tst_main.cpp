@@ -68,6 +68,7 @@ private slots:
     void initTestCase();
     void startupOpensRegisterAndSetsTitleAndRights();
     void missingDataFolderFallsBackAndIsWrittenAtClose();
+    void missingArchiveFolderIsToldAndKept();
     void folderWithoutDatabaseOffersTheFirstStart();
     void unusableDatabaseIsLeftAsItWas_data();
     void unusableDatabaseIsLeftAsItWas();
@@ -135,6 +136,31 @@ void TstMain::missingDataFolderFallsBackAndIsWrittenAtClose()
     }
     const data::IniFajl ini(QDir(t.programMappa()).filePath(data::kIniNev));
     QCOMPARE(ini.readString("Adatbazis", "Utvonal", {}), t.mappa());
+}
+
+// An archive folder on a drive not there today is still the setting: the
+// operator is told, and the INI keeps it.
+void TstMain::missingArchiveFolderIsToldAndKept()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    const QString nincs = t.programMappa() + "/pendrive/Archiv";
+    const QDate ma(2024, 5, 31);
+    teszt::OraRogzit ora(QDateTime(ma, QTime(10, 0)));
+    iniIras(t.programMappa(), {{"Archiv", "MentesUtvonal", nincs}, {"Archiv", "MentesDatum", data::rovidDatum(ma)}});
+    teszt::UzenetFelvevo u;
+    {
+        Tfrm_Main w;
+        QCOMPARE(u.szovegek(), QStringList{"Nem létező archiválási mappa: " + QDir::toNativeSeparators(nincs)
+                                           + "\r\nHelyette az alapértelmezett mappa: "
+                                           + QDir::toNativeSeparators(t.programMappa() + "/Archiv")
+                                           + "\r\nA beállítás megmarad; a Beállítások ablakban módosítható."});
+        QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Figyelmeztetes);
+        QCOMPARE(Beallitasok.MentesUtvonal, t.programMappa() + "/Archiv");
+        w.close();
+    }
+    const data::IniFajl ini(QDir(t.programMappa()).filePath(data::kIniNev));
+    QCOMPARE(ini.readString("Archiv", "MentesUtvonal", {}), nincs);
 }
 
 // (A shop on a server has no file in the folder: a database the server

@@ -212,16 +212,24 @@ private slots:
         QTest::addColumn<QString>("cel");
         QTest::addColumn<QString>("uzenet");
         QTest::newRow("nincs név") << "" << "Nincs filenév megadva.";
-        QTest::newRow("nincs mappa") << "nincs/ilyen/mappa/x.csv" << "Hiba: ";
-        QTest::newRow("csak olvasható") << "vedett.csv" << "Hiba: ";
-        QTest::newRow("mappa a fájl helyén") << "mappa" << "Hiba: ";
+        // The program's own words first; a failed run leaves the bar at its start.
+        const QString nincs = QDir::toNativeSeparators(fajl("nincs/ilyen/mappa/x"));
+        QTest::newRow("nincs mappa") << "nincs/ilyen/mappa/x.csv" << "Hiba: " + nincs + ".csv: a mappa nem létezik.";
+        QTest::newRow("nincs mappa, munkafüzet")
+            << "nincs/ilyen/mappa/x.xlsx" << "Hiba: " + nincs + ".xlsx: a mappa nem létezik.";
+        QTest::newRow("csak olvasható")
+            << "vedett.csv" << "Hiba: " + QDir::toNativeSeparators(fajl("vedett.csv")) + ": a fájl nem írható.";
+        QTest::newRow("csak olvasható munkafüzet")
+            << "vedett.xlsx" << "Hiba: " + QDir::toNativeSeparators(fajl("vedett.xlsx")) + ": a fájl nem írható.";
+        QTest::newRow("mappa a fájl helyén")
+            << "mappa" << "Hiba: " + QDir::toNativeSeparators(fajl("mappa")) + ": a fájl nem írható.";
     }
     void hibak()
     {
         QFETCH(QString, cel);
         QFETCH(QString, uzenet);
         const QString ut = cel.isEmpty() ? QString() : fajl(cel);
-        if (cel == "vedett.csv") {
+        if (cel.startsWith("vedett")) {
             QFile v(ut);
             QVERIFY(v.open(QIODevice::WriteOnly));
             v.write("eredeti");
@@ -237,13 +245,15 @@ private slots:
         exportal(f);
         QCOMPARE(uzenetek.uzenetek.size(), 1);
         QCOMPARE(uzenetek.uzenetek[0].tipus, UzenetTipus::Hiba);
-        QVERIFY2(uzenetek.uzenetek[0].szoveg.startsWith(uzenet), qPrintable(uzenetek.uzenetek[0].szoveg));
-        if (cel == "vedett.csv") {
+        QCOMPARE(uzenetek.uzenetek[0].szoveg, uzenet);
+        if (cel.startsWith("vedett")) {
             QCOMPARE(olvas(ut), QByteArray("eredeti"));
             QFile(ut).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         }
         // Nothing left behind; the dialog and the model still work.
-        QCOMPARE(QDir(m_tmp.path()).entryList({"*.csv.*", "*.tmp"}, QDir::Files), QStringList());
+        QCOMPARE(QDir(m_tmp.path()).entryList({"*.csv.*", "*.tmp", ".*.xlsx"}, QDir::Files | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(f.ProgressBar1->value(), 0);
         QVERIFY(!f.Button3->isEnabled());
         QCOMPARE(m->rowCount(), 2);
         f.Edit1->setText(fajl("utana.csv"));
@@ -251,15 +261,24 @@ private slots:
         QCOMPARE(olvas(fajl("utana.csv")), QByteArray("\"azon\";\r\n\"12\";\r\n\"7\";\r\n"));
     }
 
+    void teleLemez_data()
+    {
+        QTest::addColumn<QString>("nev");
+        QTest::addColumn<QString>("mondat");
+        QTest::newRow("szöveg") << "tele.csv" << ": a fájl nem írható.\r\n";
+        QTest::newRow("munkafüzet") << "tele.xlsx" << ": a munkafüzet nem írható.\r\n";
+    }
     void teleLemez()
     {
 #ifdef Q_OS_UNIX
+        QFETCH(QString, nev);
+        QFETCH(QString, mondat);
         // A file size limit makes writes fail the way a full disk does.
         auto m = modell("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 5000) "
                         "SELECT i, 'hosszabb szöveg a sorban' AS t FROM s");
         teszt::UzenetFelvevo uzenetek;
         Tfrm_Hatarolt f(m.get());
-        f.Edit1->setText(fajl("tele.csv"));
+        f.Edit1->setText(fajl(nev));
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit eredeti{};
         getrlimit(RLIMIT_FSIZE, &eredeti);
@@ -270,9 +289,13 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &eredeti);
         QCOMPARE(uzenetek.uzenetek.size(), 1);
         QCOMPARE(uzenetek.uzenetek[0].tipus, UzenetTipus::Hiba);
-        QVERIFY(uzenetek.uzenetek[0].szoveg.startsWith("Hiba: "));
+        // The program's sentence, then the library's words.
+        const QString eleje = "Hiba: " + QDir::toNativeSeparators(fajl(nev)) + mondat;
+        QVERIFY2(uzenetek.uzenetek[0].szoveg.startsWith(eleje) && uzenetek.uzenetek[0].szoveg.size() > eleje.size(),
+                 qPrintable(uzenetek.uzenetek[0].szoveg));
+        QCOMPARE(f.ProgressBar1->value(), 0);
         // No partly written file stays behind, under any name.
-        QCOMPARE(QDir(m_tmp.path()).entryList({"tele*"}, QDir::Files), QStringList());
+        QCOMPARE(QDir(m_tmp.path()).entryList({"tele*", ".tele*"}, QDir::Files | QDir::Hidden), QStringList());
 #else
         QSKIP("needs a file size limit");
 #endif
