@@ -7,6 +7,7 @@
 #include "data/Adatbazis.h"
 #include "data/Cp1250.h"
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "data/Schema.h"
 #include "seged/Haladas.h"
 #include "seged/ModellMezo.h"
@@ -322,7 +323,7 @@ int HataroltIro::folytat(int n)
             if (!m_lekerdezes->next()) {
                 // A read that broke off is no end: the file would lack rows.
                 if (m_lekerdezes->lastError().isValid())
-                    m_hiba = m_lekerdezes->lastError().text();
+                    m_hiba = data::hibaSzoveg(m_lekerdezes->lastError());
                 m_vege = true;
                 break;
             }

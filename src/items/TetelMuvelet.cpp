@@ -1,6 +1,7 @@
 #include "items/TetelMuvelet.h"
 
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "data/Schema.h"
 #include "data/Szamlalo.h"
 #include "seged/Ora.h"
@@ -48,7 +49,7 @@ int TetelMuvelet::masol(int forras, double azon, QString* hiba)
         r.prepare(QStringLiteral("SELECT tipus, arkat, video_nev, szoveg, mufaj FROM video WHERE video = ?"));
         r.addBindValue(forras);
         if (!r.exec())
-            return hibaval(hiba, r.lastError().text());
+            return hibaval(hiba, data::hibaSzoveg(r.lastError()));
         if (r.next())
             for (int i = 0; i < masolt.size(); ++i)
                 masolt[i] = r.value(i);
@@ -62,7 +63,7 @@ int TetelMuvelet::masol(int forras, double azon, QString* hiba)
                        QStringLiteral("szoveg"), QStringLiteral("mufaj"), QStringLiteral("kint"), QStringLiteral("torolve"),
                        QStringLiteral("dat_besz"), QStringLiteral("kolcsonozve")},
                       ertekek, &kulcs))
-        return hibaval(hiba, ins.lastError().text());
+        return hibaval(hiba, data::hibaSzoveg(ins.lastError()));
     if (!tr.commit())
         return hibaval(hiba, tr.hiba());
     return kulcs.toInt();
@@ -81,7 +82,7 @@ bool TetelMuvelet::torol(int video, QString* hiba)
                              "WHERE video.video = ? AND video.kint = 'I'"));
     r.addBindValue(video);
     if (!r.exec())
-        return hibaval(hiba, r.lastError().text());
+        return hibaval(hiba, data::hibaSzoveg(r.lastError()));
     if (r.next()) {
         // Deleting it would drop the rental and its fee from the take-back.
         const QString ugyfel = r.value(2).isNull() ? QStringLiteral("ismeretlen ügyfél")
@@ -98,7 +99,7 @@ bool TetelMuvelet::torol(int video, QString* hiba)
     q.prepare(QStringLiteral("DELETE FROM video WHERE video = ?"));
     q.addBindValue(video);
     if (!q.exec())
-        return hibaval(hiba, q.lastError().text());
+        return hibaval(hiba, data::hibaSzoveg(q.lastError()));
     if (!tr.commit())
         return hibaval(hiba, tr.hiba());
     return true;
@@ -122,7 +123,7 @@ int TetelMuvelet::ment(int video, const QVariantMap& mezok, QString* hiba)
     if (video == 0) {
         QVariant kulcs;
         if (!data::beszur(q, QStringLiteral("video"), nevek, ertekek, &kulcs))
-            return hibaval(hiba, q.lastError().text());
+            return hibaval(hiba, data::hibaSzoveg(q.lastError()));
         return kulcs.toInt();
     }
     if (nevek.isEmpty())
@@ -132,7 +133,7 @@ int TetelMuvelet::ment(int video, const QVariantMap& mezok, QString* hiba)
         q.addBindValue(v);
     q.addBindValue(video);
     if (!q.exec())
-        return hibaval(hiba, q.lastError().text());
+        return hibaval(hiba, data::hibaSzoveg(q.lastError()));
     return video;
 }
 

@@ -3,6 +3,7 @@
 #include "csv/Hatarolt.h"
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
+#include "data/Helyreallitas.h"
 #include "rental/Tagdij.h"
 #include "rental/Tortenet.h"
 #include "rental/TorzsUgyfel_Szerkeszt.h"
@@ -162,7 +163,7 @@ bool Tfrm_TorzsUgyfel::nyit(QString* hiba)
 {
     if (!Tbl->select()) {
         if (hiba)
-            *hiba = Tbl->lastError().text();
+            *hiba = data::hibaSzoveg(Tbl->lastError());
         return false;
     }
     seged::mindBetolt(Tbl);

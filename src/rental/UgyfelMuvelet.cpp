@@ -1,4 +1,5 @@
 #include "rental/UgyfelMuvelet.h"
+#include "data/Helyreallitas.h"
 
 #include "rental/Penztar.h"
 #include "seged/Seged.h"
@@ -31,7 +32,7 @@ bool ugyfelTorol(int ugyfel, QString* hiba, QSqlDatabase d)
                              "WHERE video.ugyfel = ? AND video.kint = 'I' ORDER BY video.azon, video.video"));
     r.addBindValue(ugyfel);
     if (!r.exec())
-        return olvasasHibaval(hiba, r.lastError().text());
+        return olvasasHibaval(hiba, data::hibaSzoveg(r.lastError()));
     QStringList tetelek;
     QString kie;
     int tobb = 0;
@@ -55,7 +56,7 @@ bool ugyfelTorol(int ugyfel, QString* hiba, QSqlDatabase d)
     q.prepare(QStringLiteral("DELETE FROM ugyfel WHERE ugyfel = ?"));
     q.addBindValue(ugyfel);
     if (!q.exec())
-        return irasHibaval(hiba, q.lastError().text());
+        return irasHibaval(hiba, data::hibaSzoveg(q.lastError()));
     return t.commit() || irasHibaval(hiba, t.hiba());
 }
 

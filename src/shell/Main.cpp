@@ -162,7 +162,7 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
             setWindowTitle(QStringLiteral("Kazetor: [") + (q.next() ? VarSzoveg(q.value(0)) : QString())
                            + QStringLiteral("]"));
         } else {
-            HibaUzenet(q.lastError().text(), this);
+            HibaUzenet(data::hibaSzoveg(q.lastError()), this);
             ok = false;
         }
     }
