@@ -126,6 +126,15 @@ public:
     // working; what they commit meanwhile is either all in it or not at all.
     virtual bool backup(const QSqlDatabase& db, const QString& target, QString* error) const;
 
+    // --- Open rentals ------------------------------------------------------
+    // Takes the claim `key` (the number of a rental a counter has open) for
+    // the connection, without waiting: no other connection gets it until
+    // releaseRental() or until this connection ends, however it ends (a
+    // counter that crashed holds nothing). `got` is false when another
+    // connection holds it. A connection takes a key once; the caller counts.
+    virtual bool claimRental(QSqlDatabase& db, int key, bool* got, QString* error) const = 0;
+    virtual void releaseRental(QSqlDatabase& db, int key) const = 0;
+
 protected:
     virtual QString columnDefinition(const Table& t, const Field& f) const;
 };

@@ -21,6 +21,7 @@ namespace {
 constexpr int kZarOsztaly = 0x4B5A; // "KZ"
 constexpr int kJelenlet = 1;        // shared by every program, exclusive for maintenance
 constexpr int kIras = 2;            // one writer at a time
+constexpr int kKolcsonzes = 0x4B4B; // "KK": the open rentals, keyed on their number
 
 QMutex& zarolo()
 {
@@ -663,6 +664,22 @@ bool PgEngine::restore(const Kapcsolat& k, const QString& source, QString* error
                   {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"),
                    QStringLiteral("--single-transaction"), QStringLiteral("--dbname=") + k.adatbazis, source},
                   k, error);
+}
+
+bool PgEngine::claimRental(QSqlDatabase& db, int key, bool* got, QString* error) const
+{
+    QSqlQuery q(db);
+    QVariant kapott;
+    if (!egyErtek(q, QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {kKolcsonzes, key}, &kapott, error))
+        return false;
+    *got = kapott.toBool();
+    return true;
+}
+
+void PgEngine::releaseRental(QSqlDatabase& db, int key) const
+{
+    QSqlQuery q(db);
+    egyErtek(q, QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {kKolcsonzes, key}, nullptr, nullptr);
 }
 
 } // namespace kz::data

@@ -311,6 +311,24 @@ void sqlFuttat(const data::Kapcsolat& k, const QStringList& utasitasok)
     data::bezar(nev);
 }
 
+namespace {
+
+// The modalisan() calls still waiting for their dialog.
+int& varakozoModalisan()
+{
+    static int n = 0;
+    return n;
+}
+
+// The dialogs a modalisan() call was given (they stay open while it acts).
+QList<QPointer<QWidget>>& kapottModalisak()
+{
+    static QList<QPointer<QWidget>> l;
+    return l;
+}
+
+} // namespace
+
 void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
 {
     auto* timer = new QTimer;
@@ -318,6 +336,7 @@ void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
     auto seen = std::make_shared<QElapsedTimer>();
     started->start();
     timer->setInterval(10);
+    ++varakozoModalisan();
     QObject::connect(timer, &QTimer::timeout, [timer, f, started, seen, timeoutMs] {
         QWidget* w = QApplication::activeModalWidget();
         if (w && w->isVisible()) {
@@ -329,6 +348,9 @@ void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
                 return;
             timer->stop();
             timer->deleteLater();
+            --varakozoModalisan();
+            kapottModalisak().removeAll(nullptr);
+            kapottModalisak().append(w);
             QPointer<QWidget> guard(w);
             f(w);
             // A failed check inside `f` returns early; close the dialog so the
@@ -342,11 +364,32 @@ void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
         } else if (started->elapsed() > timeoutMs) {
             timer->stop();
             timer->deleteLater();
+            --varakozoModalisan();
             qWarning("modalisan: no modal dialog appeared");
         }
     });
     timer->start();
 }
+
+NincsModalis::NincsModalis(const char* hol) : m_ora(std::make_unique<QTimer>())
+{
+    m_ora->setInterval(10);
+    QObject::connect(m_ora.get(), &QTimer::timeout, [hol] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || varakozoModalisan() > 0 || kapottModalisak().contains(w))
+            return;
+        QTest::qFail(qPrintable(QStringLiteral("váratlan párbeszédablak (%1): %2")
+                                    .arg(QString::fromUtf8(hol), QString::fromLatin1(w->metaObject()->className()))),
+                     __FILE__, __LINE__);
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+    });
+    m_ora->start();
+}
+
+NincsModalis::~NincsModalis() = default;
 
 OraRogzit::OraRogzit(const QDateTime& pillanat) { ora::rogzit(pillanat); }
 OraRogzit::~OraRogzit() { ora::rogzit({}); }
