@@ -526,9 +526,9 @@ private slots:
         QString nev;
         int ora = 0;
         auto nemFogad = [&](Tfrm_Torzs* f) {
-            QTest::keyClicks(f->Edit1, "Négyx");
+            QTest::keyClicks(f->Edit1, "Nyx");
             QVERIFY(piros(f->Edit1));
-            QCOMPARE(aktualisNev(f, "fiztip_nev"), QStringLiteral("Négy óra"));
+            QCOMPARE(aktualisNev(f, "fiztip_nev"), QStringLiteral("Nyolc óra"));
             QTest::keyClick(f->Edit1, Qt::Key_Return);
             QVERIFY(f->isVisible());
             f->aElfogad->trigger();
@@ -537,13 +537,13 @@ private slots:
         // The row clicked is taken.
         QCOMPARE(listaban([&] { return ShowTorzsFizTipOra(-1, true, nev, ora); }, [&](Tfrm_Torzs* f) {
                      nemFogad(f);
-                     const QRect r = f->DBGrid1->visualRect(f->Tbl->index(2, f->Tbl->fieldIndex("fiztip_nev")));
+                     const QRect r = f->DBGrid1->visualRect(f->Tbl->index(1, f->Tbl->fieldIndex("fiztip_nev")));
                      QTest::mouseClick(f->DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
                      QVERIFY(!piros(f->Edit1));
                      QTest::keyClick(f->Edit1, Qt::Key_Return);
                  }),
-                 3);
-        QCOMPARE(ora, 8);
+                 2);
+        QCOMPARE(ora, 4);
         // Typing back to a name that is there, then a cleared box.
         QCOMPARE(listaban([&] { return ShowTorzsFizTipOra(-1, true, nev, ora); }, [&](Tfrm_Torzs* f) {
                      nemFogad(f);
@@ -551,7 +551,8 @@ private slots:
                      QVERIFY(!piros(f->Edit1));
                      QTest::keyClick(f->Edit1, Qt::Key_Return);
                  }),
-                 2);
+                 3);
+        QCOMPARE(ora, 8);
         QCOMPARE(listaban([&] { return ShowTorzsFizTipOra(-1, true, nev, ora); }, [&](Tfrm_Torzs* f) {
                      nemFogad(f);
                      f->Edit1->clear();
