@@ -226,17 +226,19 @@ void TstMuveletek::rentalNumberReadUnderTheWriteLock()
         data::bezar(nev);
     });
     QString hiba = tartja.get_future().get();
+    int szam = 0;
     if (hiba.isEmpty()) {
         KolcsonzesMuvelet k(u, 0, 1, 24);
         if (!k.kezd(b, &hiba) && hiba.isEmpty())
             hiba = "kezd";
-        QCOMPARE(k.kolcsid(), 51);
+        szam = k.kolcsid();
     }
     kesz.set_value();
     masik.join();
     if (kezelo)
         sqlite3_busy_timeout(kezelo, data::kIrasVarakozasMs);
     QVERIFY2(hiba.isEmpty(), qPrintable(hiba));
+    QCOMPARE(szam, 51);
     QCOMPARE(jelek(t, b), QString("N/51/%1/1").arg(u));
 }
 
