@@ -339,9 +339,9 @@ void TstMuveletek::itemsLostToAnotherCounter()
     QString hiba;
     QVERIFY2(pultA.kezd(a, &hiba), qPrintable(hiba));
     QVERIFY2(pultA.hozzaad(b, &hiba), qPrintable(hiba));
-    m.elveszti(pultA.kolcsid());
     KolcsonzesMuvelet pultB(u2, 0, 3, 4);
     QVERIFY2(pultB.kezd(c, &hiba), qPrintable(hiba));
+    m.elveszti(pultA.kolcsid());
     QVERIFY2(pultB.hozzaad(a, &hiba), qPrintable(hiba));
     // Taken over: only B's number on it, nothing of A's.
     QCOMPARE(jelek(t, a), QString("N/%1/0/-").arg(pultB.kolcsid()));
