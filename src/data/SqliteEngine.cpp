@@ -54,6 +54,7 @@ QString fajlja(const Kapcsolat& k) { return QDir(k.mappa).filePath(kFajlNev); }
 struct Foglalo {
     int fd = -1;
     QString fajl;
+    bool irhato = true; // else only read locks can be had: enough to see another's claim
 };
 QHash<QString, Foglalo>& foglalok()
 {
@@ -472,16 +473,24 @@ bool SqliteEngine::claimRental(QSqlDatabase& db, int key, bool* got, QString* er
     // A connection opened anew on another file without release() leaves its
     // old description open rather than closed under SQLite's locks.
     if (f.fd < 0 || f.fajl != db.databaseName()) {
-        const int fd = ::open(QFile::encodeName(db.databaseName()).constData(), O_RDWR | O_CLOEXEC);
+        const QByteArray fajl = QFile::encodeName(db.databaseName());
+        bool irhato = true;
+        int fd = ::open(fajl.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+            // A user who cannot write the database rents nothing out, but
+            // still sees the claims of those who do.
+            irhato = false;
+            fd = ::open(fajl.constData(), O_RDONLY | O_CLOEXEC);
+        }
         if (fd < 0) {
             if (error)
                 *error = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ")
                          + QDir::toNativeSeparators(db.databaseName());
             return false;
         }
-        f = {fd, db.databaseName()};
+        f = {fd, db.databaseName(), irhato};
     }
-    if (foglalasZar(f.fd, key, F_WRLCK)) {
+    if (foglalasZar(f.fd, key, f.irhato ? F_WRLCK : F_RDLCK)) {
         *got = true;
         return true;
     }
