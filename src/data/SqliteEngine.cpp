@@ -62,8 +62,8 @@ QHash<QString, Foglalo>& foglalok()
     return h;
 }
 
-// Where the claims lie in the database file: past any page the file can
-// have and far from the bytes SQLite locks (at 1 GiB).
+// Where the claims lie in the database file: at 1 TiB, far past the pages of
+// any shop's file and away from the bytes SQLite itself locks (at 1 GiB).
 constexpr off_t kFoglalasKezdet = off_t(1) << 40;
 
 bool foglalasZar(int fd, int key, short tipus)
