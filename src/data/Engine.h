@@ -158,6 +158,15 @@ public:
     // the catalogue cannot be read.
     virtual bool foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QString* error) const = 0;
 
+    // --- Open rentals ------------------------------------------------------
+    // Takes the claim `key` (the number of a rental a counter has open) for
+    // the connection, without waiting: no other connection gets it until
+    // releaseRental() or until this connection ends, however it ends (a
+    // counter that crashed holds nothing). `got` is false when another
+    // connection holds it. A connection takes a key once; the caller counts.
+    virtual bool claimRental(QSqlDatabase& db, int key, bool* got, QString* error) const = 0;
+    virtual void releaseRental(QSqlDatabase& db, int key) const = 0;
+
 protected:
     virtual QString columnDefinition(const Table& t, const Field& f) const;
 };

@@ -27,6 +27,7 @@ namespace {
 constexpr int kZarOsztaly = 0x4B5A; // "KZ"
 constexpr int kJelenlet = 1;        // shared by every program, exclusive for maintenance
 constexpr int kIras = 2;            // one writer at a time
+constexpr int kKolcsonzes = 0x4B4B; // "KK": the open rentals, keyed on their number
 
 QMutex& zarolo()
 {
@@ -40,6 +41,7 @@ struct Nyitas {
     Kapcsolat k;
     Zar zar = Zar::Megosztott;
     bool csakOlvas = false;
+    QSet<int> kolcsonzesek; // the open rentals it holds (claimRental)
 };
 
 QHash<QString, Nyitas>& leirok()
@@ -362,10 +364,24 @@ bool PgEngine::reopen(QSqlDatabase& db, QString* hiba) const
             *hiba = db.lastError().text();
         return false;
     }
-    if (munkamenet(db, n.k, n.zar, n.csakOlvas, hiba))
-        return true;
-    db.close();
-    return false;
+    if (!munkamenet(db, n.k, n.zar, n.csakOlvas, hiba)) {
+        db.close();
+        return false;
+    }
+    // The session's claims on its open rentals went with it: taken again,
+    // unless another counter has taken one meanwhile (its accept then says so).
+    QSqlQuery q(db);
+    for (int kulcs : std::as_const(n.kolcsonzesek)) {
+        QVariant kapott;
+        if (!egyErtek(q, QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {kKolcsonzes, kulcs}, &kapott, nullptr)
+            || !kapott.toBool()) {
+            QMutexLocker z(&zarolo());
+            const auto i = leirok().find(db.connectionName());
+            if (i != leirok().end())
+                i->kolcsonzesek.remove(kulcs);
+        }
+    }
+    return true;
 }
 
 bool PgEngine::committed(const QSqlDatabase& db, const QString& jel, bool* igen, QString* hiba) const
@@ -878,6 +894,34 @@ bool PgEngine::foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QSt
     if (ok && found)
         *found = out;
     return ok;
+}
+
+bool PgEngine::claimRental(QSqlDatabase& db, int key, bool* got, QString* error) const
+{
+    QSqlQuery q(db);
+    QVariant kapott;
+    if (!egyErtek(q, QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {kKolcsonzes, key}, &kapott, error))
+        return false;
+    *got = kapott.toBool();
+    if (*got) {
+        QMutexLocker z(&zarolo());
+        const auto i = leirok().find(db.connectionName());
+        if (i != leirok().end())
+            i->kolcsonzesek.insert(key);
+    }
+    return true;
+}
+
+void PgEngine::releaseRental(QSqlDatabase& db, int key) const
+{
+    {
+        QMutexLocker z(&zarolo());
+        const auto i = leirok().find(db.connectionName());
+        if (i != leirok().end())
+            i->kolcsonzesek.remove(key);
+    }
+    QSqlQuery q(db);
+    egyErtek(q, QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {kKolcsonzes, key}, nullptr, nullptr);
 }
 
 } // namespace kz::data

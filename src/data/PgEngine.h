@@ -73,6 +73,11 @@ public:
     static QSqlDatabase addConnection(const Kapcsolat& k, const QString& nev);
     // True when `nev` is a database name this program makes and uses.
     static bool validName(const QString& nev);
+
+    // A session advisory lock keyed on the rental number: the server lets go
+    // of it when the session ends.
+    bool claimRental(QSqlDatabase& db, int key, bool* got, QString* error) const override;
+    void releaseRental(QSqlDatabase& db, int key) const override;
 };
 
 } // namespace kz::data

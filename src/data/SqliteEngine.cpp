@@ -11,6 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -43,6 +46,35 @@ QHash<QString, int>& jelzok()
 }
 
 QString fajlja(const Kapcsolat& k) { return QDir(k.mappa).filePath(kFajlNev); }
+
+// The file description of each connection that holds its open rentals'
+// claims. It stays open until the connection closes: closing a descriptor
+// of the database file would drop every POSIX lock SQLite holds on it in
+// this process.
+struct Foglalo {
+    int fd = -1;
+    QString fajl;
+    bool irhato = true; // else only read locks can be had: enough to see another's claim
+};
+QHash<QString, Foglalo>& foglalok()
+{
+    static QHash<QString, Foglalo> h;
+    return h;
+}
+
+// Where the claims lie in the database file: at 1 TiB, far past the pages of
+// any shop's file and away from the bytes SQLite itself locks (at 1 GiB).
+constexpr off_t kFoglalasKezdet = off_t(1) << 40;
+
+bool foglalasZar(int fd, int key, short tipus)
+{
+    struct flock z = {};
+    z.l_type = tipus;
+    z.l_whence = SEEK_SET;
+    z.l_start = kFoglalasKezdet + key;
+    z.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &z) == 0;
+}
 
 // SQLite's "busy" and "locked" results.
 bool foglaltKod(const QSqlError& e)
@@ -121,6 +153,9 @@ void SqliteEngine::release(const QString& nev) const
     const int fd = jelzok().take(nev);
     if (fd > 0)
         ::close(fd);
+    const Foglalo foglalo = foglalok().take(nev);
+    if (foglalo.fd >= 0)
+        ::close(foglalo.fd);
 }
 
 bool SqliteEngine::inUse(const Kapcsolat& k) const
@@ -453,6 +488,49 @@ bool SqliteEngine::foreignCode(const QSqlDatabase& db, QList<CodeObject>* found,
     if (found)
         *found = out;
     return true;
+}
+
+bool SqliteEngine::claimRental(QSqlDatabase& db, int key, bool* got, QString* error) const
+{
+    Foglalo& f = foglalok()[db.connectionName()];
+    // A connection opened anew on another file without release() leaves its
+    // old description open rather than closed under SQLite's locks.
+    if (f.fd < 0 || f.fajl != db.databaseName()) {
+        const QByteArray fajl = QFile::encodeName(db.databaseName());
+        bool irhato = true;
+        int fd = ::open(fajl.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+            // A user who cannot write the database rents nothing out, but
+            // still sees the claims of those who do.
+            irhato = false;
+            fd = ::open(fajl.constData(), O_RDONLY | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            if (error)
+                *error = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ")
+                         + QDir::toNativeSeparators(db.databaseName());
+            return false;
+        }
+        f = {fd, db.databaseName(), irhato};
+    }
+    if (foglalasZar(f.fd, key, f.irhato ? F_WRLCK : F_RDLCK)) {
+        *got = true;
+        return true;
+    }
+    if (errno != EAGAIN && errno != EACCES) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    *got = false;
+    return true;
+}
+
+void SqliteEngine::releaseRental(QSqlDatabase& db, int key) const
+{
+    const Foglalo f = foglalok().value(db.connectionName());
+    if (f.fd >= 0 && f.fajl == db.databaseName())
+        foglalasZar(f.fd, key, F_UNLCK);
 }
 
 } // namespace kz::data

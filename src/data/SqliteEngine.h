@@ -47,6 +47,12 @@ public:
     // Name of the collation that gives Hungarian name order.
     static constexpr const char* kNameCollation = hun::kSqliteCollation;
 
+    // A lock on one byte of the database file far past its pages and
+    // SQLite's own lock bytes, owned by a file description of the connection
+    // (OFD lock): the kernel lets go of it when the process ends.
+    bool claimRental(QSqlDatabase& db, int key, bool* got, QString* error) const override;
+    void releaseRental(QSqlDatabase& db, int key) const override;
+
 protected:
     QString columnDefinition(const Table& t, const Field& f) const override;
 

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSqlError>
@@ -106,6 +107,9 @@ bool Tfrm_Torzs::nyit(QString* hiba)
     if (!Tbl->nyit(hiba))
         return false;
     DBGrid1->setModel(Tbl);
+    // A row picked in the grid is what Enter takes, whatever the box holds.
+    connect(DBGrid1, &QAbstractItemView::pressed, this, [this] { talalat(true); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { talalat(true); });
     QHeaderView* fej = DBGrid1->horizontalHeader();
     for (int i = 0; i < Tbl->columnCount(); ++i)
         DBGrid1->setColumnHidden(i, true);
@@ -192,8 +196,18 @@ void Tfrm_Torzs::aTorolExecute()
 
 void Tfrm_Torzs::aElfogadExecute()
 {
-    if (m_valaszt)
+    // A typed name that found nothing accepts nothing, not the row an
+    // earlier, shorter text stopped at; a row picked in the grid may be taken.
+    if (m_valaszt && m_talalt)
         accept();
+}
+
+void Tfrm_Torzs::talalat(bool van)
+{
+    if (van == m_talalt)
+        return;
+    m_talalt = van;
+    talalatJelzes(Edit1, van);
 }
 
 void Tfrm_Torzs::aKeresExecute()
@@ -205,7 +219,9 @@ void Tfrm_Torzs::aKeresExecute()
 void Tfrm_Torzs::Edit1Change(const QString& szoveg)
 {
     // Every name begins with the empty text: a cleared box goes to the first row.
-    sorraAll(DBGrid1, sorKezdettel(Tbl, Tbl->fieldIndex(m_leiras.keresoMezo), szoveg));
+    const int sor = sorKezdettel(Tbl, Tbl->fieldIndex(m_leiras.keresoMezo), szoveg);
+    sorraAll(DBGrid1, sor);
+    talalat(sor >= 0);
 }
 
 TorzsLeiras NevesTorzsLeiras(const QString& nev, const QString& cim, const QString& tabla, const QString& nevCim,

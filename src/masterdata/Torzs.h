@@ -61,11 +61,14 @@ protected:
 
 private:
     bool jogosult();
+    // Whether the search box's text found a row (or a row was picked since).
+    void talalat(bool van);
     // Opens the edit dialog on row `sor`; anything it left pending is undone.
     void szerkeszt(int sor, bool uj);
 
     TorzsLeiras m_leiras;
     bool m_valaszt;
+    bool m_talalt = true;
 };
 
 // A code table with an automatic key `tabla` and one name field

@@ -172,8 +172,10 @@ bool ShowKolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, const QString&
                        owner);
         return false;
     }
-    // The slip shows what was just stored, so it is printed after the commit.
-    if (Beallitasok.autonyom && !f.muvelet.videok().isEmpty())
+    // The slip shows what was just stored, so it is printed after the commit;
+    // a rental the operator emptied gets one without items. The dialog still
+    // holds the number, so no other rental's items can be on it.
+    if (Beallitasok.autonyom)
         PrintRptKolcsonzes(kolcsid, owner);
     return true;
 }

@@ -53,8 +53,9 @@ private:
 };
 
 // Runs the rental dialog for a rental begun on its first item. On "Elfogad"
-// the rental is written, and its slip printed when `autonyom` is on; a
-// cancelled rental leaves nothing behind. True when it was accepted.
+// the rental is written, and its slip printed when `autonyom` is on (also
+// for a list the operator emptied); a cancelled rental leaves nothing
+// behind. True when it was accepted.
 bool ShowKolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, const QString& ugyfelNev,
                     QWidget* owner = nullptr);
 

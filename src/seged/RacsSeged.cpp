@@ -273,6 +273,12 @@ void keresobe(QLineEdit* mezo)
     mezo->selectAll();
 }
 
+void talalatJelzes(QLineEdit* mezo, bool van)
+{
+    // A style sheet, as the focus colour owns the palette's base.
+    mezo->setStyleSheet(van ? QString() : QStringLiteral("QLineEdit { background-color: rgb(255, 110, 110); }"));
+}
+
 PirosSorDelegalt::PirosSorDelegalt(std::function<bool(int)> piros, QObject* parent)
     : QStyledItemDelegate(parent), m_piros(std::move(piros))
 {
@@ -342,8 +348,7 @@ void Kereso::talalat(bool van)
     if (van == m_talalt)
         return;
     m_talalt = van;
-    // A style sheet, as the focus colour owns the palette's base.
-    Edit1->setStyleSheet(van ? QString() : QStringLiteral("QLineEdit { background-color: rgb(255, 110, 110); }"));
+    talalatJelzes(Edit1, van);
 }
 
 void Kereso::racsFigyel(QAbstractItemView* racs)

@@ -139,6 +139,8 @@ private:
 QLineEdit* keresoMezo(QWidget* ablak);
 // "Kereső": the focus into the search box, its text selected.
 void keresobe(QLineEdit* mezo);
+// Paints a search box red while its text found no row.
+void talalatJelzes(QLineEdit* mezo, bool van);
 
 // The desk's search box on a list tool bar: "Kereső" (Ctrl+F) focuses it,
 // its drop-down holds the radio pair "Keresés kódra" / "Keresés név

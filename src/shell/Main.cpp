@@ -544,17 +544,17 @@ void Tfrm_Main::parancsokBekotese()
         *ugyfel = q.value(1).toInt();
         return true;
     };
-    connect(aKolcsonoz, &QAction::triggered, this, [this, tetel] {
-        QString kint;
-        int regi = 0;
+    connect(aKolcsonoz, &QAction::triggered, this, [this] {
         const int video = aktualisVideo();
-        if (video <= 0 || !tetel(video, &kint, &regi))
+        if (video <= 0)
             return;
-        if (kint == QLatin1String("I")) {
-            HibaUzenet(QStringLiteral("Ez a tétel már kölcsönözve lett"), this);
+        // An item out or in another counter's open rental is refused before
+        // the operator chooses anything.
+        QString hiba;
+        if (!rental::kiadhato(video, &hiba)) {
+            HibaUzenet(hiba, this);
             return;
         }
-        QString hiba;
         const int ugyfel = ShowTorzsUgyfel(-1, true, this);
         if (ugyfel <= 0) // declined, or accepted in an empty list: nobody to rent to
             return;

@@ -375,6 +375,24 @@ void munkamenetVege(const TesztAdatbazis& t, const QSqlDatabase& d)
     sqlFuttat(t.kapcsolat(), {QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid)});
 }
 
+namespace {
+
+// The modalisan() calls still waiting for their dialog.
+int& varakozoModalisan()
+{
+    static int n = 0;
+    return n;
+}
+
+// The dialogs a modalisan() call was given (they stay open while it acts).
+QList<QPointer<QWidget>>& kapottModalisak()
+{
+    static QList<QPointer<QWidget>> l;
+    return l;
+}
+
+} // namespace
+
 void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
 {
     auto* timer = new QTimer;
@@ -382,6 +400,7 @@ void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
     auto seen = std::make_shared<QElapsedTimer>();
     started->start();
     timer->setInterval(10);
+    ++varakozoModalisan();
     QObject::connect(timer, &QTimer::timeout, [timer, f, started, seen, timeoutMs] {
         QWidget* w = QApplication::activeModalWidget();
         if (w && w->isVisible()) {
@@ -393,6 +412,9 @@ void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
                 return;
             timer->stop();
             timer->deleteLater();
+            --varakozoModalisan();
+            kapottModalisak().removeAll(nullptr);
+            kapottModalisak().append(w);
             QPointer<QWidget> guard(w);
             f(w);
             // A failed check inside `f` returns early; close the dialog so the
@@ -406,6 +428,7 @@ void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
         } else if (started->elapsed() > timeoutMs) {
             timer->stop();
             timer->deleteLater();
+            --varakozoModalisan();
             qWarning("modalisan: no modal dialog appeared");
         }
     });
@@ -459,6 +482,26 @@ int MasikPultKiad::vege()
     m_pid = -1;
     return pid > 0 && WIFEXITED(allapot) ? WEXITSTATUS(allapot) : -1;
 }
+
+NincsModalis::NincsModalis(const char* hol) : m_ora(std::make_unique<QTimer>())
+{
+    m_ora->setInterval(10);
+    QObject::connect(m_ora.get(), &QTimer::timeout, [hol] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || varakozoModalisan() > 0 || kapottModalisak().contains(w))
+            return;
+        QTest::qFail(qPrintable(QStringLiteral("váratlan párbeszédablak (%1): %2")
+                                    .arg(QString::fromUtf8(hol), QString::fromLatin1(w->metaObject()->className()))),
+                     __FILE__, __LINE__);
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+    });
+    m_ora->start();
+}
+
+NincsModalis::~NincsModalis() = default;
 
 OraRogzit::OraRogzit(const QDateTime& pillanat) { ora::rogzit(pillanat); }
 OraRogzit::~OraRogzit() { ora::rogzit({}); }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
 class QWidget;
 
 namespace kz::teszt {
@@ -156,6 +157,18 @@ void sqlFuttat(const data::Kapcsolat& k, const QStringList& utasitasok);
 // Runs `f` with the next modal dialog that becomes active, from the event
 // loop, so a test can answer a dialog opened by exec().
 void modalisan(std::function<void(QWidget*)> f, int timeoutMs = 5000);
+
+// For its lifetime, a modal dialog that opens while no modalisan() waits for
+// one fails the running test at once (naming `hol`) and is closed: a refusal
+// that let a chooser through would otherwise wait for an answer nobody gives.
+class NincsModalis {
+public:
+    explicit NincsModalis(const char* hol);
+    ~NincsModalis();
+
+private:
+    std::unique_ptr<QTimer> m_ora;
+};
 
 // The test server's one user that must give a password (kJelszavasJelszo);
 // every other local user is trusted. The role is made when missing, may

@@ -513,6 +513,56 @@ private slots:
         });
     }
 
+    // A typed name that found nothing is painted red and Enter accepts
+    // nothing, as in the other choosers; a row picked in the grid or a
+    // cleared box may be accepted again.
+    void nincsTalalatNemFogad()
+    {
+        // The box shows a text that found nothing in red.
+        auto piros = [](QLineEdit* e) {
+            const QColor c = e->grab().toImage().pixelColor(e->width() - 6, e->height() / 2);
+            return c.red() > 200 && c.green() < 170 && c.blue() < 170;
+        };
+        QString nev;
+        int ora = 0;
+        auto nemFogad = [&](Tfrm_Torzs* f) {
+            QTest::keyClicks(f->Edit1, "Nyx");
+            QVERIFY(piros(f->Edit1));
+            QCOMPARE(aktualisNev(f, "fiztip_nev"), QStringLiteral("Nyolc óra"));
+            QTest::keyClick(f->Edit1, Qt::Key_Return);
+            QVERIFY(f->isVisible());
+            f->aElfogad->trigger();
+            QVERIFY(f->isVisible());
+        };
+        // The row clicked is taken.
+        QCOMPARE(listaban([&] { return ShowTorzsFizTipOra(-1, true, nev, ora); }, [&](Tfrm_Torzs* f) {
+                     nemFogad(f);
+                     const QRect r = f->DBGrid1->visualRect(f->Tbl->index(1, f->Tbl->fieldIndex("fiztip_nev")));
+                     QTest::mouseClick(f->DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
+                     QVERIFY(!piros(f->Edit1));
+                     QTest::keyClick(f->Edit1, Qt::Key_Return);
+                 }),
+                 2);
+        QCOMPARE(ora, 4);
+        // Typing back to a name that is there, then a cleared box.
+        QCOMPARE(listaban([&] { return ShowTorzsFizTipOra(-1, true, nev, ora); }, [&](Tfrm_Torzs* f) {
+                     nemFogad(f);
+                     QTest::keyClick(f->Edit1, Qt::Key_Backspace);
+                     QVERIFY(!piros(f->Edit1));
+                     QTest::keyClick(f->Edit1, Qt::Key_Return);
+                 }),
+                 3);
+        QCOMPARE(ora, 8);
+        QCOMPARE(listaban([&] { return ShowTorzsFizTipOra(-1, true, nev, ora); }, [&](Tfrm_Torzs* f) {
+                     nemFogad(f);
+                     f->Edit1->clear();
+                     QVERIFY(!piros(f->Edit1));
+                     QCOMPARE(aktualisNev(f, "fiztip_nev"), QStringLiteral("Egy nap"));
+                     QTest::keyClick(f->Edit1, Qt::Key_Return);
+                 }),
+                 1);
+    }
+
     // A row of old data without a name comes first, as in the item register.
     void uresNevElol()
     {

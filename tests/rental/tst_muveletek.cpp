@@ -2,14 +2,24 @@
 // and the cash book, each checked against the rows it leaves behind.
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
+#include "data/Engine.h"
 #include "rental/KolcsonzesMuvelet.h"
 #include "rental/Penztar.h"
 #include "rental/Tagdij.h"
 #include "rental/VisszavetelMuvelet.h"
 #include "seged/Ora.h"
 
+#include <QElapsedTimer>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +39,42 @@ using teszt::video;
 
 QString sor(teszt::TesztAdatbazis& t, const QString& sql) { return t.ertek(sql).toString(); }
 
+const QString kMasikPult = QStringLiteral("Ez a tétel egy másik pult nyitott kölcsönzésében van.");
+
+// Another counter's connection on the test's database, closed at the end
+// (declare it before the commands that use it).
+class MasikPult {
+public:
+    explicit MasikPult(const teszt::TesztAdatbazis& t)
+    {
+        QString hiba;
+        m_ok = data::megnyit(t.kapcsolat(), &hiba, kNev);
+        if (!m_ok)
+            qWarning("%s", qPrintable(hiba));
+    }
+    ~MasikPult() { data::bezar(kNev); }
+    bool ok() const { return m_ok; }
+    QSqlDatabase db() const { return QSqlDatabase::database(kNev); }
+    // What the counter's end does to its claims: a crash, a lost session.
+    void elveszti(int kolcsid) const
+    {
+        QSqlDatabase d = db();
+        data::Engine::of(d).releaseRental(d, kolcsid);
+    }
+
+private:
+    static inline const QString kNev = QStringLiteral("masik");
+    bool m_ok = false;
+};
+
+// kint/kolcsid/ugyfel/fiztip of an item.
+QString jelek(teszt::TesztAdatbazis& t, int video)
+{
+    return sor(t, QString("SELECT kint || '/' || COALESCE(kolcsid, 0) || '/' || COALESCE(ugyfel, 0) || '/' || "
+                          "COALESCE(CAST(fiztip AS TEXT), '-') FROM video WHERE video = %1")
+                      .arg(video));
+}
+
 } // namespace
 
 class TstMuveletek : public QObject {
@@ -37,6 +83,12 @@ private slots:
     void init();
     void nextRentalNumber();
     void newRentalTakesItsNumberInsideTheWrite();
+    void rentalNumberReadUnderTheWriteLock();
+    void emptiedRentalKeepsItsNumber();
+    void itemInAnotherOpenRentalIsRefused_data();
+    void itemInAnotherOpenRentalIsRefused();
+    void itemsLostToAnotherCounter();
+    void abandonedRentalIsReleased();
     void dueMoment_data();
     void dueMoment();
     void acceptStampsItems_data();
@@ -48,7 +100,8 @@ private slots:
     void failedCancelChangesNothing();
     void failedReadRefusesAccept_data();
     void failedReadRefusesAccept();
-    void emptyAcceptWritesNothing();
+    void emptiedAcceptBooksZero_data();
+    void emptiedAcceptBooksZero();
     void refusesItemThatWentOutMeanwhile();
     void crashDuringAcceptLeavesNoHalfRental();
     void takeBackAllRentalsOfCustomer_data();
@@ -100,6 +153,251 @@ void TstMuveletek::newRentalTakesItsNumberInsideTheWrite()
     QVERIFY(!masik.betolt(&hiba));
     QCOMPARE(hiba, QString("Érvénytelen kölcsönzési szám."));
     QVERIFY(masik.videok().isEmpty());
+}
+
+namespace {
+
+// Tells whether the SQLite connection it is installed on waits for a lock.
+int varakozasJelzo(void* jelzo, int n)
+{
+    static_cast<std::atomic<bool>*>(jelzo)->store(true);
+    if (n > 1000)
+        return 0;
+    sqlite3_sleep(10);
+    return 1;
+}
+
+} // namespace
+
+void TstMuveletek::rentalNumberReadUnderTheWriteLock()
+{
+    // Another counter holds the write lock and stores rental 50 while this
+    // one waits for the lock: the new rental must come after it.
+    teszt::TesztAdatbazis t;
+    arak(t);
+    const int u = ugyfel(t, "Kiss Anna");
+    const int a = video(t, 1, {}, 1), b = video(t, 2, {}, 1);
+    std::atomic<bool> varakozik{false};
+    sqlite3* kezelo = nullptr;
+    if (!teszt::pgTeszt()) {
+        const QVariant h = t.db().driver()->handle();
+        kezelo = *static_cast<sqlite3* const*>(h.data());
+        sqlite3_busy_handler(kezelo, varakozasJelzo, &varakozik);
+    }
+    std::promise<QString> tartja;
+    std::promise<void> kesz;
+    std::thread masik([&, kesz = kesz.get_future()]() mutable {
+        QString hiba;
+        const QString nev = QStringLiteral("iro");
+        if (!data::megnyit(t.kapcsolat(), &hiba, nev)) {
+            tartja.set_value(hiba);
+            return;
+        }
+        {
+            QSqlDatabase d = QSqlDatabase::database(nev);
+            data::Tranzakcio tr(d);
+            QSqlQuery q(d);
+            q.prepare("UPDATE video SET kint = 'I', ugyfel = ?, kolcsid = 50 WHERE video = ?");
+            q.addBindValue(u);
+            q.addBindValue(a);
+            if (!tr.ok() || !q.exec()) {
+                tartja.set_value(tr.ok() ? q.lastError().text() : tr.hiba());
+            } else {
+                tartja.set_value(QString());
+                // Commits only once the other connection waits for the lock.
+                QElapsedTimer ido;
+                ido.start();
+                QSqlQuery v(d);
+                while (ido.elapsed() < 20000) {
+                    if (kezelo ? varakozik.load()
+                               : v.exec("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
+                                        "AND database = (SELECT oid FROM pg_database "
+                                        "WHERE datname = current_database())")
+                                     && v.next() && v.value(0).toInt() > 0)
+                        break;
+                    v.finish();
+                    QThread::msleep(10);
+                }
+                v.finish();
+                tr.commit();
+            }
+            kesz.wait();
+        }
+        data::bezar(nev);
+    });
+    QString hiba = tartja.get_future().get();
+    int szam = 0;
+    if (hiba.isEmpty()) {
+        KolcsonzesMuvelet k(u, 0, 1, 24);
+        if (!k.kezd(b, &hiba) && hiba.isEmpty())
+            hiba = "kezd";
+        szam = k.kolcsid();
+    }
+    kesz.set_value();
+    masik.join();
+    if (kezelo)
+        sqlite3_busy_timeout(kezelo, data::kIrasVarakozasMs);
+    QVERIFY2(hiba.isEmpty(), qPrintable(hiba));
+    QCOMPARE(szam, 51);
+    QCOMPARE(jelek(t, b), QString("N/51/%1/1").arg(u));
+}
+
+void TstMuveletek::emptiedRentalKeepsItsNumber()
+{
+    // A rental whose items were all removed is still open: its number stays
+    // its own though no item carries it.
+    teszt::TesztAdatbazis t;
+    arak(t);
+    const int u = ugyfel(t, "Kiss Anna");
+    const int a = video(t, 1, {}, 1), b = video(t, 2, {}, 1);
+    MasikPult m(t);
+    QVERIFY(m.ok());
+    KolcsonzesMuvelet elso(u, 0, 1, 24, m.db());
+    QString hiba;
+    QVERIFY2(elso.kezd(a, &hiba), qPrintable(hiba));
+    QCOMPARE(elso.kolcsid(), 1);
+    QVERIFY(elso.torol(a, &hiba));
+    KolcsonzesMuvelet masodik(u, 0, 1, 24);
+    QVERIFY2(masodik.kezd(b, &hiba), qPrintable(hiba));
+    QCOMPARE(masodik.kolcsid(), 2);
+    // Nor does this program give it twice.
+    QVERIFY(masodik.torol(b, &hiba));
+    KolcsonzesMuvelet harmadik(u, 0, 1, 24);
+    QVERIFY2(harmadik.kezd(a, &hiba), qPrintable(hiba));
+    QCOMPARE(harmadik.kolcsid(), 3);
+}
+
+void TstMuveletek::itemInAnotherOpenRentalIsRefused_data()
+{
+    QTest::addColumn<QString>("hol");
+    QTest::newRow("first item") << "kezd";
+    QTest::newRow("item added") << "hozzaad";
+    QTest::newRow("before the choosers") << "kiadhato";
+}
+
+void TstMuveletek::itemInAnotherOpenRentalIsRefused()
+{
+    QFETCH(QString, hol);
+    teszt::TesztAdatbazis t;
+    arak(t);
+    const int u1 = ugyfel(t, "Első"), u2 = ugyfel(t, "Második");
+    const int a = video(t, 1, {}, 1), b = video(t, 2, {}, 1), c = video(t, 3, {}, 1);
+    MasikPult m(t);
+    QVERIFY(m.ok());
+    // Counter A: `a` first, `b` added.
+    KolcsonzesMuvelet pultA(u1, 0, 1, 24, m.db());
+    QString hiba;
+    QVERIFY2(pultA.kezd(a, &hiba), qPrintable(hiba));
+    QVERIFY2(pultA.hozzaad(b, &hiba), qPrintable(hiba));
+    const int szamA = pultA.kolcsid();
+
+    // Counter B reaches for both.
+    KolcsonzesMuvelet pultB(u2, 0, 3, 4);
+    for (int v : {a, b}) {
+        hiba.clear();
+        if (hol == "kezd") {
+            QVERIFY(!pultB.kezd(v, &hiba));
+            QCOMPARE(pultB.kolcsid(), 0);
+        } else if (hol == "hozzaad") {
+            if (pultB.kolcsid() == 0)
+                QVERIFY2(pultB.kezd(c, &hiba), qPrintable(hiba));
+            QVERIFY(!pultB.hozzaad(v, &hiba));
+        } else {
+            QVERIFY(!kiadhato(v, &hiba));
+        }
+        QCOMPARE(hiba, kMasikPult);
+    }
+    QVERIFY(pultB.videok() == (hol == "hozzaad" ? QList<int>{c} : QList<int>{}));
+    QCOMPARE(jelek(t, a), QString("N/%1/%2/1").arg(szamA).arg(u1));
+    QCOMPARE(jelek(t, b), QString("N/%1/0/-").arg(szamA));
+    QVERIFY(kiadhato(c, &hiba) || hol == "hozzaad");
+
+    // Counter A goes on undisturbed.
+    QVERIFY2(pultA.elfogad(true, &hiba), qPrintable(hiba));
+    QCOMPARE(sor(t, "SELECT group_concat(video, ' ') FROM (SELECT video FROM video WHERE kint = 'I' ORDER BY video) AS s"),
+             QString("%1 %2").arg(a).arg(b));
+    // An item the operator took out of the open rental is free at once.
+    if (hol == "hozzaad") {
+        QVERIFY(pultB.torol(c, &hiba));
+        KolcsonzesMuvelet pultC(u1, 0, 1, 24, m.db());
+        QVERIFY2(pultC.kezd(c, &hiba), qPrintable(hiba));
+    }
+}
+
+void TstMuveletek::itemsLostToAnotherCounter()
+{
+    // Counter A lost its claim (its session ended under it); counter B took
+    // A's first item, whose customer and kind were A's.
+    teszt::TesztAdatbazis t;
+    arak(t);
+    t.exec("INSERT INTO cassa (cassatip, datum, osszeg, penzvan) VALUES ('B', '2026-05-01', 1000, 1000)");
+    const int u1 = ugyfel(t, "Első"), u2 = ugyfel(t, "Második");
+    const int a = video(t, 1, {}, 1), b = video(t, 2, {}, 1), c = video(t, 3, {}, 1);
+    MasikPult m(t);
+    QVERIFY(m.ok());
+    KolcsonzesMuvelet pultA(u1, 0, 1, 24, m.db());
+    QString hiba;
+    QVERIFY2(pultA.kezd(a, &hiba), qPrintable(hiba));
+    QVERIFY2(pultA.hozzaad(b, &hiba), qPrintable(hiba));
+    KolcsonzesMuvelet pultB(u2, 0, 3, 4);
+    QVERIFY2(pultB.kezd(c, &hiba), qPrintable(hiba));
+    m.elveszti(pultA.kolcsid());
+    QVERIFY2(pultB.hozzaad(a, &hiba), qPrintable(hiba));
+    // Taken over: only B's number on it, nothing of A's.
+    QCOMPARE(jelek(t, a), QString("N/%1/0/-").arg(pultB.kolcsid()));
+
+    // A is told, and books nothing.
+    QVERIFY(!pultA.elfogad(true, &hiba));
+    QVERIFY2(hiba.startsWith("Ez a tétel időközben egy másik kölcsönzésbe került: 00001"), qPrintable(hiba));
+    // Removing what B has leaves it to B; removing its own clears it.
+    QVERIFY(pultA.torol(a, &hiba));
+    QCOMPARE(jelek(t, a), QString("N/%1/0/-").arg(pultB.kolcsid()));
+    QVERIFY(pultA.torol(b, &hiba));
+    QCOMPARE(jelek(t, b), QString("N/0/0/-"));
+    // The list went empty because of B: said, nothing booked.
+    QVERIFY(!pultA.elfogad(true, &hiba));
+    QCOMPARE(hiba, QString("A kölcsönzés tételeit időközben egy másik pult vette el, a lista üres.\n"
+                           "A kölcsönzés nem lett rögzítve."));
+    QVERIFY(!pultA.elfogadva());
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 1);
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 0);
+    // B removes it again: it is back in the shop with no rental's marks.
+    QVERIFY(pultB.torol(a, &hiba));
+    QCOMPARE(jelek(t, a), QString("N/0/0/-"));
+    QCOMPARE(jelek(t, c), QString("N/%1/%2/3").arg(pultB.kolcsid()).arg(u2));
+}
+
+void TstMuveletek::abandonedRentalIsReleased()
+{
+    // Counter A's rental is abandoned (the counter crashed: nobody holds its
+    // claim); counter C's is open. A new rental begun at counter B clears
+    // what A left on its first item and leaves C's alone.
+    teszt::TesztAdatbazis t;
+    arak(t);
+    const int u1 = ugyfel(t, "Első"), u2 = ugyfel(t, "Második");
+    const int a = video(t, 1, {}, 1), a2 = video(t, 2, {}, 1), c = video(t, 3, {}, 1), d = video(t, 4, {}, 1);
+    MasikPult m(t);
+    QVERIFY(m.ok());
+    QString hiba;
+    KolcsonzesMuvelet pultA(u1, 0, 1, 24, m.db());
+    QVERIFY2(pultA.kezd(a, &hiba) && pultA.hozzaad(a2, &hiba), qPrintable(hiba));
+    m.elveszti(pultA.kolcsid());
+    KolcsonzesMuvelet pultC(u1, 0, 3, 4, m.db());
+    QVERIFY2(pultC.kezd(c, &hiba), qPrintable(hiba));
+    const QString cJelei = jelek(t, c);
+
+    // A's items are rentable again at once.
+    QVERIFY2(kiadhato(a, &hiba) && kiadhato(a2, &hiba), qPrintable(hiba));
+    KolcsonzesMuvelet pultB(u2, 0, 1, 24);
+    QVERIFY2(pultB.kezd(d, &hiba), qPrintable(hiba));
+    QCOMPARE(jelek(t, a), QString("N/0/0/-"));
+    QCOMPARE(jelek(t, a2), QString("N/0/0/-"));
+    QCOMPARE(jelek(t, c), cJelei);
+    QVERIFY(!kiadhato(c, &hiba));
+    QCOMPARE(hiba, kMasikPult);
+    // Had counter A lived on, it is told.
+    QVERIFY(!pultA.elfogad(false, &hiba));
+    QCOMPARE(hiba, QString("Ez a tétel időközben kikerült a kölcsönzésből: 00001 Film 1\nA kölcsönzés nem lett rögzítve."));
 }
 
 void TstMuveletek::dueMoment_data()
@@ -305,17 +603,34 @@ void TstMuveletek::failedReadRefusesAccept()
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 1);
 }
 
-void TstMuveletek::emptyAcceptWritesNothing()
+void TstMuveletek::emptiedAcceptBooksZero_data()
 {
+    QTest::addColumn<bool>("elorefizet");
+    QTest::newRow("paid at return") << false;
+    QTest::newRow("paid in advance") << true;
+}
+
+void TstMuveletek::emptiedAcceptBooksZero()
+{
+    // The operator removed every item: the accept changes no item and writes
+    // no history; paid in advance it books the rental's sum, 0.
+    QFETCH(bool, elorefizet);
     teszt::TesztAdatbazis t;
+    teszt::OraRogzit o(kMost);
     arak(t);
+    t.exec("INSERT INTO cassa (cassatip, datum, osszeg, penzvan) VALUES ('B', '2026-05-01', 1000, 1000)");
     const int u = ugyfel(t, "Nagy Béla");
     const int a = video(t, 1, {}, 1);
     KolcsonzesMuvelet k(u, 1, 1, 24);
     QVERIFY(k.kezd(a, nullptr));
     QVERIFY(k.torol(a, nullptr));
-    QVERIFY(k.elfogad(true, nullptr));
-    QCOMPARE(t.ertek("SELECT COUNT(*) FROM cassa").toInt(), 0);
+    QString hiba;
+    QVERIFY2(k.elfogad(elorefizet, &hiba), qPrintable(hiba));
+    QVERIFY(k.elfogadva());
+    QCOMPARE(sor(t, "SELECT group_concat(x, ';') FROM (SELECT cassatip || '/' || COALESCE(ugyfel, 0) || '/' || "
+                    "CAST(osszeg AS INTEGER) || '/' || CAST(penzvan AS INTEGER) || '/' || COALESCE(idoszak, '') || '/' "
+                    "|| datum AS x FROM cassa ORDER BY cassa) AS s"),
+             QString("B/0/1000/1000//2026-05-01") + (elorefizet ? QString(";B/%1/0/1000/202605/2026-05-20").arg(u) : QString()));
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 0);
     QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kint = 'I' OR ugyfel <> 0 OR kolcsid <> 0").toInt(), 0);
 }
@@ -326,11 +641,16 @@ void TstMuveletek::refusesItemThatWentOutMeanwhile()
     arak(t);
     const int u1 = ugyfel(t, "Első"), u2 = ugyfel(t, "Második");
     const int a = video(t, 1, {}, 1), b = video(t, 42, {}, 1);
-    KolcsonzesMuvelet k1(u1, 1, 1, 24);
+    // The first counter lost its claim on the rental (its session ended
+    // under it), so the second could take its item.
+    MasikPult m(t);
+    QVERIFY(m.ok());
+    KolcsonzesMuvelet k1(u1, 1, 1, 24, m.db());
     QVERIFY(k1.kezd(a, nullptr));
     QVERIFY(k1.hozzaad(b, nullptr));
+    m.elveszti(1);
     KolcsonzesMuvelet k2(u2, 2, 1, 24);
-    QVERIFY(k2.kezd(b, nullptr));
+    QVERIFY(k2.hozzaad(b, nullptr));
     QVERIFY(k2.elfogad(true, nullptr));
 
     QString hiba;
@@ -498,6 +818,9 @@ void TstMuveletek::overdue_data()
     QTest::newRow("yesterday") << ma.addDays(-1) << QTime(23, 59) << QTime(0, 0) << true;
     QTest::newRow("tomorrow") << ma.addDays(1) << QTime(0, 0) << QTime(23, 0) << false;
     QTest::newRow("no due date") << QDate() << QTime() << QTime(12, 0) << false;
+    QTest::newRow("exactly at the due moment") << ma << QTime(18, 0) << QTime(18, 0) << false;
+    QTest::newRow("due today, no time, day's end") << ma << QTime() << QTime(23, 59, 59) << false;
+    QTest::newRow("due yesterday, no time") << ma.addDays(-1) << QTime() << QTime(0, 0) << true;
 }
 
 void TstMuveletek::overdue()

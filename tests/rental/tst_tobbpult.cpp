@@ -37,19 +37,27 @@ constexpr int kTetelek = 24;
 constexpr int kUgyfelek = 8;
 constexpr int kMuveletek = 200;
 
-// What a counter may be told when another one got there first.
+const QString kMasikPult = QStringLiteral("Ez a tétel egy másik pult nyitott kölcsönzésében van.");
+
+// What a counter may be told when another one got there first. An item
+// never leaves an open rental for another one: the other counter is
+// refused when it reaches for it.
 const QStringList kVarhatoUzenetek = {
     QStringLiteral("Ez a tétel már kölcsönözve lett"),
-    QStringLiteral("Ez a tétel időközben egy másik kölcsönzésbe került"),
+    kMasikPult,
     QStringLiteral("Ez a tétel már nincs kiadva"),
     QStringLiteral("Az adatbázisba írás nem sikerült: Egy másik pult éppen ír az adatbázisba"),
 };
 
-// What a counter may also be told while its server is away or restarting.
+// What a counter may also be told while its server is away or restarting
+// (a session that was lost lost its claims too: another counter may have
+// taken an item of its open rental before it was back).
 const QStringList kKapcsolatUzenetek = {
     data::kMegszakadt,
     data::kElerhetetlen,
     QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval a rögzítés pillanatában; a művelet nem rögzült."),
+    QStringLiteral("Ez a tétel időközben kikerült a kölcsönzésből"),
+    QStringLiteral("A kölcsönzés tételeit időközben egy másik pult vette el"),
 };
 
 // One counter: `n` operations with the random seed `mag` (with `n` < 0,
@@ -126,6 +134,35 @@ int pult(const data::Kapcsolat& k, int n, quint32 mag, const QString& vege)
     return 0;
 }
 
+// A counter that opens a rental on items 1 and 2 for `ugyfel`, says its
+// number on standard output and waits until it is killed.
+int nyitottPult(const data::Kapcsolat& k, int ugyfel)
+{
+    QString hiba;
+    if (!data::megnyit(k, &hiba)) {
+        std::printf("X %s\n", qPrintable(hiba));
+        return 1;
+    }
+    KolcsonzesMuvelet m(ugyfel, 0, 1, 24);
+    if (!m.kezd(1, &hiba) || !m.hozzaad(2, &hiba)) {
+        std::printf("X %s\n", qPrintable(hiba));
+        return 1;
+    }
+    std::printf("N %d\n", m.kolcsid());
+    std::fflush(stdout);
+    std::getchar();
+    return 0;
+}
+
+// kint/kolcsid/ugyfel/fiztip of an item.
+QString jelek(const teszt::TesztAdatbazis& t, int video)
+{
+    return t.ertek(QString("SELECT kint || '/' || COALESCE(kolcsid, 0) || '/' || COALESCE(ugyfel, 0) || '/' || "
+                           "COALESCE(CAST(fiztip AS TEXT), '-') FROM video WHERE video = %1")
+                       .arg(video))
+        .toString();
+}
+
 // What the counters said they did, read from their output.
 struct Naplo {
     QHash<int, int> kiadva;       // item -> times rented
@@ -175,13 +212,17 @@ void bolt(const teszt::TesztAdatbazis& t)
     t.exec("UPDATE video SET ugyfel = 0");
 }
 
+QStringList pultArgumentumok(const char* mod, const data::Kapcsolat& k)
+{
+    return {QString::fromLatin1(mod), data::motorNev(k.motor), k.mappa, k.kiszolgalo, k.adatbazis, k.felhasznalo};
+}
+
 QProcess* pultIndit(QObject* szulo, const data::Kapcsolat& k, int muveletek, int mag, const QString& vege)
 {
     auto* f = new QProcess(szulo);
     f->setProcessChannelMode(QProcess::SeparateChannels);
     f->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--pult"), data::motorNev(k.motor), k.mappa, k.kiszolgalo, k.adatbazis, k.felhasznalo,
-              QString::number(muveletek), QString::number(mag), vege});
+             pultArgumentumok("--pult", k) << QString::number(muveletek) << QString::number(mag) << vege);
     return f;
 }
 
@@ -235,6 +276,7 @@ class TstTobbpult : public QObject {
 private slots:
     void countersWorkTheSameItemsAtOnce();
     void countersOutliveARestartOfTheServer();
+    void openRentalIsHeldUntilItsCounterDies();
 };
 
 void TstTobbpult::countersWorkTheSameItemsAtOnce()
@@ -319,9 +361,66 @@ void TstTobbpult::countersOutliveARestartOfTheServer()
     ellenoriz(t, n);
 }
 
+void TstTobbpult::openRentalIsHeldUntilItsCounterDies()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    teszt::arak(t);
+    for (int i = 1; i <= 4; ++i)
+        teszt::video(t, i);
+    const int elso = teszt::ugyfel(t, 1, QStringLiteral("Első"));
+    const int masodik = teszt::ugyfel(t, 2, QStringLiteral("Második"));
+    t.exec("UPDATE video SET ugyfel = 0");
+
+    // Counter A opens a rental on items 1 and 2 and stays there.
+    QProcess a;
+    a.start(QCoreApplication::applicationFilePath(), pultArgumentumok("--nyitott", t.kapcsolat()) << QString::number(elso));
+    QVERIFY(a.waitForStarted());
+    QVERIFY2(a.waitForReadyRead(120000), qPrintable(QString::fromUtf8(a.readAllStandardError())));
+    const QString sor = QString::fromUtf8(a.readLine()).trimmed();
+    QVERIFY2(sor.startsWith(QLatin1String("N ")), qPrintable(sor));
+    const int szamA = sor.mid(2).toInt();
+    QCOMPARE(jelek(t, 1), QString("N/%1/%2/1").arg(szamA).arg(elso));
+
+    // Counter B (this process) reaches for them: refused, A's marks stay.
+    QString hiba;
+    QVERIFY(!kiadhato(1, &hiba));
+    QCOMPARE(hiba, kMasikPult);
+    KolcsonzesMuvelet b(masodik, 0, 1, 24);
+    QVERIFY(!b.kezd(1, &hiba));
+    QCOMPARE(hiba, kMasikPult);
+    QVERIFY2(b.kezd(3, &hiba), qPrintable(hiba));
+    QVERIFY(b.kolcsid() != szamA);
+    QVERIFY(!b.hozzaad(2, &hiba));
+    QCOMPARE(hiba, kMasikPult);
+    QCOMPARE(jelek(t, 1), QString("N/%1/%2/1").arg(szamA).arg(elso));
+    QCOMPARE(jelek(t, 2), QString("N/%1/0/-").arg(szamA));
+
+    // A crashes. Its items are free (a server lets go of a dead session's
+    // locks a moment after its process is gone).
+    a.kill();
+    QVERIFY(a.waitForFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(kiadhato(2, &hiba), 20000);
+    QVERIFY2(b.hozzaad(2, &hiba), qPrintable(hiba));
+    QCOMPARE(jelek(t, 2), QString("N/%1/0/-").arg(b.kolcsid()));
+    // The next rental begun clears what A left on its first item.
+    KolcsonzesMuvelet c(masodik, 0, 1, 24);
+    QVERIFY2(c.kezd(4, &hiba), qPrintable(hiba));
+    QCOMPARE(jelek(t, 1), QString("N/0/0/-"));
+    QVERIFY2(b.elfogad(true, &hiba), qPrintable(hiba));
+    QVERIFY2(c.megszakit(&hiba), qPrintable(hiba));
+    QCOMPARE(t.ertek("SELECT group_concat(x, ' ') FROM (SELECT video || kint || ugyfel AS x FROM video "
+                     "ORDER BY video) AS s")
+                 .toString(),
+             QString("1N0 2I%1 3I%1 4N0").arg(masodik));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kint = 'N' AND (kolcsid <> 0 OR fiztip IS NOT NULL)").toInt(), 0);
+}
+
 int main(int argc, char** argv)
 {
-    if (argc == 10 && qstrcmp(argv[1], "--pult") == 0) {
+    const bool pultMod = argc == 10 && qstrcmp(argv[1], "--pult") == 0;
+    const bool nyitottMod = argc == 8 && qstrcmp(argv[1], "--nyitott") == 0;
+    if (pultMod || nyitottMod) {
         QCoreApplication app(argc, argv);
         const QStringList a = app.arguments();
         data::Kapcsolat k = data::Kapcsolat::sqlite(a.at(3));
@@ -329,6 +428,8 @@ int main(int argc, char** argv)
         k.kiszolgalo = a.at(4);
         k.adatbazis = a.at(5);
         k.felhasznalo = a.at(6);
+        if (nyitottMod)
+            return nyitottPult(k, a.at(7).toInt());
         return pult(k, a.at(7).toInt(), a.at(8).toUInt(), a.at(9));
     }
     QApplication app(argc, argv);

@@ -5,10 +5,12 @@
 // slip on the printer and the register after each step; then the take-back
 // of two rentals of one customer, and the bad input of the road.
 #include "common/Teszt.h"
+#include "data/Adatbazis.h"
 #include "data/Beall.h"
 #include "masterdata/Torzs.h"
 #include "reports/Nyomtato.h"
 #include "rental/Kolcsonzes.h"
+#include "rental/KolcsonzesMuvelet.h"
 #include "seged/RacsSeged.h"
 #include "rental/TorzsUgyfel.h"
 #include "rental/VideoValaszt.h"
@@ -184,6 +186,9 @@ private slots:
     void takeBackTwoRentalsWithRemoval();
     void badInput_data();
     void badInput();
+    void emptiedRental_data();
+    void emptiedRental();
+    void itemInAnotherOpenRentalRefusedBeforeChoosers();
     void rentalRefusedWhenNumberCannotBeRead();
 };
 
@@ -388,7 +393,6 @@ void TstKolcsonzesUt::badInput_data()
         << QStringList{"Az ügyfél tagsága 2026.05.01 óta lejárt.\nLejárt tagsággal nem kölcsönözhet: előbb fizesse be "
                        "a tagdíjat."}
         << 1;
-    QTest::newRow("item chooser closed, item removed, empty accept") << "ures-kolcsonzes" << QStringList{} << 4;
     QTest::newRow("rental cancelled") << "megsem" << QStringList{} << 4;
     QTest::newRow("surcharge not a number, take-back cancelled")
         << "potdij-rossz" << QStringList{"Nem megfelelő érték."} << 2;
@@ -424,6 +428,8 @@ void TstKolcsonzesUt::badInput()
     reports::NyomtatoFelvevo p;
     Tfrm_Main w;
     teszt::OraRogzit ora(kKiadas);
+    // Past the dialogs a case walks through, a refusal opens none.
+    teszt::NincsModalis nincs("badInput");
 
     if (eset == "kint") {
         QVERIFY(w.lokal(b.dune));
@@ -450,16 +456,6 @@ void TstKolcsonzesUt::badInput()
         QVERIFY(w.lokal(b.alien));
         ugyfelValaszt(7);
         w.aKolcsonoz->trigger();
-    } else if (eset == "ures-kolcsonzes") {
-        kolcsonoz(w, b.alien, 7, [](Tfrm_Kolcsonzes* d) {
-            ablakban<Tfrm_VideoValaszt>([](Tfrm_VideoValaszt* v) { v->aBezar->trigger(); });
-            d->aUj->trigger();
-            d->aTorol->trigger();
-            QCOMPARE(d->Tbl->rowCount(), 0);
-            QCOMPARE(d->lblFizetendo->text(), QString("0"));
-            d->aTorol->trigger(); // nothing left to remove
-            d->aElfogad->trigger();
-        });
     } else if (eset == "megsem") {
         kolcsonoz(w, b.alien, 7, [](Tfrm_Kolcsonzes* d) {
             tetelValaszt(12);
@@ -510,6 +506,91 @@ void TstKolcsonzesUt::badInput()
     w.close();
 }
 
+void TstKolcsonzesUt::emptiedRental_data()
+{
+    QTest::addColumn<bool>("elorefizet");
+    QTest::addColumn<bool>("autonyom");
+    QTest::newRow("paid at return, no slip") << false << false;
+    QTest::newRow("paid at return, slip") << false << true;
+    QTest::newRow("paid in advance, no slip") << true << false;
+    QTest::newRow("paid in advance, slip") << true << true;
+}
+
+void TstKolcsonzesUt::emptiedRental()
+{
+    // The operator closes the item chooser, removes the only item (and
+    // presses remove once more on the empty list) and accepts: no item
+    // changes, paid in advance a "B" row of 0 is booked, and with automatic
+    // print a slip without items is printed.
+    QFETCH(bool, elorefizet);
+    QFETCH(bool, autonyom);
+    ablakok = 0;
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    const Bolt b = bolt(t, elorefizet, autonyom);
+    const QString elotte = sor(t, "SELECT GROUP_CONCAT(x, ';') FROM (SELECT video || kint || ugyfel || kolcsid || "
+                                  "IFNULL(fiztip, '') || IFNULL(ar, '') AS x FROM video ORDER BY video) AS s");
+    teszt::UzenetFelvevo u;
+    reports::NyomtatoFelvevo p;
+    Tfrm_Main w;
+    teszt::OraRogzit ora(kKiadas);
+    kolcsonoz(w, b.alien, 7, [](Tfrm_Kolcsonzes* d) {
+        ablakban<Tfrm_VideoValaszt>([](Tfrm_VideoValaszt* v) { v->aBezar->trigger(); });
+        d->aUj->trigger();
+        d->aTorol->trigger();
+        QCOMPARE(d->Tbl->rowCount(), 0);
+        QCOMPARE(d->lblFizetendo->text(), QString("0"));
+        d->aTorol->trigger(); // nothing left to remove
+        d->aElfogad->trigger();
+    });
+    QCOMPARE(ablakok, 4);
+    QVERIFY2(u.uzenetek.isEmpty(), qPrintable(u.szovegek().join('|')));
+    QCOMPARE(sor(t, "SELECT GROUP_CONCAT(x, ';') FROM (SELECT video || kint || ugyfel || kolcsid || "
+                    "IFNULL(fiztip, '') || IFNULL(ar, '') AS x FROM video ORDER BY video) AS s"),
+             elotte);
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM ugyfel_video").toInt(), 0);
+    QCOMPARE(cassaSorok(t), "B 2026-05-01  1000.0 1000.0 "
+                                + (elorefizet ? QString(";B 2026-05-20 %1 0.0 1000.0 202605").arg(b.anna) : QString()));
+    QCOMPARE(p.nyomtatott.size(), autonyom ? 1 : 0);
+    if (autonyom) {
+        const QStringList szovegek = p.nyomtatott.first().oldalak.first().szovegek();
+        QVERIFY(szovegek.contains("Kölcsönzés"));
+        QVERIFY(szovegek.contains("várható összesen"));
+        for (const char* nev : {"Alien", "Cápa", "Dűne"})
+            QVERIFY2(!szovegek.contains(QString::fromUtf8(nev)), nev);
+    }
+    w.close();
+}
+
+void TstKolcsonzesUt::itemInAnotherOpenRentalRefusedBeforeChoosers()
+{
+    // Another counter has Alien in its open rental: F3 on it is refused
+    // before anything is asked, and the other rental's marks stay.
+    ablakok = 0;
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    const Bolt b = bolt(t, false, false);
+    QString hiba;
+    QVERIFY2(data::megnyit(t.kapcsolat(), &hiba, "masik"), qPrintable(hiba));
+    {
+        KolcsonzesMuvelet masik(b.bela, 0, 1, 24, QSqlDatabase::database("masik"));
+        QVERIFY2(masik.kezd(b.alien, &hiba), qPrintable(hiba));
+        const QString jelek = videoSor(t, b.alien);
+        teszt::UzenetFelvevo u;
+        Tfrm_Main w;
+        QVERIFY(w.lokal(b.alien));
+        {
+            teszt::NincsModalis nincs("F3");
+            w.aKolcsonoz->trigger();
+        }
+        QCOMPARE(ablakok, 0);
+        QCOMPARE(u.szovegek(), QStringList{"Ez a tétel egy másik pult nyitott kölcsönzésében van."});
+        QCOMPARE(videoSor(t, b.alien), jelek);
+        w.close();
+    }
+    data::bezar("masik");
+}
+
 void TstKolcsonzesUt::rentalRefusedWhenNumberCannotBeRead()
 {
     // The number is taken with the first item's write, after the choosers:
@@ -521,8 +602,9 @@ void TstKolcsonzesUt::rentalRefusedWhenNumberCannotBeRead()
     teszt::UzenetFelvevo u;
     Tfrm_Main w;
     QVERIFY(w.lokal(b.alien));
-    t.exec("ALTER TABLE video RENAME COLUMN kolcsid TO kolcsid_x");
-    ugyfelValaszt(7, [] { fiztipValaszt(1); });
+    // Broken while the rental kind is being chosen.
+    ugyfelValaszt(7, [&t] { fiztipValaszt(1, [&t] { t.exec("ALTER TABLE video RENAME COLUMN kolcsid TO kolcsid_x"); }); });
+    teszt::NincsModalis nincs("a szám olvasása után");
     w.aKolcsonoz->trigger();
     QTRY_COMPARE(u.uzenetek.size(), 1);
     QCOMPARE(ablakok, 2); // the customer and the rental kind, no rental dialog
