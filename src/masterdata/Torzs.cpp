@@ -1,6 +1,7 @@
 #include "masterdata/Torzs.h"
 
 #include "data/Beall.h"
+#include "data/Helyreallitas.h"
 #include "masterdata/TorzsModell.h"
 #include "masterdata/Torzs_Szerkeszt.h"
 #include "seged/Jog.h"
@@ -165,7 +166,7 @@ void Tfrm_Torzs::aUjExecute()
         return;
     const int sor = qMax(aktualisSor(), 0);
     if (!Tbl->insertRow(sor)) {
-        HibaUzenet(QStringLiteral("Hiba: ") + Tbl->lastError().text(), this);
+        HibaUzenet(QStringLiteral("Hiba: ") + data::hibaSzoveg(Tbl->lastError()), this);
         return;
     }
     szerkeszt(sor, true);
@@ -188,7 +189,7 @@ void Tfrm_Torzs::aTorolExecute()
     if (sor < 0 || !Kerdez(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
     if (!Tbl->removeRow(sor) || !Tbl->submitAll()) {
-        HibaUzenet(QStringLiteral("Hiba: ") + Tbl->lastError().text(), this);
+        HibaUzenet(QStringLiteral("Hiba: ") + data::hibaSzoveg(Tbl->lastError()), this);
         Tbl->revertAll();
     }
     sorraAll(DBGrid1, qMin(sor, Tbl->rowCount() - 1));

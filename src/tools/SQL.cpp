@@ -3,6 +3,7 @@
 #include "data/Adatbazis.h"
 #include "data/Cp1250.h"
 #include "data/Engine.h"
+#include "data/Helyreallitas.h"
 #include "seged/ModellMezo.h"
 #include "seged/Parbeszed.h"
 #include "seged/RacsSeged.h"
@@ -308,6 +309,11 @@ bool Tfrm_SQL::kapcsolat(QSqlDatabase* d)
         m_sajatKapcsolat = true;
     }
     *d = QSqlDatabase::database(kSajatKapcsolat, false);
+    QString hiba;
+    if (!data::kapcsolatRendben(*d, &hiba)) {
+        HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, this);
+        return false;
+    }
     return true;
 }
 

@@ -1,12 +1,18 @@
 #include "tools/SqlEredmeny.h"
 
+#include "data/Adatbazis.h"
 #include "data/Engine.h"
+#include "data/Helyreallitas.h"
 #include "seged/ModellMezo.h"
 
 namespace kz::tools {
 
 QString motorUzenet(const QSqlError& e)
 {
+    // The statement's own fault in the engine's words; a lost line is not
+    // the statement's, and is told as every command tells it.
+    if (data::Engine::of(QSqlDatabase::database(data::kKapcsolat, false)).lostConnectionError(e))
+        return data::kMegszakadt;
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 

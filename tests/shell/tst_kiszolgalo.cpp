@@ -1,8 +1,10 @@
 // The desk program on a server that wants a password neither the password
 // file nor the service gives: asked at the start, a wrong one asked again;
-// giving up ends the start with nothing opened.
+// giving up ends the start with nothing opened. A session the server ends
+// under the desk is opened again with the password typed at the start.
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
+#include "data/Helyreallitas.h"
 #include "data/Ini.h"
 #include "items/VideoTabla.h"
 #include "seged/Seged.h"
@@ -27,6 +29,7 @@ private slots:
     }
     void startAsksForTheServerPassword_data();
     void startAsksForTheServerPassword();
+    void lostSessionIsOpenedAgainWithTheTypedPassword();
 };
 
 void TstKiszolgalo::startAsksForTheServerPassword_data()
@@ -74,6 +77,44 @@ void TstKiszolgalo::startAsksForTheServerPassword()
     QCOMPARE(w.Tbl->nyitva(), nyitva);
     QCOMPARE(w.leallitva(), !nyitva);
     QVERIFY2(u.uzenetek.isEmpty(), qPrintable(u.szovegek().join('\n')));
+}
+
+void TstKiszolgalo::lostSessionIsOpenedAgainWithTheTypedPassword()
+{
+    teszt::TesztAdatbazis t(false);
+    QVERIFY(t.ok());
+    teszt::sqlFuttat(t.kapcsolat(), {"UPDATE beallit SET vanbelep = 'N'",
+                                     "INSERT INTO video (azon, video_nev, tipus, arkat, kint, ugyfel, kolcsid) "
+                                     "VALUES (1, 'Film 1', 1, 1, 'N', 0, 0)"});
+    const data::Kapcsolat k = teszt::jelszavasFelhasznalo(t.kapcsolat());
+    QVERIFY(teszt::iniKapcsolat(t.programMappa(), k));
+    int kerdesek = 0;
+    teszt::modalisan([&](QWidget* dlg) {
+        ++kerdesek;
+        dlg->findChild<QLineEdit*>("Edit")->setText(teszt::kJelszavasJelszo);
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == "OK")
+                b->click();
+    });
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    QCOMPARE(kerdesek, 1);
+    QVERIFY(w.Tbl->nyitva());
+    teszt::munkamenetVege(t, QSqlDatabase::database(data::kKapcsolat, false));
+
+    // The operator types a code into the register's search: it reads on a
+    // session opened again without asking for the password, and the
+    // operator is told once.
+    w.Edit1->setFocus();
+    QTest::keyClicks(w.Edit1, "1");
+    QTRY_COMPARE(u.szovegek(), QStringList{"Megszakadt, majd helyreállt a kapcsolat az adatbázis-kiszolgálóval."});
+    QCOMPARE(u.uzenetek.first().tipus, seged::UzenetTipus::Figyelmeztetes);
+    QCOMPARE(kerdesek, 1);
+    QVERIFY(w.Tbl->nyitva());
+    QCOMPARE(w.Tbl->rowCount(), 1);
+    QTest::keyClicks(w.Edit1, "2");
+    QTest::qWait(50);
+    QCOMPARE(u.uzenetek.size(), 1);
 }
 
 QTEST_MAIN(TstKiszolgalo)
