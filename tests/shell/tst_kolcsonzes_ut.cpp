@@ -197,7 +197,10 @@ void TstKolcsonzesUt::initTestCase()
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
 }
 
-void TstKolcsonzesUt::rentAndTakeBack_data()
+namespace {
+
+// The four shops: paid at return or in advance, with or without the slip.
+void fizetesEsSlip()
 {
     QTest::addColumn<bool>("elorefizet");
     QTest::addColumn<bool>("autonyom");
@@ -206,6 +209,10 @@ void TstKolcsonzesUt::rentAndTakeBack_data()
     QTest::newRow("paid in advance, no slip") << true << false;
     QTest::newRow("paid in advance, slip") << true << true;
 }
+
+} // namespace
+
+void TstKolcsonzesUt::rentAndTakeBack_data() { fizetesEsSlip(); }
 
 void TstKolcsonzesUt::rentAndTakeBack()
 {
@@ -506,15 +513,7 @@ void TstKolcsonzesUt::badInput()
     w.close();
 }
 
-void TstKolcsonzesUt::emptiedRental_data()
-{
-    QTest::addColumn<bool>("elorefizet");
-    QTest::addColumn<bool>("autonyom");
-    QTest::newRow("paid at return, no slip") << false << false;
-    QTest::newRow("paid at return, slip") << false << true;
-    QTest::newRow("paid in advance, no slip") << true << false;
-    QTest::newRow("paid in advance, slip") << true << true;
-}
+void TstKolcsonzesUt::emptiedRental_data() { fizetesEsSlip(); }
 
 void TstKolcsonzesUt::emptiedRental()
 {
