@@ -209,30 +209,26 @@ void kezzelZip(const QString& fajl, const QList<KezzelTag>& tagok)
         const quint64 meret32 = nagy ? 0xFFFFFFFFu : t.meret;
         const quint64 tomor32 = nagy ? 0xFFFFFFFFu : quint64(t.adat.size());
         const quint64 eltolas = quint64(helyi.size());
+        // From "version needed" to the extra field's length, the local and
+        // the central header say the same.
+        const auto kozos = [&](QByteArray& b) {
+            le(b, 45, 2);
+            le(b, 0, 2);
+            le(b, modszer, 2);
+            le(b, 0, 2);
+            le(b, 0x21, 2);
+            le(b, 0, 4);
+            le(b, tomor32, 4);
+            le(b, meret32, 4);
+            le(b, quint64(t.nev.size()), 2);
+            le(b, quint64(extra.size()), 2);
+        };
         le(helyi, 0x04034b50, 4);
-        le(helyi, 45, 2);
-        le(helyi, 0, 2);
-        le(helyi, modszer, 2);
-        le(helyi, 0, 2);
-        le(helyi, 0x21, 2);
-        le(helyi, 0, 4);
-        le(helyi, tomor32, 4);
-        le(helyi, meret32, 4);
-        le(helyi, quint64(t.nev.size()), 2);
-        le(helyi, quint64(extra.size()), 2);
+        kozos(helyi);
         helyi += t.nev + extra + t.adat;
         le(kozponti, 0x02014b50, 4);
         le(kozponti, 45, 2);
-        le(kozponti, 45, 2);
-        le(kozponti, 0, 2);
-        le(kozponti, modszer, 2);
-        le(kozponti, 0, 2);
-        le(kozponti, 0x21, 2);
-        le(kozponti, 0, 4);
-        le(kozponti, tomor32, 4);
-        le(kozponti, meret32, 4);
-        le(kozponti, quint64(t.nev.size()), 2);
-        le(kozponti, quint64(extra.size()), 2);
+        kozos(kozponti);
         le(kozponti, 0, 2);
         le(kozponti, 0, 2);
         le(kozponti, 0, 2);
