@@ -3,22 +3,17 @@
 #include "data/Engine.h"
 #include "data/Ertek.h"
 #include "data/Helyreallitas.h"
-#include "data/HunSqlite.h"
 #include "data/Jelszo.h"
-#include "data/PgEngine.h"
 #include "data/Schema.h"
 #include "data/SqliteEngine.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QThread>
-
-#include <sqlite3.h>
 
 static void initAdatResource() { Q_INIT_RESOURCE(adat); }
 
@@ -105,20 +100,6 @@ bool& csakOlvasvaJelzo()
 }
 } // namespace
 
-namespace {
-
-// Marks a new SQLite database with the order its name indexes were built
-// in, so that opening it does not rebuild them.
-void rendJelol(const QSqlDatabase& d)
-{
-    const QVariant h = d.driver() ? d.driver()->handle() : QVariant();
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-        if (sqlite3* kezelo = *static_cast<sqlite3* const*>(h.data()))
-            hun::sqliteAlign(kezelo);
-}
-
-} // namespace
-
 void csakOlvasvaNyit(bool igen) { csakOlvasvaJelzo() = igen; }
 
 bool csakOlvashato(const QString& nev)
@@ -150,15 +131,13 @@ bool masodikKapcsolat(const QString& nev, QString* hiba)
             *hiba = QStringLiteral("Az adatbázis nincs megnyitva.");
         return false;
     }
-    const Engine& e = Engine::of(d);
-    const Kapcsolat k = e.motor() == Motor::PostgreSQL ? PgEngine::descriptor(d) : Kapcsolat::sqlite(e.dataFolder(d));
-    return megnyit(k, hiba, nev);
+    return megnyit(Engine::of(d).openedAs(d), hiba, nev);
 }
 
 bool fajlMegnyit(const QString& fajl, QString* hiba, const QString& nev, bool csakOlvas)
 {
     bezar(nev);
-    return static_cast<const SqliteEngine&>(Engine::of(Motor::SQLite)).openFile(fajl, nev, csakOlvas, hiba);
+    return SqliteEngine::openFile(fajl, nev, csakOlvas, hiba);
 }
 
 bool hasznalatban(const Kapcsolat& k) { return Engine::of(k.motor).inUse(k); }
@@ -231,7 +210,7 @@ bool letrehoz(const Kapcsolat& k, const QString& adminJelszo, QString* hiba, con
             if (!ok)
                 q.exec(QStringLiteral("ROLLBACK"));
             else
-                rendJelol(d);
+                e.created(d);
         }
         d.close();
     }

@@ -180,10 +180,11 @@ Archivalas adatbazisArchival(const QString& cel, const QString& kapcsolat, const
 
     QList<ZipTag> tagok{{e.backupName(), masolat.fileName()}};
     // The other files of the folder go along; the database file itself and
-    // its journals are what the copy replaces.
-    const QString nev = kFajlNev;
-    const QStringList kihagy = {nev, nev + QStringLiteral("-journal"), nev + QStringLiteral("-wal"),
-                                nev + QStringLiteral("-shm")};
+    // its journals are what the copy replaces (a folder of a shop moved to a
+    // server keeps its old file, which is no part of the shop any more).
+    QStringList kihagy;
+    for (const QString& f : Engine::of(Motor::SQLite).files(Kapcsolat::sqlite(mappa)))
+        kihagy << QFileInfo(f).fileName();
     const QString celUt = QFileInfo(cel).absoluteFilePath();
     const QString masolatUt = QFileInfo(masolat.fileName()).absoluteFilePath();
     const QFileInfoList fajlok = mappa.isEmpty()

@@ -23,6 +23,10 @@ const Engine& Engine::of(const QSqlDatabase& db)
 
 void Engine::release(const QString&) const {}
 
+QStringList Engine::files(const Kapcsolat&) const { return {}; }
+
+void Engine::created(QSqlDatabase&) const {}
+
 bool Engine::needsPassword(const QString&) const { return false; }
 bool Engine::passwordMissing(const Kapcsolat&, QString*) const { return false; }
 

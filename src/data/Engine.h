@@ -12,7 +12,13 @@
 #include <QSqlError>
 #include <QStringList>
 
+#include <memory>
+
+class QFile;
+
 namespace kz::data {
+
+class BulkInserter;
 
 class Engine {
 public:
@@ -21,9 +27,30 @@ public:
     // The engine serving a connection, chosen by its driver name.
     static const Engine& of(const QSqlDatabase& db);
     static const Engine& of(Motor m);
+    static const Engine& of(const Kapcsolat& k) { return of(k.motor); }
 
     virtual Motor motor() const = 0;
     virtual QString driverName() const = 0;
+
+    // --- Where the database is ---------------------------------------------
+    // True when the database is a file of the data folder (the folder must
+    // be there and hold it); false when it lives on a server, and the folder
+    // holds only what goes along with it (archives).
+    virtual bool inFolder() const = 0;
+    // True when `k` names a data folder without its database: where the
+    // first start makes a shop. Told without reaching any server.
+    bool folderWithoutDatabase(const Kapcsolat& k) const { return inFolder() && !exists(k); }
+    // The files of the database `k` names, the database's own first, then
+    // what the engine keeps beside it (journals); empty on a server.
+    virtual QStringList files(const Kapcsolat& k) const;
+    // The descriptor of the database an open connection has.
+    virtual Kapcsolat openedAs(const QSqlDatabase& db) const = 0;
+    // The refusal of a new database where there already is one; the place
+    // (Kapcsolat::leiras()) follows it on the next line.
+    virtual QString alreadyThere() const = 0;
+    // Moves the database `from` (no connection on it) to `to`, where there
+    // is none.
+    virtual bool move(const Kapcsolat& from, const Kapcsolat& to, QString* hiba) const = 0;
 
     // --- Connections -------------------------------------------------------
     // Adds and opens the Qt connection `nev` on the database `k` names, ready
@@ -42,7 +69,10 @@ public:
     // Makes an empty database for `k` and opens the connection `nev` on it
     // (no lock held). Refuses a database that already holds tables.
     virtual bool createEmpty(const Kapcsolat& k, const QString& nev, QString* hiba) const = 0;
-    // Removes what a failed createEmpty() left (the connection is closed).
+    // Called once a new database holds its tables and first rows.
+    virtual void created(QSqlDatabase& db) const;
+    // Removes what a failed createEmpty() left, every file of it (the
+    // connection is closed).
     virtual void discard(const Kapcsolat& k) const = 0;
     // True when the open connection cannot write the database.
     virtual bool readOnly(const QSqlDatabase& db) const = 0;
@@ -127,6 +157,47 @@ public:
     // or replaced), taken while the connection and other programs keep
     // working; what they commit meanwhile is either all in it or not at all.
     virtual bool backup(const QSqlDatabase& db, const QString& target, QString* error) const;
+
+    // Putting an archive's copy (a backup() file) in the place of the
+    // database, in steps, so that the database in use stays untouched until
+    // the copy proved whole. What it made and did not put in place goes
+    // when it is destroyed.
+    class Restoration {
+    public:
+        // Why a step failed: the database for the copy could not be made;
+        // the copy is damaged or not a database of this engine; the
+        // restored file cannot take the replaced one's permissions; a program
+        // has the database; the replaced database cannot be kept; the swap
+        // failed; anything else (the engine's words alone).
+        enum class Failure { NotMade, Damaged, Permissions, InUse, Previous, Replace, Other };
+        virtual ~Restoration() = default;
+        // The file the archive's copy is to be unpacked into, on the disk
+        // load() takes it from; null when it cannot be made.
+        virtual QFile* staging(QString* error) = 0;
+        // Loads the unpacked copy as a database beside the one in use and
+        // opens the connection `nev` on it for the checks; the caller
+        // closes it (bezar) before replace().
+        virtual bool load(const QString& nev, Failure* why, QString* error) = 0;
+        // The loaded database, for messages.
+        virtual QString description() const = 0;
+        // Puts the loaded database in the place of the one in use, which
+        // stays beside it: `previous` names it (a file, or a database of the
+        // server), empty when there was none.
+        virtual bool replace(QString* previous, Failure* why, QString* error) = 0;
+        // The words that introduce `previous` in the closing message.
+        virtual QString previousLabel() const = 0;
+    };
+    // A restore of the database `k` names; `stamp` (date and time) marks the
+    // names of what it makes beside it.
+    virtual std::unique_ptr<Restoration> restoration(const Kapcsolat& k, const QString& stamp) const = 0;
+
+    // --- Loading many rows ---------------------------------------------------
+    // The engine's own fast INSERT of many rows (see TomegesBeszuras, which
+    // callers use): "INSERT INTO <tabla> (<oszlopok>) VALUES (<sor>), ..."
+    // with `sorok` copies of `sor`, whose "?" marks are bound one by one.
+    virtual std::unique_ptr<BulkInserter> bulkInserter(const QSqlDatabase& db, const QString& tabla,
+                                                       const QStringList& oszlopok, const QString& sor,
+                                                       int sorok) const = 0;
 
     // --- A lost connection --------------------------------------------------
     // True when the open connection can no longer reach its database (the

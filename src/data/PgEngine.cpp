@@ -1,6 +1,8 @@
 #include "data/PgEngine.h"
 
+#include "data/Adatbazis.h"
 #include "data/Helyreallitas.h"
+#include "data/TomegesBeszuras.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,11 +15,16 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStringEncoder>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QVariant>
 
 #include <libpq-fe.h>
 #include <poll.h>
+
+#include <atomic>
+#include <vector>
 
 namespace kz::data {
 
@@ -50,12 +57,14 @@ QHash<QString, Nyitas>& leirok()
     return h;
 }
 
+// The libpq connection under a Qt connection of this engine; null when
+// there is none.
 PGconn* pgKezelo(const QSqlDatabase& db)
 {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
-        return *static_cast<PGconn* const*>(h.data());
-    return nullptr;
+    if (db.driverName() != QLatin1String("QPSQL") || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    return h.isValid() ? *static_cast<PGconn* const*>(h.data()) : nullptr;
 }
 
 // Databases this process created, which discard() may drop again.
@@ -922,6 +931,197 @@ void PgEngine::releaseRental(QSqlDatabase& db, int key) const
     }
     QSqlQuery q(db);
     egyErtek(q, QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {kKolcsonzes, key}, nullptr, nullptr);
+}
+
+namespace {
+
+class PgRestoration final : public Engine::Restoration {
+public:
+    PgRestoration(const PgEngine& e, const Kapcsolat& k, const QString& stamp) : m_e(e), m_k(k), m_stamp(stamp)
+    {
+        m_uj = k;
+        m_uj.adatbazis = k.adatbazis.left(40) + QStringLiteral("_uj_") + stamp;
+    }
+    ~PgRestoration() override
+    {
+        if (!m_nev.isEmpty())
+            bezar(m_nev);
+        if (!m_helyen)
+            m_e.discard(m_uj);
+    }
+
+    QFile* staging(QString* error) override
+    {
+        // Unpacked among the temporary files, removed on every path.
+        if (m_dump.open())
+            return &m_dump;
+        if (error)
+            *error = m_dump.errorString();
+        return nullptr;
+    }
+
+    bool load(const QString& nev, Failure* why, QString* error) override
+    {
+        m_nev = nev;
+        bezar(nev);
+        if (!m_e.createEmpty(m_uj, nev, error)) {
+            *why = Failure::NotMade;
+            return false;
+        }
+        bezar(nev);
+        if (!m_e.restore(m_uj, m_dump.fileName(), error)) {
+            *why = Failure::Damaged;
+            return false;
+        }
+        if (!megnyit(m_uj, error, nev)) {
+            *why = Failure::Other;
+            return false;
+        }
+        return true;
+    }
+
+    QString description() const override { return m_uj.leiras(); }
+
+    bool replace(QString* previous, Failure* why, QString* error) override
+    {
+        // Two renames: the database in use steps aside under a dated name,
+        // the restored one takes its name; a failed second rename is undone.
+        if (m_e.inUse(m_k)) {
+            *why = Failure::InUse;
+            return false;
+        }
+        const QString elozo = m_k.adatbazis.left(44) + QStringLiteral("_") + m_stamp;
+        *why = Failure::Replace;
+        if (!m_e.renameDatabase(m_k, m_k.adatbazis, elozo, error))
+            return false;
+        if (!m_e.renameDatabase(m_k, m_uj.adatbazis, m_k.adatbazis, error)) {
+            QString vissza;
+            m_e.renameDatabase(m_k, elozo, m_k.adatbazis, &vissza);
+            return false;
+        }
+        m_helyen = true;
+        *previous = elozo;
+        return true;
+    }
+
+    QString previousLabel() const override { return QStringLiteral("Az előző adatbázis a kiszolgálón:"); }
+
+private:
+    const PgEngine& m_e;
+    Kapcsolat m_k;
+    Kapcsolat m_uj;
+    QString m_stamp;
+    QString m_nev;
+    QTemporaryFile m_dump;
+    bool m_helyen = false;
+};
+
+// A statement prepared on the server under a name of its own; the values go
+// as text, kept from statement to statement so binding allocates nothing.
+class PgBulkInserter final : public BulkInserter {
+public:
+    PgBulkInserter(PGconn* pg, const QString& sql, int ertekek)
+        : m_pg(pg), m_szovegek(size_t(ertekek)), m_null(size_t(ertekek), 1)
+    {
+        if (!m_pg) {
+            m_hiba = QStringLiteral("Az adatbázis-kapcsolat nem érhető el.");
+            return;
+        }
+        static std::atomic<int> sorszam{0};
+        m_nev = "kazetor_tomeges_" + QByteArray::number(++sorszam);
+        PGresult* r = PQprepare(m_pg, m_nev.constData(), sql.toUtf8().constData(), 0, nullptr);
+        m_kesz = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!m_kesz)
+            m_hiba = QString::fromUtf8(PQerrorMessage(m_pg)).trimmed();
+        PQclear(r);
+    }
+    ~PgBulkInserter() override
+    {
+        if (m_kesz && PQtransactionStatus(m_pg) != PQTRANS_INERROR)
+            PQclear(PQexec(m_pg, ("DEALLOCATE " + m_nev).constData()));
+    }
+
+    bool ok() const override { return m_kesz; }
+    const QString& hiba() const override { return m_hiba; }
+    void egesz(int hely, qint64 v) override
+    {
+        m_szovegek[size_t(hely)].setNum(v);
+        m_null[size_t(hely)] = 0;
+    }
+    void valos(int hely, double v) override
+    {
+        m_szovegek[size_t(hely)].setNum(v, 'g', 17);
+        m_null[size_t(hely)] = 0;
+    }
+    void szoveg(int hely, QStringView v) override
+    {
+        m_null[size_t(hely)] = v.isEmpty() ? 1 : 0;
+        QByteArray& b = m_szovegek[size_t(hely)];
+        b.resize(m_utf8.requiredSpace(v.size()) + 1);
+        char* vege = m_utf8.appendToBuffer(b.data(), v);
+        *vege = '\0';
+        b.resize(vege - b.constData() + 1);
+    }
+    bool vegrehajt() override
+    {
+        if (!m_kesz)
+            return false;
+        // A failed statement aborts a PostgreSQL transaction; the savepoint
+        // keeps the rows stored before it, as the embedded engine does.
+        auto parancs = [this](const char* sql) {
+            PGresult* r = PQexec(m_pg, sql);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            return ok;
+        };
+        const bool tranzakcio = PQtransactionStatus(m_pg) == PQTRANS_INTRANS;
+        if (tranzakcio && !parancs("SAVEPOINT kazetor_tomeges")) {
+            m_hiba = QString::fromUtf8(PQerrorMessage(m_pg)).trimmed();
+            return false;
+        }
+        std::vector<const char*> ertekek(m_szovegek.size());
+        for (size_t i = 0; i < ertekek.size(); ++i)
+            ertekek[i] = m_null[i] ? nullptr : m_szovegek[i].constData();
+        PGresult* r = PQexecPrepared(m_pg, m_nev.constData(), int(ertekek.size()), ertekek.data(), nullptr, nullptr, 0);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok) {
+            // The server's own words without its "ERROR:" and context lines.
+            const char* fo = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+            m_hiba = QString::fromUtf8(fo ? fo : PQresultErrorMessage(r)).trimmed();
+        }
+        PQclear(r);
+        if (tranzakcio)
+            parancs(ok ? "RELEASE SAVEPOINT kazetor_tomeges" : "ROLLBACK TO SAVEPOINT kazetor_tomeges");
+        std::fill(m_null.begin(), m_null.end(), 1);
+        return ok;
+    }
+    bool tranzakcioban() const override { return m_pg && PQtransactionStatus(m_pg) == PQTRANS_INTRANS; }
+
+private:
+    PGconn* m_pg = nullptr;
+    QByteArray m_nev;
+    bool m_kesz = false;
+    QString m_hiba;
+    std::vector<QByteArray> m_szovegek;
+    std::vector<char> m_null;
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+};
+
+// The server numbers its parameters.
+QString sorszamozott(int n) { return QStringLiteral("$%1").arg(n); }
+
+} // namespace
+
+std::unique_ptr<Engine::Restoration> PgEngine::restoration(const Kapcsolat& k, const QString& stamp) const
+{
+    return std::make_unique<PgRestoration>(*this, k, stamp);
+}
+
+std::unique_ptr<BulkInserter> PgEngine::bulkInserter(const QSqlDatabase& db, const QString& tabla,
+                                                     const QStringList& oszlopok, const QString& sor, int sorok) const
+{
+    return std::make_unique<PgBulkInserter>(pgKezelo(db), TomegesBeszuras::sql(tabla, oszlopok, sor, sorok, sorszamozott),
+                                            sorok * int(sor.count(QLatin1Char('?'))));
 }
 
 } // namespace kz::data

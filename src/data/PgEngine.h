@@ -15,6 +15,15 @@ public:
     Motor motor() const override { return Motor::PostgreSQL; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
 
+    bool inFolder() const override { return false; }
+    Kapcsolat openedAs(const QSqlDatabase& db) const override { return descriptor(db); }
+    QString alreadyThere() const override { return QStringLiteral("A kiszolgálón már van Kazetor adatbázis:"); }
+    // Renames the database on its server; no session may be on it.
+    bool move(const Kapcsolat& from, const Kapcsolat& to, QString* hiba) const override
+    {
+        return renameDatabase(from, from.adatbazis, to.adatbazis, hiba);
+    }
+
     bool open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOlvas, QString* hiba) const override;
     void release(const QString& nev) const override;
     bool inUse(const Kapcsolat& k) const override;
@@ -58,8 +67,15 @@ public:
     QString backupName() const override { return QStringLiteral("kazetor.pgdump"); }
     bool backup(const QSqlDatabase& db, const QString& target, QString* error) const override;
     bool foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QString* error) const override;
+    // The archive's copy is restored into a new database beside the one in
+    // use, checked, and then takes its name; the replaced one stays on the
+    // server under a dated name.
+    std::unique_ptr<Restoration> restoration(const Kapcsolat& k, const QString& stamp) const override;
     // Loads a backup() file into the empty database `k` (one transaction).
     bool restore(const Kapcsolat& k, const QString& source, QString* error) const;
+    // Rows bound as text to a statement prepared on the server.
+    std::unique_ptr<BulkInserter> bulkInserter(const QSqlDatabase& db, const QString& tabla, const QStringList& oszlopok,
+                                               const QString& sor, int sorok) const override;
     // Renames the database `regi` of `k`'s server to `uj`; no session may be
     // on it.
     bool renameDatabase(const Kapcsolat& k, const QString& regi, const QString& uj, QString* error) const;

@@ -1,5 +1,8 @@
 #include "data/SqliteEngine.h"
 
+#include "data/Adatbazis.h"
+#include "data/TomegesBeszuras.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,12 +10,18 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QStringEncoder>
+#include <QTemporaryFile>
 #include <QVariant>
 
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,13 +31,16 @@ namespace kz::data {
 
 namespace {
 
-// The SQLite handle under a Qt connection; null when there is none.
+const QString kDriver = QStringLiteral("QSQLITE");
+
+// The SQLite handle under a Qt connection of this engine; null when there
+// is none.
 sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(h.data());
-    return nullptr;
+    if (db.driverName() != kDriver || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    return h.isValid() ? *static_cast<sqlite3* const*>(h.data()) : nullptr;
 }
 
 const QString kNoHandle = QStringLiteral("Az adatbázis-kapcsolat nem érhető el.");
@@ -45,7 +57,7 @@ QHash<QString, int>& jelzok()
     return h;
 }
 
-QString fajlja(const Kapcsolat& k) { return QDir(k.mappa).filePath(kFajlNev); }
+QString fajlja(const Kapcsolat& k) { return adatbazisFajl(k.mappa); }
 
 // The file description of each connection that holds its open rentals'
 // claims. It stays open until the connection closes: closing a descriptor
@@ -131,9 +143,9 @@ bool SqliteEngine::open(const Kapcsolat& k, const QString& nev, Zar zar, bool cs
     return true;
 }
 
-bool SqliteEngine::openFile(const QString& fajl, const QString& nev, bool csakOlvas, QString* hiba) const
+bool SqliteEngine::openFile(const QString& fajl, const QString& nev, bool csakOlvas, QString* hiba)
 {
-    QSqlDatabase d = QSqlDatabase::addDatabase(driverName(), nev);
+    QSqlDatabase d = QSqlDatabase::addDatabase(kDriver, nev);
     d.setDatabaseName(fajl);
     d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kIrasVarakozasMs)
                         + (csakOlvas ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
@@ -199,11 +211,33 @@ bool SqliteEngine::createEmpty(const Kapcsolat& k, const QString& nev, QString* 
     return false;
 }
 
-void SqliteEngine::discard(const Kapcsolat& k) const
+QStringList SqliteEngine::files(const Kapcsolat& k) const
 {
     const QString fajl = fajlja(k);
-    for (const char* vege : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(fajl + QLatin1String(vege));
+    return {fajl, fajl + QStringLiteral("-journal"), fajl + QStringLiteral("-wal"), fajl + QStringLiteral("-shm")};
+}
+
+void SqliteEngine::discard(const Kapcsolat& k) const
+{
+    for (const QString& f : files(k))
+        QFile::remove(f);
+}
+
+void SqliteEngine::created(QSqlDatabase& db) const
+{
+    // Marks the new database with the order its name indexes were built in,
+    // so that opening it does not rebuild them.
+    if (sqlite3* kezelo = sqliteHandle(db))
+        hun::sqliteAlign(kezelo);
+}
+
+bool SqliteEngine::move(const Kapcsolat& from, const Kapcsolat& to, QString* hiba) const
+{
+    if (QFile::rename(fajlja(from), fajlja(to)))
+        return true;
+    if (hiba)
+        *hiba = QStringLiteral("A fájl nem helyezhető át: %1").arg(QDir::toNativeSeparators(fajlja(to)));
+    return false;
 }
 
 bool SqliteEngine::readOnly(const QSqlDatabase& db) const
@@ -212,7 +246,7 @@ bool SqliteEngine::readOnly(const QSqlDatabase& db) const
     return kezelo && sqlite3_db_readonly(kezelo, "main") == 1;
 }
 
-bool SqliteEngine::prepareConnection(QSqlDatabase& db, bool csakOlvas, QString* error) const
+bool SqliteEngine::prepareConnection(QSqlDatabase& db, bool csakOlvas, QString* error)
 {
     sqlite3* handle = sqliteHandle(db);
     if (!handle) {
@@ -531,6 +565,216 @@ void SqliteEngine::releaseRental(QSqlDatabase& db, int key) const
     const Foglalo f = foglalok().value(db.connectionName());
     if (f.fd >= 0 && f.fajl == db.databaseName())
         foglalasZar(f.fd, key, F_UNLCK);
+}
+
+namespace {
+
+// The restored file lies beside the database, so that putting it in place is
+// one rename on the same disk.
+class SqliteRestoration final : public Engine::Restoration {
+public:
+    SqliteRestoration(const SqliteEngine& e, const Kapcsolat& k, const QString& stamp)
+        : m_e(e), m_k(k), m_stamp(stamp)
+    {
+    }
+    ~SqliteRestoration() override
+    {
+        if (!m_nev.isEmpty())
+            bezar(m_nev);
+    }
+
+    QFile* staging(QString* error) override
+    {
+        // What a restore broken off before (the machine stopped, say) left
+        // unpacked goes now: no program has the folder's database meanwhile.
+        const QString minta = kFajlNev + QStringLiteral(".visszaallitas.");
+        const QDir mappa(m_k.mappa);
+        for (const QString& maradek : mappa.entryList({minta + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+            QFile::remove(mappa.filePath(maradek));
+        m_uj = std::make_unique<QTemporaryFile>(mappa.filePath(minta + QStringLiteral("XXXXXX")));
+        if (m_uj->open())
+            return m_uj.get();
+        if (error)
+            *error = m_uj->errorString();
+        return nullptr;
+    }
+
+    bool load(const QString& nev, Failure* why, QString* error) override
+    {
+        // Opened for writing: the unpacked copy is the program's alone, and an
+        // archive from before the present name order gets its name indexes
+        // rebuilt in it here, before they are checked.
+        m_nev = nev;
+        bezar(nev);
+        if (SqliteEngine::openFile(m_uj->fileName(), nev, false, error))
+            return true;
+        *why = Failure::Damaged;
+        return false;
+    }
+
+    QString description() const override { return QDir::toNativeSeparators(m_uj->fileName()); }
+
+    bool replace(QString* previous, Failure* why, QString* error) override
+    {
+        const QString fajl = fajlja(m_k);
+        auto bukik = [&](Failure f, const QString& szoveg) {
+            *why = f;
+            if (error)
+                *error = szoveg;
+            return false;
+        };
+        // The restored file gets the mode, group (and for the administrator,
+        // the owner) of the database it replaces, so that every user of a
+        // shared data folder keeps access; without one, what a new file gets.
+        const int fd = m_uj->handle();
+        struct stat regi {};
+        bool jogok = false;
+        if (::stat(QFile::encodeName(fajl).constData(), &regi) != 0) {
+            const mode_t maszk = ::umask(0);
+            ::umask(maszk);
+            jogok = ::fchmod(fd, 0666 & ~maszk) == 0;
+        } else {
+            jogok = ::fchown(fd, ::geteuid() == 0 ? regi.st_uid : uid_t(-1), regi.st_gid) == 0
+                    && ::fchmod(fd, regi.st_mode & 07777) == 0;
+        }
+        if (!jogok)
+            return bukik(Failure::Permissions, QString::fromLocal8Bit(std::strerror(errno)));
+
+        const QString tarto = QStringLiteral("Kazetor_visszaallitas_elozo");
+        QString elozo;
+        // The current database, held while it is copied, so that no program
+        // writes into it meanwhile and none can open it before the rename.
+        if (QFileInfo::exists(fajl)) {
+            QString szoveg;
+            if (!megnyit(m_k, &szoveg, tarto, Zar::Kizarolagos))
+                return bukik(m_e.inUse(m_k) ? Failure::InUse : Failure::Other, szoveg);
+            QSqlDatabase d = QSqlDatabase::database(tarto, false);
+            // A program reaching the file through SQLite alone holds no file
+            // lock; the engine's lock finds it. A damaged file cannot be
+            // locked that way, and it is just what a restore replaces.
+            bool foglalt = false;
+            const bool zarva = m_e.lockExclusively(d, 1000, &foglalt, &szoveg);
+            if (!zarva && foglalt) {
+                d = QSqlDatabase();
+                bezar(tarto);
+                return bukik(Failure::InUse, szoveg);
+            }
+            elozo = QDir(m_k.mappa).filePath(QStringLiteral("kazetor_") + m_stamp + QStringLiteral(".db"));
+            // Copied through the connection, so that what a program that
+            // broke off left committed in the write-ahead log is in the copy
+            // too; a file the engine cannot read is copied as it lies.
+            QString ok;
+            bool mentve = zarva && m_e.backup(d, elozo, &ok);
+            if (!mentve) {
+                QFile::remove(elozo);
+                mentve = QFile::copy(fajl, elozo);
+            }
+            d = QSqlDatabase();
+            if (!mentve) {
+                bezar(tarto);
+                return bukik(Failure::Previous, ok.isEmpty() ? QStringLiteral("A fájl nem másolható.") : ok);
+            }
+        }
+        bezar(tarto);
+        // A journal left by a broken write belongs to the replaced database:
+        // the restored one must not be rolled back with it.
+        for (const QString& f : m_e.files(m_k).mid(1))
+            QFile::remove(f);
+        m_uj->close();
+        if (std::rename(QFile::encodeName(m_uj->fileName()).constData(), QFile::encodeName(fajl).constData()) != 0) {
+            const QString ok = QString::fromLocal8Bit(std::strerror(errno));
+            if (!elozo.isEmpty())
+                QFile::remove(elozo);
+            return bukik(Failure::Replace, ok);
+        }
+        m_uj->setAutoRemove(false);
+        *previous = elozo;
+        return true;
+    }
+
+    QString previousLabel() const override { return QStringLiteral("Az előző adatbázis másolata:"); }
+
+private:
+    const SqliteEngine& m_e;
+    Kapcsolat m_k;
+    QString m_stamp;
+    QString m_nev;
+    std::unique_ptr<QTemporaryFile> m_uj;
+};
+
+// One prepared statement kept for the whole load; texts are bound in place
+// from buffers kept from statement to statement, so binding allocates nothing.
+class SqliteBulkInserter final : public BulkInserter {
+public:
+    SqliteBulkInserter(sqlite3* db, const QString& sql, int ertekek) : m_db(db), m_szovegek(size_t(ertekek))
+    {
+        if (!m_db) {
+            m_hiba = kNoHandle;
+            return;
+        }
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_st, nullptr)
+            != SQLITE_OK) {
+            m_hiba = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_finalize(m_st);
+            m_st = nullptr;
+        }
+    }
+    ~SqliteBulkInserter() override { sqlite3_finalize(m_st); }
+
+    bool ok() const override { return m_st != nullptr; }
+    const QString& hiba() const override { return m_hiba; }
+    void egesz(int hely, qint64 v) override { sqlite3_bind_int64(m_st, hely + 1, v); }
+    void valos(int hely, double v) override { sqlite3_bind_double(m_st, hely + 1, v); }
+    void szoveg(int hely, QStringView v) override
+    {
+        if (v.isEmpty()) {
+            sqlite3_bind_null(m_st, hely + 1);
+            return;
+        }
+        QByteArray& b = m_szovegek[size_t(hely)];
+        b.resize(m_utf8.requiredSpace(v.size()));
+        const char* eleje = b.constData();
+        const char* vege = m_utf8.appendToBuffer(b.data(), v);
+        sqlite3_bind_text(m_st, hely + 1, eleje, int(vege - eleje), SQLITE_STATIC);
+    }
+    bool vegrehajt() override
+    {
+        if (!m_st)
+            return false;
+        const int rc = sqlite3_step(m_st);
+        if (rc != SQLITE_DONE)
+            m_hiba = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_st);
+        // The texts were bound in place; nothing may point at them after this.
+        sqlite3_clear_bindings(m_st);
+        return rc == SQLITE_DONE;
+    }
+    bool tranzakcioban() const override { return m_db && !sqlite3_get_autocommit(m_db); }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_st = nullptr;
+    QString m_hiba;
+    std::vector<QByteArray> m_szovegek;
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+};
+
+QString kerdojel(int) { return QStringLiteral("?"); }
+
+} // namespace
+
+std::unique_ptr<Engine::Restoration> SqliteEngine::restoration(const Kapcsolat& k, const QString& stamp) const
+{
+    return std::make_unique<SqliteRestoration>(*this, k, stamp);
+}
+
+std::unique_ptr<BulkInserter> SqliteEngine::bulkInserter(const QSqlDatabase& db, const QString& tabla,
+                                                         const QStringList& oszlopok, const QString& sor,
+                                                         int sorok) const
+{
+    return std::make_unique<SqliteBulkInserter>(sqliteHandle(db), TomegesBeszuras::sql(tabla, oszlopok, sor, sorok, kerdojel),
+                                                sorok * int(sor.count(QLatin1Char('?'))));
 }
 
 } // namespace kz::data

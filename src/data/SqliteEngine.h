@@ -13,11 +13,18 @@ public:
     Motor motor() const override { return Motor::SQLite; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
 
+    bool inFolder() const override { return true; }
+    QStringList files(const Kapcsolat& k) const override;
+    Kapcsolat openedAs(const QSqlDatabase& db) const override { return Kapcsolat::sqlite(dataFolder(db)); }
+    QString alreadyThere() const override { return QStringLiteral("A mappában már van adatbázis:"); }
+    bool move(const Kapcsolat& from, const Kapcsolat& to, QString* hiba) const override;
+
     bool open(const Kapcsolat& k, const QString& nev, Zar zar, bool csakOlvas, QString* hiba) const override;
     void release(const QString& nev) const override;
     bool inUse(const Kapcsolat& k) const override;
     bool exists(const Kapcsolat& k) const override;
     bool createEmpty(const Kapcsolat& k, const QString& nev, QString* hiba) const override;
+    void created(QSqlDatabase& db) const override;
     void discard(const Kapcsolat& k) const override;
     bool readOnly(const QSqlDatabase& db) const override;
 
@@ -37,12 +44,15 @@ public:
     QString dataFolder(const QSqlDatabase& db) const override;
     QString backupName() const override { return kFajlNev; }
     bool backup(const QSqlDatabase& db, const QString& target, QString* error) const override;
+    std::unique_ptr<Restoration> restoration(const Kapcsolat& k, const QString& stamp) const override;
+    std::unique_ptr<BulkInserter> bulkInserter(const QSqlDatabase& db, const QString& tabla, const QStringList& oszlopok,
+                                               const QString& sor, int sorok) const override;
     bool foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QString* error) const override;
 
     // Adds and opens the connection `nev` on the SQLite file `fajl` itself,
     // without the data folder's lock: for a file being built or checked
     // before it takes a folder's place.
-    bool openFile(const QString& fajl, const QString& nev, bool csakOlvas, QString* hiba) const;
+    static bool openFile(const QString& fajl, const QString& nev, bool csakOlvas, QString* hiba);
 
     // Name of the collation that gives Hungarian name order.
     static constexpr const char* kNameCollation = hun::kSqliteCollation;
@@ -57,7 +67,7 @@ protected:
     QString columnDefinition(const Table& t, const Field& f) const override;
 
 private:
-    bool prepareConnection(QSqlDatabase& db, bool csakOlvas, QString* error) const;
+    static bool prepareConnection(QSqlDatabase& db, bool csakOlvas, QString* error);
 };
 
 } // namespace kz::data

@@ -4,20 +4,28 @@
 // more per bound value than the engine spends storing the row, which
 // matters when a whole stock list is loaded at once.
 
-#include <QByteArray>
 #include <QSqlDatabase>
-#include <QStringEncoder>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
-#include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
-struct pg_conn;
+#include <memory>
 
 namespace kz::data {
+
+// What an engine does for TomegesBeszuras (Engine::bulkInserter makes it).
+// Values are numbered across the statement: row * values per row + value.
+class BulkInserter {
+public:
+    virtual ~BulkInserter() = default;
+    virtual bool ok() const = 0;
+    virtual const QString& hiba() const = 0;
+    virtual void egesz(int hely, qint64 v) = 0;
+    virtual void valos(int hely, double v) = 0;
+    virtual void szoveg(int hely, QStringView v) = 0;
+    virtual bool vegrehajt() = 0;
+    virtual bool tranzakcioban() const = 0;
+};
 
 class TomegesBeszuras {
 public:
@@ -30,42 +38,34 @@ public:
     TomegesBeszuras(const TomegesBeszuras&) = delete;
     TomegesBeszuras& operator=(const TomegesBeszuras&) = delete;
 
-    bool ok() const { return m_st != nullptr || m_pgKesz; }
+    bool ok() const { return m_iro->ok(); }
     // The engine's message of the last failure.
-    const QString& hiba() const { return m_hiba; }
+    const QString& hiba() const { return m_iro->hiba(); }
     int sorok() const { return m_sorok; }
 
     // The `ertek`-th "?" (from 0) of row `sor` (from 0) of the statement.
-    void egesz(int sor, int ertek, qint64 v);
-    void valos(int sor, int ertek, double v);
+    void egesz(int sor, int ertek, qint64 v) { m_iro->egesz(hely(sor, ertek), v); }
+    void valos(int sor, int ertek, double v) { m_iro->valos(hely(sor, ertek), v); }
     // An empty text is stored as null.
-    void szoveg(int sor, int ertek, QStringView v);
+    void szoveg(int sor, int ertek, QStringView v) { m_iro->szoveg(hely(sor, ertek), v); }
 
     // Stores the statement's rows; on failure none of them is stored (the
     // rest of the transaction stays) and hiba() tells why.
-    bool vegrehajt();
+    bool vegrehajt() { return m_iro->vegrehajt(); }
     // False when the engine has undone the whole transaction after a failure.
-    bool tranzakcioban() const;
+    bool tranzakcioban() const { return m_iro->tranzakcioban(); }
+
+    // The statement's text with `sorok` copies of `sor`, each "?" written
+    // as `jel` gives it (from 1, across the statement).
+    static QString sql(const QString& tabla, const QStringList& oszlopok, const QString& sor, int sorok,
+                       QString (*jel)(int));
 
 private:
-    int hely(int sor, int ertek) const { return sor * m_ertekek + ertek + 1; }
-    bool pgVegrehajt();
+    int hely(int sor, int ertek) const { return sor * m_ertekek + ertek; }
 
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_st = nullptr;
-    // PostgreSQL: the prepared statement's name on the connection, and which
-    // values are null; the texts are in m_szovegek.
-    pg_conn* m_pg = nullptr;
-    QByteArray m_pgNev;
-    std::vector<char> m_null;
-    bool m_pgKesz = false;
+    std::unique_ptr<BulkInserter> m_iro;
     int m_sorok = 0;
     int m_ertekek = 0;
-    QString m_hiba;
-    // The bound texts in the engine's own encoding, one buffer per value
-    // kept from statement to statement, so binding allocates nothing.
-    std::vector<QByteArray> m_szovegek;
-    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
 } // namespace kz::data

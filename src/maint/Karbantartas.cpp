@@ -41,54 +41,38 @@ void KizarolagosAdatbazis::bezar()
 
 bool KizarolagosAdatbazis::megnyit(const data::Kapcsolat& k, const QString& hasznalatban, const Visszajelzes& v)
 {
-    if (!k.pg())
-        return megnyit(k.mappa, hasznalatban, v);
-    bezar();
-    QString szoveg;
-    if (!data::megnyit(k, &szoveg, kKapcsolat, data::Zar::Kizarolagos)) {
-        v.uzenet(seged::UzenetTipus::Hiba, data::hasznalatban(k) ? hasznalatban + k.leiras() : szoveg);
-        return false;
-    }
-    QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
-    bool foglalt = false;
-    if (!data::Engine::of(d).lockExclusively(d, 1000, &foglalt, &szoveg)) {
-        d = QSqlDatabase();
-        data::bezar(kKapcsolat);
-        v.uzenet(seged::UzenetTipus::Hiba, foglalt ? hasznalatban + k.leiras() : szoveg);
-        return false;
-    }
-    m_db = d;
-    return true;
-}
-
-bool KizarolagosAdatbazis::megnyit(const QString& mappa, const QString& hasznalatban, const Visszajelzes& v)
-{
     bezar();
     auto hiba = [&v](const QString& szoveg) {
         v.uzenet(seged::UzenetTipus::Hiba, szoveg);
         return false;
     };
-    if (mappa.isEmpty() || !QFileInfo(mappa).isDir())
-        return hiba(QStringLiteral("Nem létező adatbázis mappa."));
-    const QString fajl = QDir::toNativeSeparators(data::adatbazisFajl(mappa));
-    if (!QFileInfo::exists(data::adatbazisFajl(mappa)))
-        return hiba(QStringLiteral("A mappában nincs Kazetor adatbázis:") + kCrLf + fajl + kCrLf
-                    + QStringLiteral("Régi (Paradox) adatokat a \"Paradox adatok átvétele\" gomb vesz át."));
+    const data::Engine& e = data::Engine::of(k);
+    // A database kept in the data folder is looked for there before it is
+    // opened: a folder without it may hold old data to take over.
+    if (e.inFolder()) {
+        if (k.mappa.isEmpty() || !QFileInfo(k.mappa).isDir())
+            return hiba(QStringLiteral("Nem létező adatbázis mappa."));
+        if (!e.exists(k))
+            return hiba(QStringLiteral("A mappában nincs Kazetor adatbázis:") + kCrLf + k.leiras() + kCrLf
+                        + QStringLiteral("Régi (Paradox) adatokat a \"Paradox adatok átvétele\" gomb vesz át."));
+    }
     QString szoveg;
-    if (!data::megnyit(mappa, &szoveg, kKapcsolat, data::Zar::Kizarolagos))
-        return hiba(data::hasznalatban(mappa) ? hasznalatban + fajl : szoveg);
+    if (!data::megnyit(k, &szoveg, kKapcsolat, data::Zar::Kizarolagos))
+        return hiba(data::hasznalatban(k) ? hasznalatban + k.leiras() : szoveg);
     QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
-    const data::Engine& e = data::Engine::of(d);
-    // A program reaching the file through SQLite alone holds no file lock;
-    // the engine's own lock keeps it out for the whole run.
+    // A program reaching a file through SQLite alone holds no file lock; the
+    // engine's own lock keeps it out for the whole run.
     bool foglalt = false;
     const bool ok = e.lockExclusively(d, 1000, &foglalt, &szoveg) && e.readCatalog(d, &szoveg);
     if (!ok) {
         d = QSqlDatabase();
         data::bezar(kKapcsolat);
-        return hiba(foglalt ? hasznalatban + fajl
-                            : QStringLiteral("Az adatbázis fájl sérült, vagy nem Kazetor adatbázis:") + kCrLf + fajl
-                                  + kCrLf + szoveg);
+        if (foglalt)
+            return hiba(hasznalatban + k.leiras());
+        // A file that is no database fails here rather than when opened.
+        return hiba(e.inFolder() ? QStringLiteral("Az adatbázis fájl sérült, vagy nem Kazetor adatbázis:") + kCrLf
+                                       + k.leiras() + kCrLf + szoveg
+                                 : szoveg);
     }
     m_db = d;
     return true;

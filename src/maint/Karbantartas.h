@@ -1,6 +1,6 @@
 #pragma once
 // What the maintenance commands share: how they report to whoever runs
-// them, and the database of a data folder held for the tool alone.
+// them, and the shop's database held for the tool alone.
 
 #include "data/Kapcsolat.h"
 #include "data/Schema.h"
@@ -42,8 +42,8 @@ QString tablaFajl(const data::Table& t);
 // (an engine may put many in one), the first few only, then how many more.
 QString gondokSzovege(const QStringList& gondok);
 
-// The database of a data folder on the tool's connection, for this tool
-// alone until bezar() or the end of the object.
+// The shop's database on the tool's connection, for this tool alone until
+// bezar() or the end of the object.
 class KizarolagosAdatbazis {
 public:
     KizarolagosAdatbazis() = default;
@@ -51,11 +51,9 @@ public:
     KizarolagosAdatbazis(const KizarolagosAdatbazis&) = delete;
     KizarolagosAdatbazis& operator=(const KizarolagosAdatbazis&) = delete;
 
-    // Opens the database of `mappa` (no trailing separator); false after
-    // telling `v` why it cannot be had. `hasznalatban` words a database
-    // another program holds; the file's name follows it.
-    bool megnyit(const QString& mappa, const QString& hasznalatban, const Visszajelzes& v);
-    // The same for a database on a server (or a folder's, when `k` says SQLite).
+    // Opens the database `k` names; false after telling `v` why it cannot be
+    // had. `hasznalatban` words a database another program holds; the
+    // database's place (Kapcsolat::leiras()) follows it.
     bool megnyit(const data::Kapcsolat& k, const QString& hasznalatban, const Visszajelzes& v);
     QSqlDatabase& db() { return m_db; }
     void bezar();

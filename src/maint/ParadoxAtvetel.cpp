@@ -367,9 +367,10 @@ AtvetelEredmeny ParadoxAtvesz(const QString& paradoxMappa, const QString& celMap
         return e;
     }
 
-    const QString cel = data::adatbazisFajl(celMappa);
-    if (QFileInfo::exists(cel)) {
-        e.hiba = QStringLiteral("A mappában már van adatbázis: %1").arg(QDir::toNativeSeparators(cel));
+    const data::Kapcsolat cel = data::Kapcsolat::sqlite(celMappa);
+    const data::Engine& motor = data::Engine::of(cel);
+    if (motor.exists(cel)) {
+        e.hiba = QStringLiteral("A mappában már van adatbázis: %1").arg(cel.leiras());
         return e;
     }
     const bool ujMappa = !QFileInfo(celMappa).isDir();
@@ -398,10 +399,10 @@ AtvetelEredmeny ParadoxAtvesz(const QString& paradoxMappa, const QString& celMap
         if (!ideiglenes.isValid()) {
             e.hiba = QStringLiteral("Az ideiglenes mappa nem hozható létre: %1").arg(ideiglenes.errorString());
         } else {
-            const QString uj = data::adatbazisFajl(ideiglenes.path());
+            const data::Kapcsolat uj = data::Kapcsolat::sqlite(ideiglenes.path());
+            QString err;
             {
-                QString err;
-                if (!data::fajlMegnyit(uj, &err, kKapcsolat)) {
+                if (!motor.createEmpty(uj, kKapcsolat, &err)) {
                     e.hiba = err;
                 } else {
                     QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
@@ -435,9 +436,9 @@ AtvetelEredmeny ParadoxAtvesz(const QString& paradoxMappa, const QString& celMap
                 }
             }
             data::bezar(kKapcsolat);
-            if (ok && !QFile::rename(uj, cel)) {
+            if (ok && !motor.move(uj, cel, &err)) {
                 ok = false;
-                e.hiba = QStringLiteral("Az új adatbázis nem tehető a helyére: %1").arg(QDir::toNativeSeparators(cel));
+                e.hiba = QStringLiteral("Az új adatbázis nem tehető a helyére: %1").arg(cel.leiras());
             }
         }
     }

@@ -188,8 +188,9 @@ void Tfrm_Upd_Main::FormCreate()
     Edit1->setText(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("Utvonal"),
                                   ProgramMappa() + QStringLiteral("/Data")));
     m_szerver = data::kapcsolatBeolvas(ini);
-    if (m_szerver.pg())
-        Label1->setText(QStringLiteral("Adatbázis: PostgreSQL, %1 (a mappa az archívumoké)").arg(m_szerver.leiras()));
+    if (!data::Engine::of(m_szerver).inFolder())
+        Label1->setText(QStringLiteral("Adatbázis: %1, %2 (a mappa az archívumoké)")
+                            .arg(data::motorNev(m_szerver.motor), m_szerver.leiras()));
     setWindowTitle(QStringLiteral("Kazetor program adatbázis karbantartás V") + kVerzio);
 }
 
@@ -220,7 +221,7 @@ data::Kapcsolat Tfrm_Upd_Main::kapcsolat() const
 
 bool Tfrm_Upd_Main::kiszolgaloJelszo()
 {
-    return !m_szerver.pg() || KiszolgaloJelszo(m_szerver, this);
+    return KiszolgaloJelszo(m_szerver, this);
 }
 
 void Tfrm_Upd_Main::allapot(const QString& szoveg)
@@ -298,23 +299,18 @@ void Tfrm_Upd_Main::Button2Click() { close(); }
 QString Tfrm_Upd_Main::ujAdatbazisMappa()
 {
     const QString mappa = adatMappa();
-    if (m_szerver.pg()) {
-        if (data::Engine::of(data::Motor::PostgreSQL).exists(kapcsolat())) {
-            HibaUzenet(QStringLiteral("A kiszolgálón már van Kazetor adatbázis:") + kCrLf + m_szerver.leiras(), this);
-            return {};
-        }
-        return mappa.isEmpty() ? QStringLiteral(".") : mappa;
-    }
-    if (mappa.isEmpty()) {
+    const data::Kapcsolat k = kapcsolat();
+    const data::Engine& e = data::Engine::of(k);
+    if (e.inFolder() && mappa.isEmpty()) {
         HibaUzenet(QStringLiteral("Adja meg az új adatbázis mappáját."), this);
         return {};
     }
-    const QString fajl = data::adatbazisFajl(mappa);
-    if (QFileInfo::exists(fajl)) {
-        HibaUzenet(QStringLiteral("A mappában már van adatbázis:") + kCrLf + natv(fajl), this);
+    if (e.exists(k)) {
+        HibaUzenet(e.alreadyThere() + kCrLf + k.leiras(), this);
         return {};
     }
-    return mappa;
+    // A database on a server needs no folder of its own.
+    return mappa.isEmpty() ? QStringLiteral(".") : mappa;
 }
 
 // A new, empty data folder with the initial contents the desk program needs.
@@ -325,7 +321,7 @@ void Tfrm_Upd_Main::btnUjAdatbazisClick()
     const QString mappa = ujAdatbazisMappa();
     if (mappa.isEmpty())
         return;
-    const QString fajl = m_szerver.pg() ? m_szerver.leiras() : data::adatbazisFajl(mappa);
+    const QString fajl = kapcsolat().leiras();
     const QString cim = QStringLiteral("Új adatbázis");
     QString jelszo, ujra;
     if (!BeviteliAblak(cim, QStringLiteral("A rendszergazda jelszava:"), QString(), jelszo, this))
@@ -346,8 +342,7 @@ void Tfrm_Upd_Main::btnUjAdatbazisClick()
     // asks for a login from its first start on this database.
     data::UjAdatbazis opciok;
     opciok.belepes = true;
-    const bool ok = m_szerver.pg() ? data::letrehoz(kapcsolat(), jelszo, &hiba, opciok)
-                                   : data::letrehoz(mappa, jelszo, &hiba, opciok);
+    const bool ok = data::letrehoz(kapcsolat(), jelszo, &hiba, opciok);
     alaphelyzet();
     if (!ok)
         HibaUzenet(QStringLiteral("Az adatbázis nem hozható létre:") + kCrLf + hiba, this);
@@ -368,7 +363,7 @@ void Tfrm_Upd_Main::btnParadoxClick()
     const QString mappa = ujAdatbazisMappa();
     if (mappa.isEmpty())
         return;
-    const QString fajl = data::adatbazisFajl(mappa);
+    const QString fajl = data::Kapcsolat::sqlite(mappa).leiras();
     const QString kezdo = QFileInfo(mappa).isDir() ? mappa : ProgramMappa();
     const QString forras = fajlparbeszed().mappa(this, QStringLiteral("A Paradox táblák mappája"), kezdo);
     if (forras.isEmpty())
@@ -428,10 +423,7 @@ void Tfrm_Upd_Main::btnVisszaallitClick()
         return;
     Visszajelzes v = visszajelzes();
     v.lepesSzam = [this](int n) { ProgressBar1->setMaximum(ProgressBar1->minimum() + n); };
-    if (m_szerver.pg())
-        Visszaallitas(kapcsolat(), archiv).futtat(v);
-    else
-        Visszaallitas(adatMappa(), archiv).futtat(v);
+    Visszaallitas(kapcsolat(), archiv).futtat(v);
     alaphelyzet();
 }
 
@@ -442,14 +434,15 @@ void Tfrm_Upd_Main::btnAthelyezClick()
     data::Kapcsolat cel = kapcsolat();
     cel.motor = data::Motor::PostgreSQL;
     const QString mappa = adatMappa();
-    if (m_szerver.pg()) {
+    const data::Kapcsolat forras = data::Kapcsolat::sqlite(mappa);
+    if (m_szerver.motor == cel.motor) {
         HibaUzenet(QStringLiteral("A Kazetor.ini szerint a bolt már PostgreSQL adatbázist használ:") + kCrLf
                        + m_szerver.leiras(),
                    this);
         return;
     }
-    if (mappa.isEmpty() || !QFileInfo::exists(data::adatbazisFajl(mappa))) {
-        HibaUzenet(QStringLiteral("A mappában nincs Kazetor adatbázis:") + kCrLf + natv(data::adatbazisFajl(mappa)), this);
+    if (mappa.isEmpty() || !data::Engine::of(forras).exists(forras)) {
+        HibaUzenet(QStringLiteral("A mappában nincs Kazetor adatbázis:") + kCrLf + forras.leiras(), this);
         return;
     }
     if (!KiszolgaloJelszo(cel, this))
@@ -457,7 +450,7 @@ void Tfrm_Upd_Main::btnAthelyezClick()
     m_szerver.jelszo = cel.jelszo;
     if (!Kerdez(QStringLiteral("A bolt adatai átkerülnek ide: %1\r\nForrás: %2\r\n"
                                "A forrás nem változik. Utána minden program a kiszolgálót használja. Folytatja?")
-                    .arg(cel.leiras(), natv(data::adatbazisFajl(mappa))),
+                    .arg(cel.leiras(), forras.leiras()),
                 QStringLiteral("Áthelyezés PostgreSQL-re"), this))
         return;
     Visszajelzes v = visszajelzes();

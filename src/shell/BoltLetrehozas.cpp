@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Demo.h"
+#include "data/Engine.h"
 #include "data/Ini.h"
 
 #include <QDir>
@@ -27,14 +28,16 @@ bool jelszoRendben(const ElsoInditasAdat& a, QString* hiba)
     return true;
 }
 
-// A creation that failed leaves no database file behind (a later start would
+// The shops the first start makes and opens are data folders.
+data::Kapcsolat bolt(const QString& mappa) { return data::Kapcsolat::sqlite(mappa); }
+
+bool vanAdatbazis(const QString& mappa) { return data::Engine::of(bolt(mappa)).exists(bolt(mappa)); }
+
+// A creation that failed leaves no database behind (a later start would
 // take it for a shop); a folder it made itself goes too when empty.
 void takarit(const QString& mappa, bool ujMappa)
 {
-    const QString fajl = data::adatbazisFajl(mappa);
-    for (const QString& f : {fajl, fajl + QStringLiteral("-journal"), fajl + QStringLiteral("-wal"),
-                             fajl + QStringLiteral("-shm")})
-        QFile::remove(f);
+    data::Engine::of(bolt(mappa)).discard(bolt(mappa));
     if (ujMappa)
         QDir().rmdir(mappa);
 }
@@ -56,7 +59,7 @@ bool elsoInditasVegrehajt(const ElsoInditasAdat& a, const ElsoInditasHelyek& h, 
         if (!jelszoRendben(a, hiba))
             return false;
         cel = h.adatMappa;
-        if (QFileInfo::exists(data::adatbazisFajl(cel)))
+        if (vanAdatbazis(cel))
             return hibas(hiba, QStringLiteral("A mappában már van adatbázis: ") + QDir::toNativeSeparators(cel));
         const bool ujMappa = !QFileInfo(cel).isDir();
         data::UjAdatbazis opciok;
@@ -65,7 +68,7 @@ bool elsoInditasVegrehajt(const ElsoInditasAdat& a, const ElsoInditasHelyek& h, 
         // next start on.
         opciok.belepes = true;
         QString h2;
-        if (!data::letrehoz(cel, a.jelszo, &h2, opciok)) {
+        if (!data::letrehoz(bolt(cel), a.jelszo, &h2, opciok)) {
             takarit(cel, ujMappa);
             return hibas(hiba, QStringLiteral("Az adatbázis nem hozható létre: ") + h2);
         }
@@ -76,14 +79,14 @@ bool elsoInditasVegrehajt(const ElsoInditasAdat& a, const ElsoInditasHelyek& h, 
         if (a.mappa.trimmed().isEmpty())
             return hibas(hiba, QStringLiteral("Válassza ki az adatmappát."));
         cel = QDir::cleanPath(QDir(a.mappa.trimmed()).absolutePath());
-        if (!QFileInfo(data::adatbazisFajl(cel)).isFile())
+        if (!vanAdatbazis(cel))
             return hibas(hiba, QStringLiteral("A mappában nincs Kazetor adatbázis: ") + QDir::toNativeSeparators(cel));
         break;
     }
     case ElsoValasztas::Bemutato: {
         cel = bemutatoMappa(h.programMappa);
         // A demo shop made at an earlier start is opened as it is.
-        if (QFileInfo(data::adatbazisFajl(cel)).isFile())
+        if (vanAdatbazis(cel))
             break;
         if (!jelszoRendben(a, hiba))
             return false;

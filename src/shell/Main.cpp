@@ -135,7 +135,7 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
     // administrator has just typed the password.
     bool ujBolt = false;
     // (A shop on a database server has no file in the folder.)
-    if (!Beallitasok.kapcsolat().pg() && !QFileInfo::exists(data::adatbazisFajl(Beallitasok.Utvonal))) {
+    if (data::Engine::of(Beallitasok.kapcsolat()).folderWithoutDatabase(Beallitasok.kapcsolat())) {
         QString adatMappa;
         if (ShowElsoInditas({ProgramMappa(), IniMappa(), Beallitasok.Utvonal}, ora::ma(), &adatMappa, this,
                             &ujBolt)) {

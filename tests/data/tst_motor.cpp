@@ -1,7 +1,8 @@
 // What the engine layer promises on whichever engine the run uses: keys
 // handed out as the embedded engine does, one writer at a time with a
 // Hungarian message when the wait is too long, a backup that restores into
-// an empty database with the same rows, and a check of the indexes.
+// an empty database with the same rows, a check of the indexes, and a
+// database made, found and discarded whole.
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
 #include "data/Archivum.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -61,6 +64,7 @@ private slots:
     void secondWriterWaitsThenGetsAMessage();
     void archiveRestoresIntoAnEmptyDatabase();
     void integrityCheckRuns();
+    void aDatabaseIsFoundAndDiscardedWhole();
 };
 
 void TstMotor::keysFollowTheLargestStored()
@@ -158,6 +162,39 @@ void TstMotor::integrityCheckRuns()
     QVERIFY2(Engine::of(t.db()).checkIntegrity(t.db(), &gondok, &hiba), qPrintable(hiba));
     QCOMPARE(gondok, QStringList());
     QVERIFY(Engine::of(t.db()).indexNames(t.db(), "video").contains("idx_video_ugyfel"));
+}
+
+void TstMotor::aDatabaseIsFoundAndDiscardedWhole()
+{
+    QTemporaryDir tmp;
+    const Kapcsolat k = teszt::pgTeszt() ? teszt::pgKapcsolat(tmp.path()) : Kapcsolat::sqlite(tmp.filePath("Data"));
+    const auto eldob = qScopeGuard([&] {
+        if (teszt::pgTeszt())
+            teszt::pgEldob(k);
+    });
+    const Engine& e = Engine::of(k);
+    QVERIFY(!e.exists(k));
+    // Only a data folder without its file leads to the first start; a
+    // server is not even asked.
+    QCOMPARE(e.folderWithoutDatabase(k), e.inFolder());
+    QString hiba;
+    QVERIFY2(letrehoz(k, "jelszo", &hiba), qPrintable(hiba));
+    QVERIFY(e.exists(k));
+    QVERIFY(!e.folderWithoutDatabase(k));
+    // What SQLite keeps beside its file (a write broken off leaves them) goes
+    // with it.
+    if (e.inFolder())
+        for (const char* vege : {"-journal", "-wal", "-shm"}) {
+            QFile mellek(adatbazisFajl(k.mappa) + vege);
+            QVERIFY(mellek.open(QIODevice::WriteOnly));
+            mellek.write("x");
+        }
+    e.discard(k);
+    QVERIFY(!e.exists(k));
+    for (const QString& f : e.files(k))
+        QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
+    if (e.inFolder())
+        QCOMPARE(QDir(k.mappa).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TstMotor)
