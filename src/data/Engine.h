@@ -1,9 +1,9 @@
 #pragma once
 // Everything that differs between database engines lives behind this class:
-// how a connection is opened from a descriptor and held, how a write
-// transaction takes its lock, how a column is declared, how indexes are
-// made, checked and rebuilt, how the database is copied. One subclass per
-// Qt SQL driver; the rest of the program speaks plain SQL over the connection.
+// where the database is and its files, how it is made, opened, held, copied,
+// restored and discarded, how a write takes its lock, how a column is
+// declared, how indexes are kept, how many rows are loaded at once. One
+// subclass per Qt SQL driver (of()); the rest of the program asks this class.
 
 #include "data/Kapcsolat.h"
 #include "data/Schema.h"
