@@ -137,9 +137,8 @@ QVector<VideoTabla::Sor> VideoTabla::futtat(const QString& feltetel, const QVari
     const QString irany = novekvo ? QString() : QStringLiteral(" DESC");
     // Items without a title or code come first, on every engine.
     const QString nullok = novekvo ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
-    const QString sql = data::tetelsor::lekerdezes(sorMezok(), felt.join(QStringLiteral(" AND ")),
-                                                   QStringLiteral("%1%2%3, video.video%2").arg(kulcsOszlop(), irany, nullok),
-                                                   n, offset);
+    const QString rendezes = QStringLiteral("%1%2%3, video.video%2").arg(kulcsOszlop(), irany, nullok);
+    const QString sql = data::tetelsor::lekerdezes(sorMezok(), felt.join(QStringLiteral(" AND ")), rendezes, n, offset);
     QVector<Sor> out;
     QSqlQuery* qp = lekerdezes(sql);
     if (!qp)
@@ -190,16 +189,16 @@ QVector<VideoTabla::Sor> VideoTabla::lekeres(bool elore, bool kezdet, const QVar
     const QString k = kulcsOszlop();
     const QString nullResz = k + QStringLiteral(" IS NULL");
     const QString ertekResz = k + QStringLiteral(" IS NOT NULL");
+    const QString nagyobb = zart ? QStringLiteral(">=") : QStringLiteral(">");
+    const QString kisebb = zart ? QStringLiteral("<=") : QStringLiteral("<");
     QVector<Sor> out;
     if (elore) {
         if (kezdet) {
             out = futtat(nullResz, {}, true, n);
         } else if (kulcs.isNull()) {
-            out = futtat(nullResz + (zart ? QStringLiteral(" AND video.video >= ?") : QStringLiteral(" AND video.video > ?")),
-                         {video}, true, n);
+            out = futtat(nullResz + QStringLiteral(" AND video.video %1 ?").arg(nagyobb), {video}, true, n);
         } else {
-            return futtat(QStringLiteral("(%1, video.video) %2 (?, ?)").arg(k, zart ? QStringLiteral(">=") : QStringLiteral(">")),
-                          {kulcs, video}, true, n);
+            return futtat(QStringLiteral("(%1, video.video) %2 (?, ?)").arg(k, nagyobb), {kulcs, video}, true, n);
         }
         if (out.size() < n)
             out += futtat(ertekResz, {}, true, n - int(out.size()));
@@ -208,11 +207,9 @@ QVector<VideoTabla::Sor> VideoTabla::lekeres(bool elore, bool kezdet, const QVar
     if (kezdet) {
         out = futtat(ertekResz, {}, false, n);
     } else if (kulcs.isNull()) {
-        return futtat(nullResz + (zart ? QStringLiteral(" AND video.video <= ?") : QStringLiteral(" AND video.video < ?")),
-                      {video}, false, n);
+        return futtat(nullResz + QStringLiteral(" AND video.video %1 ?").arg(kisebb), {video}, false, n);
     } else {
-        out = futtat(QStringLiteral("(%1, video.video) %2 (?, ?)").arg(k, zart ? QStringLiteral("<=") : QStringLiteral("<")),
-                     {kulcs, video}, false, n);
+        out = futtat(QStringLiteral("(%1, video.video) %2 (?, ?)").arg(k, kisebb), {kulcs, video}, false, n);
     }
     if (out.size() < n)
         out += futtat(nullResz, {}, false, n - int(out.size()));
@@ -309,7 +306,8 @@ int VideoTabla::keresKod(qint64 azon, QVariant* kulcs) const
     if (!m_nyitva)
         return 0;
     QSqlQuery* q = lekerdezes(
-        QStringLiteral("SELECT video.video, %1 FROM video WHERE video.azon = ?%2 ORDER BY video.azon, video.video LIMIT 1")
+        QStringLiteral("SELECT video.video, %1 FROM video WHERE video.azon = ?%2 "
+                       "ORDER BY video.azon, video.video LIMIT 1")
             .arg(kulcsOszlop(), m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
     if (!q)
         return 0;
@@ -348,8 +346,8 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
     // are meant, so when that title does not carry them, a second seek looks
     // for the first that does in the same stretch; only when none does, the
     // first one stands.
-    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT video.video, video.video_nev, %1 FROM video WHERE video.video_nev >= ?%2%3 "
-                                             "ORDER BY video.video_nev, video.video")
+    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT video.video, video.video_nev, %1 FROM video "
+                                             "WHERE video.video_nev >= ?%2%3 ORDER BY video.video_nev, video.video")
                                   .arg(kulcsOszlop(), hatar, szuro));
     if (!q)
         return 0;
@@ -378,8 +376,8 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
             .replace(QLatin1Char('_'), QLatin1String("\\_"));
         minta += QLatin1Char('%');
         QSqlQuery* p = lekerdezes(
-            QStringLiteral("SELECT video.video, %1 FROM video WHERE video.video_nev >= ?%2 AND video.video_nev %4 ? ESCAPE '\\'%3 "
-                           "ORDER BY video.video_nev, video.video LIMIT 1")
+            QStringLiteral("SELECT video.video, %1 FROM video WHERE video.video_nev >= ?%2 "
+                           "AND video.video_nev %4 ? ESCAPE '\\'%3 ORDER BY video.video_nev, video.video LIMIT 1")
                 .arg(kulcsOszlop(), hatar, szuro, data::Engine::of(data::db()).likeNoCase()));
         if (p) {
             int i = 0;

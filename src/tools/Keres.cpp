@@ -37,9 +37,10 @@ QString keresLekerdezes()
                               + QStringList{QStringLiteral("tipus_nev"), QStringLiteral("mufaj_nev"),
                                             QStringLiteral("arkat_nev"), QStringLiteral("ugyfel_nev"),
                                             QStringLiteral("fiztip_nev")};
-    return ts::lekerdezes(
-        mezok, QStringLiteral("(UPPER(video_nev) LIKE :p) OR (UPPER(szoveg) LIKE :p) OR (UPPER (mufaj_nev) LIKE :p)"),
-        QStringLiteral("video.video_nev NULLS FIRST"));
+    return ts::lekerdezes(mezok,
+                          QStringLiteral("(UPPER(video_nev) LIKE :p) OR (UPPER(szoveg) LIKE :p) "
+                                         "OR (UPPER (mufaj_nev) LIKE :p)"),
+                          QStringLiteral("video.video_nev NULLS FIRST"));
 }
 
 QString keresoMinta(const QString& szoveg)
