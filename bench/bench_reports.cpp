@@ -3,6 +3,7 @@
 // sqlite3 command-line shell writing the same rows from the same database.
 
 #include "data/Adatbazis.h"
+#include "data/TetelSor.h"
 #include "reports/Nyomtato.h"
 #include "reports/rptLista.h"
 #include "seged/Seged.h"
@@ -137,14 +138,8 @@ int main(int argc, char** argv)
         vege.exec();
         kiir("export_100k_parbeszed", double(t.elapsed()), "ms");
         kiir("export_100k_meret", double(QFile(fajl).size()) / 1024.0, "KiB");
-        const QString sql = QStringLiteral(
-            "SELECT v.video, v.azon, v.tipus, t.tipus_nev, v.arkat, a.arkat_nev, v.video_nev, v.szoveg, v.ugyfel, "
-            "u.ugyfel_nev, v.fiztip, f.fiztip_nev, v.dat_kiadva, v.ido_kiadva, v.dat_visszakell, "
-            "v.ido_visszakell, v.dat_vissza, v.ido_vissza, v.ar, v.kint, v.torolve, v.dat_besz, v.dat_selejt, "
-            "v.kolcsid, v.kolcsonozve, v.mufaj, m.mufaj_nev, v.beszar FROM video v "
-            "LEFT JOIN tipus t ON t.tipus = v.tipus LEFT JOIN arkat a ON a.arkat = v.arkat "
-            "LEFT JOIN ugyfel u ON u.ugyfel = v.ugyfel LEFT JOIN fiztip f ON f.fiztip = v.fiztip "
-            "LEFT JOIN mufaj m ON m.mufaj = v.mufaj ORDER BY v.azon, v.video");
+        const QString sql = kz::data::tetelsor::lekerdezes(kz::data::tetelsor::mezoNevek(), {},
+                                                           QStringLiteral("video.azon, video.video"));
         kiir("export_100k_sqlite3_csv", sqlite3Csv(db, sql, dir.filePath("video_sqlite3.csv")), "ms");
     }
     kz::seged::setUzenetkezelo(nullptr);

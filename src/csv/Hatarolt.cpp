@@ -9,6 +9,7 @@
 #include "data/Ertek.h"
 #include "data/Helyreallitas.h"
 #include "data/Schema.h"
+#include "data/TetelSor.h"
 #include "seged/Haladas.h"
 #include "seged/ModellMezo.h"
 #include "seged/Fokusz.h"
@@ -668,59 +669,17 @@ bool LekerdezesExport(QAbstractItemModel* Qry, const QString& fajlNev, const QSt
 
 QSqlQueryModel* videoExportModell(bool csakKint, bool cimSzerint)
 {
-    struct Mezo {
-        const char* nev;
-        const char* oszlop;
-        const char* felirat;
-    };
-    static const Mezo mezok[] = {
-        {"video", "v.video", nullptr},
-        {"azon", "v.azon", "kód"},
-        {"tipus", "v.tipus", nullptr},
-        {"tipus_nev", "t.tipus_nev", "típus"},
-        {"arkat", "v.arkat", nullptr},
-        {"arkat_nev", "a.arkat_nev", "árkat."},
-        {"video_nev", "v.video_nev", "cím"},
-        {"szoveg", "v.szoveg", "szöveg"},
-        {"ugyfel", "v.ugyfel", nullptr},
-        {"ugyfel_nev", "u.ugyfel_nev", "ügyfél"},
-        {"fiztip", "v.fiztip", nullptr},
-        {"fiztip_nev", "f.fiztip_nev", "fizkat."},
-        {"dat_kiadva", "v.dat_kiadva", "kiadva"},
-        {"ido_kiadva", "v.ido_kiadva", "idő.k"},
-        {"dat_visszakell", "v.dat_visszakell", "vissza kell"},
-        {"ido_visszakell", "v.ido_visszakell", "idő.vk"},
-        {"dat_vissza", "v.dat_vissza", "visszaérk"},
-        {"ido_vissza", "v.ido_vissza", "idő.v"},
-        {"ar", "v.ar", "ár"},
-        {"kint", "v.kint", nullptr},
-        {"torolve", "v.torolve", nullptr},
-        {"dat_besz", "v.dat_besz", "besz.dátum"},
-        {"dat_selejt", "v.dat_selejt", "selejt dátum"},
-        {"kolcsid", "v.kolcsid", nullptr},
-        {"kolcsonozve", "v.kolcsonozve", "kölcs."},
-        {"mufaj", "v.mufaj", nullptr},
-        {"mufaj_nev", "m.mufaj_nev", nullptr},
-        {"beszar", "v.beszar", nullptr},
-    };
-    QStringList oszlopok;
-    for (const Mezo& m : mezok)
-        oszlopok << QStringLiteral("%1 AS %2").arg(QLatin1String(m.oszlop), QLatin1String(m.nev));
-    QString sql = QStringLiteral("SELECT ") + oszlopok.join(QStringLiteral(", "))
-                  + QStringLiteral(" FROM video v LEFT JOIN tipus t ON t.tipus = v.tipus "
-                                   "LEFT JOIN arkat a ON a.arkat = v.arkat "
-                                   "LEFT JOIN ugyfel u ON u.ugyfel = v.ugyfel "
-                                   "LEFT JOIN fiztip f ON f.fiztip = v.fiztip "
-                                   "LEFT JOIN mufaj m ON m.mufaj = v.mufaj");
-    if (csakKint)
-        sql += QStringLiteral(" WHERE v.kint = 'I'");
-    sql += cimSzerint ? QStringLiteral(" ORDER BY v.video_nev NULLS FIRST, v.video")
-                      : QStringLiteral(" ORDER BY v.azon NULLS FIRST, v.video");
+    namespace ts = data::tetelsor;
+    const QStringList mezok = ts::mezoNevek();
+    const QString sql = ts::lekerdezes(mezok, csakKint ? ts::kintFeltetel() : QString(),
+                                       ts::rendezoMezo(cimSzerint) + QStringLiteral(" NULLS FIRST, video.video"));
     auto* model = new QSqlQueryModel;
     model->setQuery(sql, data::db());
-    for (int c = 0; c < int(std::size(mezok)); ++c)
-        if (mezok[c].felirat)
-            model->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(mezok[c].felirat));
+    for (int c = 0; c < mezok.size(); ++c) {
+        const QString felirat = ts::felirat(mezok.at(c));
+        if (!felirat.isEmpty())
+            model->setHeaderData(c, Qt::Horizontal, felirat);
+    }
     return model;
 }
 

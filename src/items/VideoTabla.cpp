@@ -6,6 +6,7 @@
 #include "data/Helyreallitas.h"
 #include "data/HunRend.h"
 #include "data/Kesedelem.h"
+#include "data/TetelSor.h"
 #include "seged/Kepek.h"
 #include "seged/Ora.h"
 #include "seged/Seged.h"
@@ -28,17 +29,22 @@ using namespace kz::seged;
 
 namespace {
 
-// The grid's columns; the look-up names come through LEFT JOINs so a row
-// whose code has no partner still shows.
-const char* const kSelect =
-    "SELECT v.video, v.kint, v.azon, v.video_nev, t.tipus_nev, a.arkat_nev, v.dat_kiadva, "
-    "v.ido_kiadva, v.dat_visszakell, v.ido_visszakell, u.ugyfel_nev, v.kolcsonozve "
-    "FROM video v LEFT JOIN tipus t ON t.tipus = v.tipus LEFT JOIN arkat a ON a.arkat = v.arkat "
-    "LEFT JOIN ugyfel u ON u.ugyfel = v.ugyfel";
+// The item row's fields the grid shows, one per column.
+const char* const kMezok[VideoTabla::OszlopSzam] = {
+    "kint", "azon", "video_nev", "tipus_nev", "arkat_nev", "dat_kiadva", "ido_kiadva", "dat_visszakell",
+    "ido_visszakell", "ugyfel_nev", "kolcsonozve"};
 
-const char* const kCimek[VideoTabla::OszlopSzam] = {"!",      "kód",   "cím",        "típus",
-                                                   "árkat.", "kiadva", "idő.k",      "vissza kell",
-                                                   "idő.vk", "ügyfél", "kölcs."};
+// The key first, then the columns.
+const QStringList& sorMezok()
+{
+    static const QStringList l = [] {
+        QStringList m{QStringLiteral("video")};
+        for (const char* n : kMezok)
+            m << QLatin1String(n);
+        return m;
+    }();
+    return l;
+}
 
 } // namespace
 
@@ -103,7 +109,8 @@ QVariant VideoTabla::headerData(int section, Qt::Orientation o, int role) const
     if (o != Qt::Horizontal || section < 0 || section >= OszlopSzam)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(kCimek[section]);
+        // The status column's title is the grid's own; the rest are the row's.
+        return section == OKint ? QStringLiteral("!") : data::tetelsor::felirat(QLatin1String(kMezok[section]));
     if (role == Qt::TextAlignmentRole && section == OKint)
         return int(Qt::AlignCenter);
     return {};
@@ -111,12 +118,12 @@ QVariant VideoTabla::headerData(int section, Qt::Orientation o, int role) const
 
 QString VideoTabla::kulcsOszlop() const
 {
-    return m_sorrend == Kod ? QStringLiteral("v.azon") : QStringLiteral("v.video_nev");
+    return data::tetelsor::rendezoMezo(m_sorrend == Cim);
 }
 
 QString VideoTabla::szuroFeltetel() const
 {
-    return m_szuro ? QStringLiteral("v.kint = 'I'") : QString();
+    return m_szuro ? data::tetelsor::kintFeltetel() : QString();
 }
 
 QVector<VideoTabla::Sor> VideoTabla::futtat(const QString& feltetel, const QVariantList& ertekek, bool novekvo,
@@ -128,14 +135,10 @@ QVector<VideoTabla::Sor> VideoTabla::futtat(const QString& feltetel, const QVari
     if (m_szuro)
         felt << szuroFeltetel();
     const QString irany = novekvo ? QString() : QStringLiteral(" DESC");
-    QString sql = QString::fromLatin1(kSelect);
-    if (!felt.isEmpty())
-        sql += QStringLiteral(" WHERE ") + felt.join(QStringLiteral(" AND "));
     // Items without a title or code come first, on every engine.
     const QString nullok = novekvo ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
-    sql += QStringLiteral(" ORDER BY %1%2%3, v.video%2 LIMIT %4").arg(kulcsOszlop(), irany, nullok).arg(n);
-    if (offset >= 0)
-        sql += QStringLiteral(" OFFSET %1").arg(offset);
+    const QString rendezes = QStringLiteral("%1%2%3, video.video%2").arg(kulcsOszlop(), irany, nullok);
+    const QString sql = data::tetelsor::lekerdezes(sorMezok(), felt.join(QStringLiteral(" AND ")), rendezes, n, offset);
     QVector<Sor> out;
     QSqlQuery* qp = lekerdezes(sql);
     if (!qp)
@@ -186,16 +189,16 @@ QVector<VideoTabla::Sor> VideoTabla::lekeres(bool elore, bool kezdet, const QVar
     const QString k = kulcsOszlop();
     const QString nullResz = k + QStringLiteral(" IS NULL");
     const QString ertekResz = k + QStringLiteral(" IS NOT NULL");
+    const QString nagyobb = zart ? QStringLiteral(">=") : QStringLiteral(">");
+    const QString kisebb = zart ? QStringLiteral("<=") : QStringLiteral("<");
     QVector<Sor> out;
     if (elore) {
         if (kezdet) {
             out = futtat(nullResz, {}, true, n);
         } else if (kulcs.isNull()) {
-            out = futtat(nullResz + (zart ? QStringLiteral(" AND v.video >= ?") : QStringLiteral(" AND v.video > ?")),
-                         {video}, true, n);
+            out = futtat(nullResz + QStringLiteral(" AND video.video %1 ?").arg(nagyobb), {video}, true, n);
         } else {
-            return futtat(QStringLiteral("(%1, v.video) %2 (?, ?)").arg(k, zart ? QStringLiteral(">=") : QStringLiteral(">")),
-                          {kulcs, video}, true, n);
+            return futtat(QStringLiteral("(%1, video.video) %2 (?, ?)").arg(k, nagyobb), {kulcs, video}, true, n);
         }
         if (out.size() < n)
             out += futtat(ertekResz, {}, true, n - int(out.size()));
@@ -204,11 +207,9 @@ QVector<VideoTabla::Sor> VideoTabla::lekeres(bool elore, bool kezdet, const QVar
     if (kezdet) {
         out = futtat(ertekResz, {}, false, n);
     } else if (kulcs.isNull()) {
-        return futtat(nullResz + (zart ? QStringLiteral(" AND v.video <= ?") : QStringLiteral(" AND v.video < ?")),
-                      {video}, false, n);
+        return futtat(nullResz + QStringLiteral(" AND video.video %1 ?").arg(kisebb), {video}, false, n);
     } else {
-        out = futtat(QStringLiteral("(%1, v.video) %2 (?, ?)").arg(k, zart ? QStringLiteral("<=") : QStringLiteral("<")),
-                     {kulcs, video}, false, n);
+        out = futtat(QStringLiteral("(%1, video.video) %2 (?, ?)").arg(k, kisebb), {kulcs, video}, false, n);
     }
     if (out.size() < n)
         out += futtat(nullResz, {}, false, n - int(out.size()));
@@ -305,7 +306,8 @@ int VideoTabla::keresKod(qint64 azon, QVariant* kulcs) const
     if (!m_nyitva)
         return 0;
     QSqlQuery* q = lekerdezes(
-        QStringLiteral("SELECT v.video, %1 FROM video v WHERE v.azon = ?%2 ORDER BY v.azon, v.video LIMIT 1")
+        QStringLiteral("SELECT video.video, %1 FROM video WHERE video.azon = ?%2 "
+                       "ORDER BY video.azon, video.video LIMIT 1")
             .arg(kulcsOszlop(), m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
     if (!q)
         return 0;
@@ -336,7 +338,7 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
     const QString szuro = m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString();
     const QString also = data::hun::prefixLowerBound(eleje);
     const QString felso = data::hun::prefixUpperBound(eleje);
-    const QString hatar = felso.isEmpty() ? QString() : QStringLiteral(" AND v.video_nev < ?");
+    const QString hatar = felso.isEmpty() ? QString() : QStringLiteral(" AND video.video_nev < ?");
     // First seek: the first title that begins with the text with the shared
     // accents ignored. A digraph of the order can put titles that do not
     // begin with the text among those that do ("meccs" among the "mecs"
@@ -344,8 +346,8 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
     // are meant, so when that title does not carry them, a second seek looks
     // for the first that does in the same stretch; only when none does, the
     // first one stands.
-    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT v.video, v.video_nev, %1 FROM video v WHERE v.video_nev >= ?%2%3 "
-                                             "ORDER BY v.video_nev, v.video")
+    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT video.video, video.video_nev, %1 FROM video "
+                                             "WHERE video.video_nev >= ?%2%3 ORDER BY video.video_nev, video.video")
                                   .arg(kulcsOszlop(), hatar, szuro));
     if (!q)
         return 0;
@@ -374,8 +376,8 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
             .replace(QLatin1Char('_'), QLatin1String("\\_"));
         minta += QLatin1Char('%');
         QSqlQuery* p = lekerdezes(
-            QStringLiteral("SELECT v.video, %1 FROM video v WHERE v.video_nev >= ?%2 AND v.video_nev %4 ? ESCAPE '\\'%3 "
-                           "ORDER BY v.video_nev, v.video LIMIT 1")
+            QStringLiteral("SELECT video.video, %1 FROM video WHERE video.video_nev >= ?%2 "
+                           "AND video.video_nev %4 ? ESCAPE '\\'%3 ORDER BY video.video_nev, video.video LIMIT 1")
                 .arg(kulcsOszlop(), hatar, szuro, data::Engine::of(data::db()).likeNoCase()));
         if (p) {
             int i = 0;
@@ -400,7 +402,7 @@ bool VideoTabla::horgony(int video)
     if (!m_nyitva)
         return false;
     QSqlQuery q(data::db());
-    q.prepare(QStringLiteral("SELECT %1 FROM video v WHERE v.video = ?%2")
+    q.prepare(QStringLiteral("SELECT %1 FROM video WHERE video.video = ?%2")
                   .arg(kulcsOszlop(), m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString()));
     q.addBindValue(video);
     if (!q.exec() || !q.next())
@@ -514,7 +516,7 @@ qint64 VideoTabla::osszes()
         return 0;
     if (m_osszes < 0) {
         QSqlQuery q(data::db());
-        q.exec(QStringLiteral("SELECT COUNT(*) FROM video v%1")
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM video%1")
                    .arg(m_szuro ? QStringLiteral(" WHERE ") + szuroFeltetel() : QString()));
         m_osszes = q.next() ? q.value(0).toLongLong() : 0;
     }
@@ -533,13 +535,13 @@ qint64 VideoTabla::kezdoPozicio()
     QSqlQuery q(data::db());
     qint64 n = 0;
     if (s.kulcs.isNull()) {
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM video v WHERE %1 IS NULL AND v.video < ?%2").arg(k, szuro));
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM video WHERE %1 IS NULL AND video.video < ?%2").arg(k, szuro));
         q.addBindValue(s.video);
         if (q.exec() && q.next())
             n = q.value(0).toLongLong();
     } else {
-        q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM video v WHERE %1 IS NULL%2) + "
-                                 "(SELECT COUNT(*) FROM video v WHERE (%1, v.video) < (?, ?)%2)")
+        q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM video WHERE %1 IS NULL%2) + "
+                                 "(SELECT COUNT(*) FROM video WHERE (%1, video.video) < (?, ?)%2)")
                       .arg(k, szuro));
         q.addBindValue(s.kulcs);
         q.addBindValue(s.video);

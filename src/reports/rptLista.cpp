@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Helyreallitas.h"
+#include "data/TetelSor.h"
 #include "csv/Hatarolt.h"
 #include "reports/Nyomtato.h"
 #include "seged/Haladas.h"
@@ -19,20 +20,23 @@ using namespace kz::seged;
 
 using namespace kz::reports;
 
-QString listaLekerdezes()
+namespace {
+
+// The lists' fields: the item row in its order, without the purchase price.
+QStringList listaMezok()
 {
-    return QStringLiteral(
-        "SELECT video.video, video.azon, video.tipus, tipus.tipus_nev, video.arkat, arkat.arkat_nev, "
-        "video.video_nev, video.szoveg, video.ugyfel, ugyfel.ugyfel_nev, video.fiztip, fiztip.fiztip_nev, "
-        "video.dat_kiadva, video.ido_kiadva, video.dat_visszakell, video.ido_visszakell, video.dat_vissza, "
-        "video.ido_vissza, video.ar, video.kint, video.torolve, video.dat_besz, video.dat_selejt, "
-        "video.kolcsid, video.kolcsonozve, video.mufaj, mufaj.mufaj_nev "
-        "FROM video "
-        "LEFT OUTER JOIN tipus ON (video.tipus = tipus.tipus) "
-        "LEFT OUTER JOIN arkat ON (video.arkat = arkat.arkat) "
-        "LEFT OUTER JOIN ugyfel ON (video.ugyfel = ugyfel.ugyfel) "
-        "LEFT OUTER JOIN fiztip ON (video.fiztip = fiztip.fiztip) "
-        "LEFT OUTER JOIN mufaj ON (video.mufaj = mufaj.mufaj) ");
+    QStringList l = data::tetelsor::mezoNevek();
+    l.removeOne(QStringLiteral("beszar"));
+    return l;
+}
+
+} // namespace
+
+QString listaLekerdezes() { return data::tetelsor::lekerdezes(listaMezok()) + QLatin1Char(' '); }
+
+QString listaLekerdezes(const QString& feltetel, const QString& rendezes)
+{
+    return data::tetelsor::lekerdezes(listaMezok(), feltetel, rendezes);
 }
 
 TqrLista::TqrLista()
@@ -40,7 +44,7 @@ TqrLista::TqrLista()
     riportCim = QStringLiteral("Lista nyomtatás");
     cim = QStringLiteral("Teljes lista");
     azonosito = QStringLiteral("qrLista");
-    sql = listaLekerdezes() + QStringLiteral("ORDER BY video.tipus NULLS FIRST, video.azon NULLS FIRST;");
+    sql = listaLekerdezes({}, QStringLiteral("video.tipus NULLS FIRST, video.azon NULLS FIRST"));
     const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
     oszlopok = {
         {QStringLiteral("kód"), QStringLiteral("azon"), 14, bal, false, {}},

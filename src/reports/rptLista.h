@@ -24,9 +24,11 @@ struct ListaOszlop {
     std::function<QString(const QVariant&)> formatum; // empty: the plain text
 };
 
-// "SELECT <the fixed field list> FROM video <the five outer joins>", to be
-// followed by a WHERE and an ORDER BY clause.
+// "SELECT <the item row's fields but the purchase price> FROM video <the
+// five outer joins> ", to be followed by a WHERE and an ORDER BY clause.
 QString listaLekerdezes();
+// The same with the condition (none when empty) and the order given.
+QString listaLekerdezes(const QString& feltetel, const QString& rendezes);
 
 class TqrLista {
 public:

@@ -21,9 +21,8 @@ TqrLista2::TqrLista2(bool lejart)
     vanAlcim = true;
     alcim = lejart ? QStringLiteral("1 napja lejártak") : QString();
     azonosito = QStringLiteral("qrLista2");
-    sql = listaLekerdezes()
-          + QStringLiteral("WHERE (video.kint = 'I') AND (video.torolve = 'N') AND (dat_visszakell < :d1) "
-                           "ORDER BY video.tipus NULLS FIRST, video.azon NULLS FIRST;");
+    sql = listaLekerdezes(QStringLiteral("(video.kint = 'I') AND (video.torolve = 'N') AND (dat_visszakell < :d1)"),
+                          QStringLiteral("video.tipus NULLS FIRST, video.azon NULLS FIRST"));
     parameterek[QStringLiteral("d1")] = kz::data::dbDate(lejart ? kz::seged::ora::ma() : QDate(2100, 1, 1));
     const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment jobb = Qt::AlignRight | Qt::AlignVCenter;

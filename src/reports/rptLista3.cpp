@@ -7,8 +7,8 @@ TqrLista3::TqrLista3()
     riportCim = QStringLiteral("Bentlévő tételek");
     cim = QStringLiteral("Bentlévő tételek");
     azonosito = QStringLiteral("qrLista3");
-    sql = listaLekerdezes()
-          + QStringLiteral("WHERE (video.kint = 'N') AND (video.torolve = 'N') ORDER BY video.tipus NULLS FIRST, video.azon NULLS FIRST;");
+    sql = listaLekerdezes(QStringLiteral("(video.kint = 'N') AND (video.torolve = 'N')"),
+                          QStringLiteral("video.tipus NULLS FIRST, video.azon NULLS FIRST"));
     const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
     oszlopok = {
         {QStringLiteral("kód"), QStringLiteral("azon"), 14, bal, false, {}},

@@ -5,7 +5,7 @@ namespace kz::reports {
 TqrLista4::TqrLista4()
 {
     // Same titles and identifier as the full list: only the order differs.
-    sql = listaLekerdezes() + QStringLiteral("ORDER BY video.tipus NULLS FIRST, video.kolcsonozve DESC NULLS LAST;");
+    sql = listaLekerdezes({}, QStringLiteral("video.tipus NULLS FIRST, video.kolcsonozve DESC NULLS LAST"));
     const Qt::Alignment bal = Qt::AlignLeft | Qt::AlignVCenter;
     oszlopok = {
         {QStringLiteral("kód"), QStringLiteral("azon"), 14, bal, false, {}},

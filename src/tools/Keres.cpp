@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Helyreallitas.h"
+#include "data/TetelSor.h"
 #include "reports/rptLista.h"
 #include "seged/Fokusz.h"
 #include "seged/ModellMezo.h"
@@ -29,16 +30,17 @@ using namespace kz::seged;
 
 QString keresLekerdezes()
 {
-    return QStringLiteral(
-        "SELECT video.*, tipus.tipus_nev, mufaj.mufaj_nev, arkat.arkat_nev, ugyfel.ugyfel_nev, fiztip.fiztip_nev\n"
-        "FROM video\n"
-        " LEFT OUTER JOIN tipus ON (video.tipus=tipus.tipus)\n"
-        " LEFT OUTER JOIN mufaj ON (video.mufaj=mufaj.mufaj)\n"
-        " LEFT OUTER JOIN arkat ON (video.arkat=arkat.arkat)\n"
-        " LEFT OUTER JOIN ugyfel ON (video.ugyfel=ugyfel.ugyfel)\n"
-        " LEFT OUTER JOIN fiztip ON (video.fiztip=fiztip.fiztip)\n"
-        "WHERE (UPPER(video_nev) LIKE :p) OR (UPPER(szoveg) LIKE :p) OR (UPPER (mufaj_nev) LIKE :p)\n"
-        "ORDER BY video.video_nev NULLS FIRST;");
+    namespace ts = data::tetelsor;
+    // Every field of `video` first, then the names: the result's columns,
+    // and those of its printed list's export, in that order.
+    const QStringList mezok = ts::videoMezok()
+                              + QStringList{QStringLiteral("tipus_nev"), QStringLiteral("mufaj_nev"),
+                                            QStringLiteral("arkat_nev"), QStringLiteral("ugyfel_nev"),
+                                            QStringLiteral("fiztip_nev")};
+    return ts::lekerdezes(mezok,
+                          QStringLiteral("(UPPER(video_nev) LIKE :p) OR (UPPER(szoveg) LIKE :p) "
+                                         "OR (UPPER (mufaj_nev) LIKE :p)"),
+                          QStringLiteral("video.video_nev NULLS FIRST"));
 }
 
 QString keresoMinta(const QString& szoveg)
