@@ -28,13 +28,16 @@ void IniBetolt(QWidget* ablak)
     // Without an INI file (the first start) the default folder is no setting
     // that failed: the first-start dialog follows instead of an error.
     const bool iniVan = QFileInfo::exists(QDir(IniMappa()).filePath(data::kIniNev));
-    if (!data::iniBeolvas(Beallitasok, ProgramMappa(), ora::ma(), IniMappa()) && iniVan)
+    data::IniErtekek e;
+    const bool utvonalJo = data::iniBeolvas(e, ProgramMappa(), ora::ma(), IniMappa());
+    data::iniBeallit(e);
+    if (!utvonalJo && iniVan)
         HibaUzenet(QStringLiteral("Nem létező adatbázis mappa, alapértelmezés visszaállítva."), ablak);
-    if (!Beallitasok.MentesUtvonalIni.isEmpty())
+    if (!e.MentesUtvonalIni.isEmpty())
         FigyelmeztetUzenet(QStringLiteral("Nem létező archiválási mappa: %1\r\nHelyette az alapértelmezett mappa: "
                                           "%2\r\nA beállítás megmarad; a Beállítások ablakban módosítható.")
-                               .arg(QDir::toNativeSeparators(Beallitasok.MentesUtvonalIni),
-                                    QDir::toNativeSeparators(Beallitasok.MentesUtvonal)),
+                               .arg(QDir::toNativeSeparators(e.MentesUtvonalIni),
+                                    QDir::toNativeSeparators(e.MentesUtvonal)),
                            ablak);
     // Said now, not at the close when the settings are lost.
     if (data::iniCsakOlvashato(IniMappa()))
@@ -48,7 +51,7 @@ void IniBetolt(QWidget* ablak)
 bool AdatbazisMegnyit(QWidget* ablak, bool* leallit)
 {
     QString hiba;
-    data::Kapcsolat k = Beallitasok.kapcsolat();
+    data::Kapcsolat k = data::ini().kapcsolat();
     bool ok = data::megnyit(k, &hiba);
     // A server that wants a password neither the password file nor the
     // service gave: asked here, kept for this run only. Giving up ends the
@@ -67,7 +70,7 @@ bool AdatbazisMegnyit(QWidget* ablak, bool* leallit)
     // Reading works; the first write would fail after the operator's work.
     if (data::csakOlvashato())
         FigyelmeztetUzenet(QStringLiteral("Az adatbázis csak olvasható: %1. Módosítás nem menthető.")
-                               .arg(Beallitasok.kapcsolat().leiras()),
+                               .arg(data::ini().kapcsolat().leiras()),
                            ablak);
     return true;
 }
@@ -77,9 +80,11 @@ bool AdatbazisMegnyit(QWidget* ablak, bool* leallit)
 Inditas inditas(QWidget* ablak)
 {
     Inditas e;
-    // From an empty settings record: no rights until the login (or its
-    // absence) grants them.
-    Beallitasok = data::TBeall();
+    // From empty settings: no rights until the login (or its absence)
+    // grants them.
+    data::iniBeallit({});
+    data::boltBeallit({});
+    data::munkamenetBeallit({});
     IniBetolt(ablak);
     // No database in the data folder: the first start leads to a shop (or
     // ends the program when the operator cancels).
@@ -88,13 +93,15 @@ Inditas inditas(QWidget* ablak)
     // administrator has just typed the password.
     bool ujBolt = false;
     // (A shop on a database server has no file in the folder.)
-    if (!Beallitasok.kapcsolat().pg() && !QFileInfo::exists(data::adatbazisFajl(Beallitasok.Utvonal))) {
+    if (!data::ini().kapcsolat().pg() && !QFileInfo::exists(data::adatbazisFajl(data::ini().Utvonal))) {
         QString adatMappa;
-        if (ShowElsoInditas({ProgramMappa(), IniMappa(), Beallitasok.Utvonal}, ora::ma(), &adatMappa, ablak,
+        if (ShowElsoInditas({ProgramMappa(), IniMappa(), data::ini().Utvonal}, ora::ma(), &adatMappa, ablak,
                             &ujBolt)) {
             // The INI now names the folder (and a new shop's archive day).
-            data::iniBeolvas(Beallitasok, ProgramMappa(), ora::ma(), IniMappa());
-            Beallitasok.Utvonal = adatMappa;
+            data::IniErtekek ini;
+            data::iniBeolvas(ini, ProgramMappa(), ora::ma(), IniMappa());
+            ini.Utvonal = adatMappa;
+            data::iniBeallit(ini);
         } else {
             elsoInditasMegszakitva = true;
             e.leallit = true;
@@ -113,13 +120,16 @@ Inditas inditas(QWidget* ablak)
     }
     if (ok) {
         QString hiba;
-        if (!data::beallitBeolvas(Beallitasok, data::db(), &hiba)) {
+        data::BoltBeallitas bolt;
+        if (data::beallitBeolvas(bolt, data::db(), &hiba)) {
+            data::boltBeallit(bolt);
+        } else {
             HibaUzenet(hiba, ablak);
             ok = false;
         }
     }
     if (ok) {
-        if (Beallitasok.vanbelep && !ujBolt) {
+        if (data::bolt().vanbelep && !ujBolt) {
             try {
                 if (!masterdata::ShowLogin(ablak))
                     e.leallit = true;
@@ -130,8 +140,10 @@ Inditas inditas(QWidget* ablak)
                 e.leallit = true;
             }
         } else {
-            Beallitasok.rendszergazda = true;
-            Beallitasok.torzsszerkeszt = true;
+            data::Munkamenet m;
+            m.rendszergazda = true;
+            m.torzsszerkeszt = true;
+            data::munkamenetBeallit(m);
         }
     }
     e.megnyitva = ok;

@@ -2,10 +2,8 @@
 
 #include "data/Adatbazis.h"
 #include "data/Helyreallitas.h"
-#include "data/Engine.h"
 #include "data/Archivum.h"
 #include "data/Beall.h"
-#include "data/Ertek.h"
 #include "data/Ini.h"
 #include "data/Vonalkod.h"
 #include "reports/Honap.h"
@@ -58,7 +56,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -73,8 +70,6 @@
 #include <QScreen>
 #include <QSqlQueryModel>
 #include <QScrollBar>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -482,7 +477,7 @@ void Tfrm_Main::parancsokBekotese()
         const int video = aktualisVideo();
         if (video <= 0)
             return;
-        Kiadas kiadas(video, Beallitasok.lejarttilt);
+        Kiadas kiadas(video, data::bolt().lejarttilt);
         Kiadas::Valasztok valasztok;
         valasztok.ugyfel = [this] { return ShowTorzsUgyfel(-1, true, this); };
         valasztok.fiztip = [this](int* ora) {
@@ -540,7 +535,7 @@ void Tfrm_Main::IniMent()
     if (data::iniCsakOlvashato(IniMappa())) // the start said so already
         return;
     QString hiba;
-    if (!data::iniIr(Beallitasok, IniMappa(), QRect(pos(), size()), &hiba))
+    if (!data::iniIr(data::ini(), IniMappa(), QRect(pos(), size()), &hiba))
         HibaUzenet(hiba, this);
 }
 
@@ -560,7 +555,7 @@ void Tfrm_Main::TblMegnyit()
 void Tfrm_Main::ZaroSorrend()
 {
     m_lezarva = true;
-    if (ora::ma().addDays(-5) >= Beallitasok.MentesDatum
+    if (ora::ma().addDays(-5) >= data::ini().MentesDatum
         && Kerdez(QStringLiteral("Az adatbázis több mint 5 napja nem lett archiválva. Archiváljam most?"),
                   QStringLiteral("Kérdés"), this))
         archival();
@@ -576,7 +571,7 @@ void Tfrm_Main::showEvent(QShowEvent* e)
         return;
     m_elsoMutatas = false;
     ShowLogo();
-    if (Beallitasok.TeljesKep) {
+    if (data::ini().TeljesKep) {
         // The frame, not just the inner area, takes the work area: otherwise
         // the title bar pushes the status bar off the screen.
         const QRect munka = screen() ? screen()->availableGeometry() : QRect(0, 0, 640, 400);
@@ -584,8 +579,8 @@ void Tfrm_Main::showEvent(QShowEvent* e)
         m_keretMargo = QMargins(-1, -1, -1, -1);
         keretIgazit();
     } else {
-        move(Beallitasok.Bal, Beallitasok.Felul);
-        resize(Beallitasok.Szeles, Beallitasok.Magas);
+        move(data::ini().Bal, data::ini().Felul);
+        resize(data::ini().Szeles, data::ini().Magas);
     }
     Edit1->setFocus();
     StatusPanel[2]->setText(QStringLiteral("Sorrend: kód"));
@@ -709,7 +704,7 @@ void Tfrm_Main::KulsoIndit(const QString& cel)
 void Tfrm_Main::BetumeretAlkalmaz()
 {
     QFont f(QStringLiteral("Tahoma"));
-    f.setPointSize(qMax(1, Beallitasok.Betumeret));
+    f.setPointSize(qMax(1, data::ini().Betumeret));
     DBGrid1->setFont(f);
     DBGrid1->horizontalHeader()->setFont(QFont(QStringLiteral("Tahoma"), 8));
     DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
@@ -717,17 +712,21 @@ void Tfrm_Main::BetumeretAlkalmaz()
 
 void Tfrm_Main::aBetumeretNovelExecute()
 {
-    if (Beallitasok.Betumeret == 22)
+    if (data::ini().Betumeret == 22)
         return;
-    ++Beallitasok.Betumeret;
+    data::IniErtekek e = data::ini();
+    ++e.Betumeret;
+    data::iniBeallit(e);
     BetumeretAlkalmaz();
 }
 
 void Tfrm_Main::aBetumeretCsokkentExecute()
 {
-    if (Beallitasok.Betumeret == 8)
+    if (data::ini().Betumeret == 8)
         return;
-    --Beallitasok.Betumeret;
+    data::IniErtekek e = data::ini();
+    --e.Betumeret;
+    data::iniBeallit(e);
     BetumeretAlkalmaz();
 }
 
@@ -736,7 +735,7 @@ void Tfrm_Main::aBetumeretCsokkentExecute()
 
 bool Tfrm_Main::jogosult()
 {
-    return seged::jogosult(Beallitasok.rendszergazda, this);
+    return seged::jogosult(data::munkamenet().rendszergazda, this);
 }
 
 int Tfrm_Main::aktualisVideo() const
@@ -937,7 +936,9 @@ void Tfrm_Main::archival()
     else if (a.eredmeny == data::ArchivEredmeny::Hiba)
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + a.hiba, this);
     if (a.eredmeny == data::ArchivEredmeny::Kesz) {
-        Beallitasok.MentesDatum = ora::ma();
+        data::IniErtekek e = data::ini();
+        e.MentesDatum = ora::ma();
+        data::iniBeallit(e);
         InfoUzenet(QStringLiteral("Archív állomány kész."), this);
     }
 }
