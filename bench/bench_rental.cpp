@@ -85,7 +85,11 @@ int main(int argc, char** argv)
 
     for (int r = 0; r < kIsmetles; ++r) {
         // The command: accept, then take back.
-        Beallitasok.elorefizet = true;
+        {
+            data::BoltBeallitas b = data::bolt();
+            b.elorefizet = true;
+            data::boltBeallit(b);
+        }
         rental::KolcsonzesMuvelet k(ugyfel, rental::kovetkezoKolcsid(), 1, 24);
         for (int i = 0; i < kDarab; ++i)
             k.hozzaad(kovetkezo++, nullptr);
@@ -95,7 +99,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(hiba));
         kiad.push_back(t.nsecsElapsed() / 1e6);
 
-        Beallitasok.elorefizet = false;
+        {
+            data::BoltBeallitas b = data::bolt();
+            b.elorefizet = false;
+            data::boltBeallit(b);
+        }
         t.restart();
         rental::VisszavetelMuvelet v(ugyfel);
         v.betolt();

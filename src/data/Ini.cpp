@@ -236,7 +236,7 @@ void kapcsolatIr(IniFajl& ini, const Kapcsolat& k)
     ini.writeString(sz, QStringLiteral("Szolgaltatas"), k.szolgaltatas);
 }
 
-bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma, const QString& iniMappa)
+bool iniBeolvas(IniErtekek& b, const QString& programMappa, const QDate& ma, const QString& iniMappa)
 {
     const IniFajl ini(QDir(iniMappa.isEmpty() ? programMappa : iniMappa).filePath(kIniNev));
     const QString alap = QStringLiteral("Alapertek");
@@ -285,7 +285,7 @@ bool iniCsakOlvashato(const QString& programMappa)
     return fi.exists() && (iniCsakOlvasJelzo() || !fi.isWritable());
 }
 
-bool iniIr(const TBeall& b, const QString& programMappa, const QRect& ablak, QString* hiba)
+bool iniIr(const IniErtekek& b, const QString& programMappa, const QRect& ablak, QString* hiba)
 {
     IniFajl ini(QDir(programMappa).filePath(kIniNev));
     const QString alap = QStringLiteral("Alapertek");
@@ -303,7 +303,7 @@ bool iniIr(const TBeall& b, const QString& programMappa, const QRect& ablak, QSt
     return ini.save(hiba);
 }
 
-bool beallitBeolvas(TBeall& b, const QSqlDatabase& db, QString* hiba)
+bool beallitBeolvas(BoltBeallitas& b, const QSqlDatabase& db, QString* hiba)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT vanbelep, dijnegyed, dijfel, dijev, autonyom, elorefizet, ugyfeljelzes, "

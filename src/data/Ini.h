@@ -64,7 +64,7 @@ void kapcsolatIr(IniFajl& ini, const Kapcsolat& k);
 // Returns false when the data folder had to fall back to its default (the
 // caller shows the message); `ma` is today. An archive folder the INI names
 // that is missing falls back too, and stays in `b.MentesUtvonalIni`.
-bool iniBeolvas(TBeall& b, const QString& programMappa, const QDate& ma, const QString& iniMappa = {});
+bool iniBeolvas(IniErtekek& b, const QString& programMappa, const QDate& ma, const QString& iniMappa = {});
 
 // True when the INI file of `programMappa` exists and may not be written
 // (the check the writing makes before it refuses).
@@ -75,10 +75,10 @@ void iniCsakOlvashatonakTekint(bool igen);
 
 // Writes the INI values of `b` and the main window's current geometry; an
 // archive folder missing at start is written back as the INI named it.
-bool iniIr(const TBeall& b, const QString& programMappa, const QRect& ablak, QString* hiba = nullptr);
+bool iniIr(const IniErtekek& b, const QString& programMappa, const QRect& ablak, QString* hiba = nullptr);
 
-// Reads the shop-wide values of the first `beallit` row into `b`.
+// Reads the shop's settings record, the first `beallit` row, into `b`.
 // A table without rows gives false flags and zero fees.
-bool beallitBeolvas(TBeall& b, const QSqlDatabase& db, QString* hiba);
+bool beallitBeolvas(BoltBeallitas& b, const QSqlDatabase& db, QString* hiba);
 
 } // namespace kz::data

@@ -250,12 +250,12 @@ void Tfrm_Beallit::btnOKClick()
 void ShowBeallit(QWidget* owner)
 {
     Tfrm_Beallit d(owner);
-    d.CheckBox1->setChecked(Beallitasok.TeljesKep);
+    data::IniErtekek e = data::ini();
+    d.CheckBox1->setChecked(e.TeljesKep);
     // The archive folder as set, also one missing today.
-    const QString mentes =
-        Beallitasok.MentesUtvonalIni.isEmpty() ? Beallitasok.MentesUtvonal : Beallitasok.MentesUtvonalIni;
+    const QString mentes = e.MentesUtvonalIni.isEmpty() ? e.MentesUtvonal : e.MentesUtvonalIni;
     d.Edit1->setText(mentes);
-    d.Edit2->setText(Beallitasok.Utvonal);
+    d.Edit2->setText(e.Utvonal);
     QString hiba;
     if (!d.nyit(&hiba)) {
         HibaUzenet(QStringLiteral("Hiba: ") + hiba, owner);
@@ -264,12 +264,14 @@ void ShowBeallit(QWidget* owner)
     if (d.exec() != QDialog::Accepted)
         return; // the pending row goes with the dialog's model
     // The folders are taken as typed; the next start tests them.
-    Beallitasok.TeljesKep = d.CheckBox1->isChecked();
+    e = data::ini();
+    e.TeljesKep = d.CheckBox1->isChecked();
     if (d.Edit1->text() != mentes) {
-        Beallitasok.MentesUtvonal = d.Edit1->text();
-        Beallitasok.MentesUtvonalIni.clear();
+        e.MentesUtvonal = d.Edit1->text();
+        e.MentesUtvonalIni.clear();
     }
-    Beallitasok.Utvonal = d.Edit2->text();
+    e.Utvonal = d.Edit2->text();
+    data::iniBeallit(e);
     FigyelmeztetUzenet(QStringLiteral("Indítsa újra a programot a beállítások érvénybe léptetéséhez."), &d);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The settings dialog: three machine-local values of Beallitasok (written to
+// The settings dialog: three of the INI's values (written to
 // the INI file at the next normal close) and the shop-wide `beallit` row,
 // stored at once on OK. Both take effect at the next start.
 

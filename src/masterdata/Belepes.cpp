@@ -10,11 +10,13 @@
 
 namespace kz::masterdata {
 
-void BelepesEredmeny::alkalmaz(data::TBeall& b) const
+void BelepesEredmeny::alkalmaz() const
 {
-    b.torzsszerkeszt = torzsszerkeszt;
-    b.rendszergazda = rendszergazda;
-    b.felhasznalo_nev = felhasznaloNev;
+    data::Munkamenet m;
+    m.torzsszerkeszt = torzsszerkeszt;
+    m.rendszergazda = rendszergazda;
+    m.felhasznalo_nev = felhasznaloNev;
+    data::munkamenetBeallit(m);
 }
 
 bool jelszoBeir(const QString& felhasznalo, const QString& jelszo, QString* hiba, const QSqlDatabase& d)

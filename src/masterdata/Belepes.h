@@ -19,8 +19,8 @@ struct BelepesEredmeny {
     // succeed with a message: the clear-text password could not be rehashed.
     QString uzenet;
 
-    // The operator's rights and name into the settings record.
-    void alkalmaz(data::TBeall& b) const;
+    // The operator's rights and name become the session's (the login's write).
+    void alkalmaz() const;
 };
 
 // Tests a login name and password (both exact, case counts). A password an

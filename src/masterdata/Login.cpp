@@ -95,7 +95,7 @@ bool Tfrm_Login::BelepesEllenoriz()
 {
     const BelepesEredmeny e = belepes(edtFelhasznalo->text(), edtJelszo->text());
     if (e.ok) {
-        e.alkalmaz(Beallitasok);
+        e.alkalmaz();
         m_felhasznalo = edtFelhasznalo->text();
     }
     if (!e.uzenet.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 // The operator login at start: a name and a password checked against the
 // `felhasznalo` table, with a password change. A successful login fixes the
-// operator's rights and name in Beallitasok.
+// operator's rights and name in the session (data::munkamenet()).
 
 #include <QDialog>
 #include <QString>
@@ -23,7 +23,7 @@ public:
     QPushButton* btnMegsem;
 
     // Tests the typed name and password (both exact, case counts); on
-    // success sets the rights and the name in Beallitasok. A password an
+    // success sets the rights and the name in the session. A password an
     // older database kept in clear text is replaced by its hash here.
     bool BelepesEllenoriz();
 

@@ -133,7 +133,7 @@ void Tfrm_Torzs::lokal(const QVariant& kulcs)
 
 bool Tfrm_Torzs::jogosult()
 {
-    return seged::jogosult(!m_leiras.jogKell || Beallitasok.torzsszerkeszt, this);
+    return seged::jogosult(!m_leiras.jogKell || data::munkamenet().torzsszerkeszt, this);
 }
 
 void Tfrm_Torzs::szerkeszt(int sor, bool uj)

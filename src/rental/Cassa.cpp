@@ -119,7 +119,7 @@ bool Tfrm_Cassa::negativ(int sor) const
 
 void Tfrm_Cassa::aUjExecute()
 {
-    if (!seged::jogosult(Beallitasok.rendszergazda, this, false))
+    if (!seged::jogosult(data::munkamenet().rendszergazda, this, false))
         return;
     QString jel;
     int szorzo = 0;

@@ -140,7 +140,7 @@ void Tfrm_Kolcsonzes::aTorolExecute()
 void Tfrm_Kolcsonzes::aElfogadExecute()
 {
     QString hiba;
-    if (!muvelet.elfogad(Beallitasok.elorefizet, &hiba)) {
+    if (!muvelet.elfogad(data::bolt().elorefizet, &hiba)) {
         // Nothing was written; the operator can remove the item and retry.
         HibaUzenet(hiba, this);
         frissit();
@@ -162,7 +162,7 @@ bool ShowKolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, const QString&
     }
     f.frissit();
     // The alert is advice: a customer that cannot be read is said, the rental goes on.
-    if (Beallitasok.ugyfeljelzes && !f.figyelmeztetesMutat(seged::ora::most(), &hiba))
+    if (data::bolt().ugyfeljelzes && !f.figyelmeztetesMutat(seged::ora::most(), &hiba))
         HibaUzenet(QStringLiteral("Az ügyfél adatai nem olvashatók:\n") + hiba, owner);
     if (f.exec() != QDialog::Accepted || !f.muvelet.elfogadva()) {
         // The items stay in the rental then: the operator must know.
@@ -175,7 +175,7 @@ bool ShowKolcsonzes(int ugyfel, int kolcsid, int fiztip, int ora, const QString&
     // The slip shows what was just stored, so it is printed after the commit;
     // a rental the operator emptied gets one without items. The dialog still
     // holds the number, so no other rental's items can be on it.
-    if (Beallitasok.autonyom)
+    if (data::bolt().autonyom)
         PrintRptKolcsonzes(kolcsid, owner);
     return true;
 }

@@ -248,7 +248,7 @@ void Tfrm_VisszaVesz::aElfogadExecute()
                    QStringLiteral("Visszavétel"), this))
         return;
     QString hiba;
-    if (!muvelet.elfogad(Beallitasok.elorefizet, &hiba)) {
+    if (!muvelet.elfogad(data::bolt().elorefizet, &hiba)) {
         HibaUzenet(hiba, this);
         return;
     }
@@ -257,8 +257,8 @@ void Tfrm_VisszaVesz::aElfogadExecute()
 
 bool ShowVisszaVesz(int ugyfel, const QString& ugyfelNev, QWidget* owner)
 {
-    Tfrm_VisszaVesz f(ugyfel, ugyfelNev, owner, Beallitasok.kesdijjavasol, Beallitasok.kesdijturelem,
-                      Beallitasok.olvasovissza);
+    Tfrm_VisszaVesz f(ugyfel, ugyfelNev, owner, data::bolt().kesdijjavasol, data::bolt().kesdijturelem,
+                      data::bolt().olvasovissza);
     QString hiba;
     if (!f.betolt(&hiba)) {
         HibaUzenet(QStringLiteral("SQL hiba:\n") + hiba, owner);

@@ -134,9 +134,11 @@ void Tfrm_VKod::nyomtatas(bool nyomtat)
 void ShowVKod(QWidget* owner)
 {
     Tfrm_VKod f(owner);
-    f.CheckBox1->setChecked(Beallitasok.VK_Kazetor);
+    f.CheckBox1->setChecked(data::ini().VK_Kazetor);
     f.exec();
-    Beallitasok.VK_Kazetor = f.CheckBox1->isChecked();
+    data::IniErtekek e = data::ini();
+    e.VK_Kazetor = f.CheckBox1->isChecked();
+    data::iniBeallit(e);
 }
 
 } // namespace kz::reports

@@ -48,14 +48,14 @@ void Tfrm_TagdijFizet::setItemIndex(int i)
 bool TagdijValaszt(int& idoszak, double& dij, QWidget* owner)
 {
     Tfrm_TagdijFizet f(owner);
-    f.addItem(QStringLiteral("Negyedéves: ") + SzamSzoveg(Beallitasok.dijnegyed) + QStringLiteral(".-"));
-    f.addItem(QStringLiteral("Féléves: ") + SzamSzoveg(Beallitasok.dijfel) + QStringLiteral(".-"));
-    f.addItem(QStringLiteral("Teljes évre: ") + SzamSzoveg(Beallitasok.dijev) + QStringLiteral(".-"));
+    f.addItem(QStringLiteral("Negyedéves: ") + SzamSzoveg(data::bolt().dijnegyed) + QStringLiteral(".-"));
+    f.addItem(QStringLiteral("Féléves: ") + SzamSzoveg(data::bolt().dijfel) + QStringLiteral(".-"));
+    f.addItem(QStringLiteral("Teljes évre: ") + SzamSzoveg(data::bolt().dijev) + QStringLiteral(".-"));
     f.setItemIndex(0);
     if (f.exec() != QDialog::Accepted)
         return false;
     idoszak = f.itemIndex();
-    const double dijak[3] = {Beallitasok.dijnegyed, Beallitasok.dijfel, Beallitasok.dijev};
+    const double dijak[3] = {data::bolt().dijnegyed, data::bolt().dijfel, data::bolt().dijev};
     dij = dijak[qBound(0, idoszak, 2)];
     return true;
 }

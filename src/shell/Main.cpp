@@ -2,10 +2,8 @@
 
 #include "data/Adatbazis.h"
 #include "data/Helyreallitas.h"
-#include "data/Engine.h"
 #include "data/Archivum.h"
 #include "data/Beall.h"
-#include "data/Ertek.h"
 #include "data/Ini.h"
 #include "data/Vonalkod.h"
 #include "reports/Honap.h"
@@ -29,8 +27,7 @@
 #include "seged/Haladas.h"
 #include "seged/Inp.h"
 #include "seged/Jog.h"
-#include "masterdata/Login.h"
-#include "shell/ElsoInditas.h"
+#include "shell/Inditas.h"
 #include "shell/Nevjegy.h"
 #include "seged/Ora.h"
 #include "seged/Parbeszed.h"
@@ -44,10 +41,9 @@
 #include "masterdata/TorzsFizTip.h"
 #include "rental/Cassa.h"
 #include "rental/Kolcsonzes.h"
-#include "rental/KolcsonzesMuvelet.h"
+#include "rental/Kiadas.h"
 #include "rental/Tortenet.h"
 #include "rental/TorzsUgyfel.h"
-#include "rental/UgyfelFigyelmeztetes.h"
 #include "rental/VisszaVesz.h"
 #include "csv/Hatarolt.h"
 #include "tools/Keres.h"
@@ -60,7 +56,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -75,8 +70,6 @@
 #include <QScreen>
 #include <QSqlQueryModel>
 #include <QScrollBar>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -124,73 +117,19 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent)
     menukLetrehozasa();
     parancsokBekotese();
 
-    // Start-up sequence, from an empty settings record: no rights until the
-    // login (or its absence) grants them.
-    Beallitasok = data::TBeall();
-    IniBetolt();
-    // No database in the data folder: the first start leads to a shop (or
-    // ends the program when the operator cancels).
-    bool elsoInditasMegszakitva = false;
-    // A shop made just now asks for a login from its next start: its
-    // administrator has just typed the password.
-    bool ujBolt = false;
-    // (A shop on a database server has no file in the folder.)
-    if (data::Engine::of(Beallitasok.kapcsolat()).folderWithoutDatabase(Beallitasok.kapcsolat())) {
-        QString adatMappa;
-        if (ShowElsoInditas({ProgramMappa(), IniMappa(), Beallitasok.Utvonal}, ora::ma(), &adatMappa, this,
-                            &ujBolt)) {
-            // The INI now names the folder (and a new shop's archive day).
-            data::iniBeolvas(Beallitasok, ProgramMappa(), ora::ma(), IniMappa());
-            Beallitasok.Utvonal = adatMappa;
-        } else {
-            elsoInditasMegszakitva = true;
-            Leallit();
-        }
-    }
-    const bool adatbazisOk = !elsoInditasMegszakitva && AdatbazisMegnyit();
+    const Inditas indulas = inditas(this);
+    if (indulas.leallit)
+        Leallit();
+    if (!indulas.cim.isEmpty())
+        setWindowTitle(indulas.cim);
     // Hints go to the status bar (event()); every hint window gets the light orange.
     QPalette tipp = QToolTip::palette();
     tipp.setColor(QPalette::ToolTipBase, QColor(255, 218, 181));
     tipp.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(tipp);
     qApp->installEventFilter(this);
-
-    bool ok = adatbazisOk;
-    if (ok) {
-        QSqlQuery q(data::db());
-        if (q.exec(QStringLiteral("SELECT tulajdonos FROM tulajdonos LIMIT 1"))) {
-            setWindowTitle(QStringLiteral("Kazetor: [") + (q.next() ? VarSzoveg(q.value(0)) : QString())
-                           + QStringLiteral("]"));
-        } else {
-            HibaUzenet(data::hibaSzoveg(q.lastError()), this);
-            ok = false;
-        }
-    }
-    if (ok) {
-        QString hiba;
-        if (!data::beallitBeolvas(Beallitasok, data::db(), &hiba)) {
-            HibaUzenet(hiba, this);
-            ok = false;
-        }
-    }
-    if (ok) {
-        if (Beallitasok.vanbelep && !ujBolt) {
-            try {
-                if (!ShowLogin(this))
-                    Leallit();
-            } catch (const std::exception& e) {
-                HibaUzenet(QStringLiteral("Ismeretlen hiba, indítsa újra a programot.\r\n")
-                               + QString::fromLocal8Bit(e.what()),
-                           this);
-                Leallit();
-            }
-        } else {
-            Beallitasok.rendszergazda = true;
-            Beallitasok.torzsszerkeszt = true;
-        }
-    }
     BetumeretAlkalmaz();
-    if (ok)
+    if (indulas.megnyitva)
         TblMegnyit();
 }
 
@@ -534,55 +473,43 @@ void Tfrm_Main::parancsokBekotese()
     });
 
     // The rental desk, on the register's current item.
-    auto tetel = [](int video, QString* kint, int* ugyfel) {
-        QSqlQuery q(data::db());
-        q.prepare(QStringLiteral("SELECT kint, ugyfel FROM video WHERE video = ?"));
-        q.addBindValue(video);
-        if (!q.exec() || !q.next())
-            return false;
-        *kint = VarSzoveg(q.value(0));
-        *ugyfel = q.value(1).toInt();
-        return true;
-    };
     connect(aKolcsonoz, &QAction::triggered, this, [this] {
         const int video = aktualisVideo();
         if (video <= 0)
             return;
-        // An item out or in another counter's open rental is refused before
-        // the operator chooses anything.
+        Kiadas kiadas(video, data::bolt().lejarttilt);
+        Kiadas::Valasztok valasztok;
+        valasztok.ugyfel = [this] { return ShowTorzsUgyfel(-1, true, this); };
+        valasztok.fiztip = [this](int* ora) {
+            QString fiztipNev;
+            return ShowTorzsFizTipOra(-1, true, fiztipNev, *ora, this);
+        };
         QString hiba;
-        if (!rental::kiadhato(video, &hiba)) {
+        switch (kiadas.futtat(valasztok, &hiba)) {
+        case Kiadas::Megszakitva:
+            return;
+        case Kiadas::Elutasitva:
             HibaUzenet(hiba, this);
             return;
+        case Kiadas::NemIndult:
+            HibaUzenet(hiba, this);
+            break;
+        case Kiadas::Indult:
+            ShowKolcsonzes(kiadas.ugyfel(), kiadas.kolcsid(), kiadas.fiztip(), kiadas.ora(),
+                           UgyfelNev(kiadas.ugyfel()), this);
+            break;
         }
-        const int ugyfel = ShowTorzsUgyfel(-1, true, this);
-        if (ugyfel <= 0) // declined, or accepted in an empty list: nobody to rent to
-            return;
-        if (!rental::kolcsonozhet(ugyfel, Beallitasok.lejarttilt, ora::most(), &hiba)) {
-            HibaUzenet(hiba, this);
-            return;
-        }
-        QString fiztipNev;
-        int ora = 0;
-        const int fiztip = ShowTorzsFizTipOra(-1, true, fiztipNev, ora, this);
-        if (fiztip <= 0)
-            return;
-        // The rental number is taken with the first item's write.
-        rental::KolcsonzesMuvelet kezdet(ugyfel, 0, fiztip, ora);
-        if (kezdet.kezd(video, &hiba))
-            ShowKolcsonzes(ugyfel, kezdet.kolcsid(), fiztip, ora, UgyfelNev(ugyfel), this);
-        else
-            HibaUzenet(hiba, this);
         frissit();
     });
-    connect(aVisszavesz, &QAction::triggered, this, [this, tetel] {
-        QString kint;
-        int ugyfel = 0;
+    connect(aVisszavesz, &QAction::triggered, this, [this] {
         const int video = aktualisVideo();
-        if (video <= 0 || !tetel(video, &kint, &ugyfel))
+        if (video <= 0)
             return;
-        if (kint != QLatin1String("I")) {
-            HibaUzenet(QStringLiteral("Ez a tétel még nincs kiadva"), this);
+        int ugyfel = 0;
+        QString hiba;
+        if (!visszaveheto(video, &ugyfel, &hiba)) {
+            if (!hiba.isEmpty())
+                HibaUzenet(hiba, this);
             return;
         }
         ShowVisszaVesz(ugyfel, UgyfelNev(ugyfel), this);
@@ -603,66 +530,12 @@ void Tfrm_Main::parancsokBekotese()
 // ---------------------------------------------------------------------------
 // Start and end
 
-void Tfrm_Main::IniBetolt()
-{
-    // Without an INI file (the first start) the default folder is no setting
-    // that failed: the first-start dialog follows instead of an error.
-    const bool iniVan = QFileInfo::exists(QDir(IniMappa()).filePath(data::kIniNev));
-    if (!data::iniBeolvas(Beallitasok, ProgramMappa(), ora::ma(), IniMappa()) && iniVan)
-        HibaUzenet(QStringLiteral("Nem létező adatbázis mappa, alapértelmezés visszaállítva."), this);
-    if (!Beallitasok.MentesUtvonalIni.isEmpty())
-        FigyelmeztetUzenet(QStringLiteral("Nem létező archiválási mappa: %1\r\nHelyette az alapértelmezett mappa: "
-                                          "%2\r\nA beállítás megmarad; a Beállítások ablakban módosítható.")
-                               .arg(QDir::toNativeSeparators(Beallitasok.MentesUtvonalIni),
-                                    QDir::toNativeSeparators(Beallitasok.MentesUtvonal)),
-                           this);
-    // Said now, not at the close when the settings are lost.
-    if (data::iniCsakOlvashato(IniMappa()))
-        FigyelmeztetUzenet(QStringLiteral("A beállítások fájlja csak olvasható: %1. A beállítások nem menthetők.")
-                               .arg(QDir::toNativeSeparators(QDir(IniMappa()).filePath(data::kIniNev))),
-                           this);
-}
-
-bool Tfrm_Main::AdatbazisMegnyit()
-{
-    QString hiba;
-    data::Kapcsolat k = Beallitasok.kapcsolat();
-    bool ok = data::megnyit(k, &hiba);
-    // A server that wants a password neither the password file nor the
-    // service gave: asked here, kept for this run only. Giving up ends the
-    // program, as the login's "Mégsem" does.
-    while (!ok && data::Engine::of(k.motor).needsPassword(hiba)) {
-        if (!KiszolgaloJelszotKer(k, this)) {
-            Leallit();
-            return false;
-        }
-        ok = data::megnyit(k, &hiba);
-    }
-    if (!ok) {
-        HibaUzenet(hiba, this);
-        return false;
-    }
-    // Reading works; the first write would fail after the operator's work.
-    if (data::csakOlvashato())
-        FigyelmeztetUzenet(QStringLiteral("Az adatbázis csak olvasható: %1. Módosítás nem menthető.")
-                               .arg(Beallitasok.kapcsolat().leiras()),
-                           this);
-    return true;
-}
-
-void Tfrm_Main::BeallitBetolt()
-{
-    QString hiba;
-    if (!data::beallitBeolvas(Beallitasok, data::db(), &hiba))
-        HibaUzenet(hiba, this);
-}
-
 void Tfrm_Main::IniMent()
 {
     if (data::iniCsakOlvashato(IniMappa())) // the start said so already
         return;
     QString hiba;
-    if (!data::iniIr(Beallitasok, IniMappa(), QRect(pos(), size()), &hiba))
+    if (!data::iniIr(data::ini(), IniMappa(), QRect(pos(), size()), &hiba))
         HibaUzenet(hiba, this);
 }
 
@@ -682,7 +555,7 @@ void Tfrm_Main::TblMegnyit()
 void Tfrm_Main::ZaroSorrend()
 {
     m_lezarva = true;
-    if (ora::ma().addDays(-5) >= Beallitasok.MentesDatum
+    if (ora::ma().addDays(-5) >= data::ini().MentesDatum
         && Kerdez(QStringLiteral("Az adatbázis több mint 5 napja nem lett archiválva. Archiváljam most?"),
                   QStringLiteral("Kérdés"), this))
         archival();
@@ -698,7 +571,7 @@ void Tfrm_Main::showEvent(QShowEvent* e)
         return;
     m_elsoMutatas = false;
     ShowLogo();
-    if (Beallitasok.TeljesKep) {
+    if (data::ini().TeljesKep) {
         // The frame, not just the inner area, takes the work area: otherwise
         // the title bar pushes the status bar off the screen.
         const QRect munka = screen() ? screen()->availableGeometry() : QRect(0, 0, 640, 400);
@@ -706,8 +579,8 @@ void Tfrm_Main::showEvent(QShowEvent* e)
         m_keretMargo = QMargins(-1, -1, -1, -1);
         keretIgazit();
     } else {
-        move(Beallitasok.Bal, Beallitasok.Felul);
-        resize(Beallitasok.Szeles, Beallitasok.Magas);
+        move(data::ini().Bal, data::ini().Felul);
+        resize(data::ini().Szeles, data::ini().Magas);
     }
     Edit1->setFocus();
     StatusPanel[2]->setText(QStringLiteral("Sorrend: kód"));
@@ -831,7 +704,7 @@ void Tfrm_Main::KulsoIndit(const QString& cel)
 void Tfrm_Main::BetumeretAlkalmaz()
 {
     QFont f(QStringLiteral("Tahoma"));
-    f.setPointSize(qMax(1, Beallitasok.Betumeret));
+    f.setPointSize(qMax(1, data::ini().Betumeret));
     DBGrid1->setFont(f);
     DBGrid1->horizontalHeader()->setFont(QFont(QStringLiteral("Tahoma"), 8));
     DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
@@ -839,17 +712,21 @@ void Tfrm_Main::BetumeretAlkalmaz()
 
 void Tfrm_Main::aBetumeretNovelExecute()
 {
-    if (Beallitasok.Betumeret == 22)
+    if (data::ini().Betumeret == 22)
         return;
-    ++Beallitasok.Betumeret;
+    data::IniErtekek e = data::ini();
+    ++e.Betumeret;
+    data::iniBeallit(e);
     BetumeretAlkalmaz();
 }
 
 void Tfrm_Main::aBetumeretCsokkentExecute()
 {
-    if (Beallitasok.Betumeret == 8)
+    if (data::ini().Betumeret == 8)
         return;
-    --Beallitasok.Betumeret;
+    data::IniErtekek e = data::ini();
+    --e.Betumeret;
+    data::iniBeallit(e);
     BetumeretAlkalmaz();
 }
 
@@ -858,7 +735,7 @@ void Tfrm_Main::aBetumeretCsokkentExecute()
 
 bool Tfrm_Main::jogosult()
 {
-    return seged::jogosult(Beallitasok.rendszergazda, this);
+    return seged::jogosult(data::munkamenet().rendszergazda, this);
 }
 
 int Tfrm_Main::aktualisVideo() const
@@ -1059,7 +936,9 @@ void Tfrm_Main::archival()
     else if (a.eredmeny == data::ArchivEredmeny::Hiba)
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + a.hiba, this);
     if (a.eredmeny == data::ArchivEredmeny::Kesz) {
-        Beallitasok.MentesDatum = ora::ma();
+        data::IniErtekek e = data::ini();
+        e.MentesDatum = ora::ma();
+        data::iniBeallit(e);
         InfoUzenet(QStringLiteral("Archív állomány kész."), this);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The main window: start and end of the program, the command table, the
-// item register and the database archive.
+// The main window: the command table, menus and bars, the item register
+// and the database archive; the start-up it runs is in Inditas.
 
 #include <QIcon>
 #include <QMainWindow>
@@ -122,10 +122,7 @@ public:
     // shown to the operator.
     bool jogosult();
 
-    // Start-up and closing steps.
-    void IniBetolt();
-    bool AdatbazisMegnyit();
-    void BeallitBetolt();
+    // Closing steps (the start-up is inditas()).
     void IniMent();
     void AdatbazisArchival();
 

@@ -3,6 +3,7 @@
 // a fresh database in a temporary folder, and a way to act on the next modal
 // dialog.
 
+#include "data/Beall.h"
 #include "data/Kapcsolat.h"
 #include "seged/Haladas.h"
 #include "seged/Parbeszed.h"
@@ -231,5 +232,26 @@ public:
     explicit OraRogzit(const QDateTime& pillanat);
     ~OraRogzit();
 };
+
+// A setting changed as its owner would change it: `f` edits a copy of the
+// piece, which then replaces it.
+inline void iniModosit(const std::function<void(data::IniErtekek&)>& f)
+{
+    data::IniErtekek e = data::ini();
+    f(e);
+    data::iniBeallit(e);
+}
+inline void boltModosit(const std::function<void(data::BoltBeallitas&)>& f)
+{
+    data::BoltBeallitas b = data::bolt();
+    f(b);
+    data::boltBeallit(b);
+}
+inline void munkamenetModosit(const std::function<void(data::Munkamenet&)>& f)
+{
+    data::Munkamenet m = data::munkamenet();
+    f(m);
+    data::munkamenetBeallit(m);
+}
 
 } // namespace kz::teszt

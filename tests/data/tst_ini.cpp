@@ -48,7 +48,7 @@ private slots:
 void TstIni::defaultsWithoutFile()
 {
     QTemporaryDir dir;
-    data::TBeall b;
+    data::IniErtekek b;
     const QDate ma(2026, 12, 15);
     QVERIFY(!data::iniBeolvas(b, dir.path(), ma)); // default Data folder does not exist: reported
     QVERIFY(b.TeljesKep);
@@ -71,7 +71,7 @@ void TstIni::valuesAndWrongTypes()
     write(dir.filePath("Kazetor.ini"),
           "[Alapertek]\r\nTeljesKep=0\r\nBal=100\r\nFelul=50\r\nSzeles=800\r\nMagas=abc\r\nBetumeret=30\r\n"
           "[Adatbazis]\r\nUtvonal=" + dir.filePath("Adat").toUtf8() + "\r\n[Vonalkod]\r\nVK_Kazetor=2\r\n");
-    data::TBeall b;
+    data::IniErtekek b;
     QVERIFY(data::iniBeolvas(b, dir.path(), QDate(2026, 12, 15)));
     QVERIFY(!b.TeljesKep);
     QCOMPARE(b.Bal, 100);
@@ -87,7 +87,7 @@ void TstIni::missingFoldersFallBack()
 {
     QTemporaryDir dir;
     write(dir.filePath("Kazetor.ini"), "[Adatbazis]\nUtvonal=/nincs/ilyen\n[Archiv]\nMentesUtvonal=/nincs/sem\n");
-    data::TBeall b;
+    data::IniErtekek b;
     QVERIFY(!data::iniBeolvas(b, dir.path(), QDate(2026, 12, 15)));
     QCOMPARE(b.Utvonal, dir.path() + "/Data");
     QCOMPARE(b.MentesUtvonal, dir.path() + "/Archiv");
@@ -131,7 +131,7 @@ void TstIni::utf16WithByteOrderMark()
         bytes.append(littleEndian ? lo : hi).append(littleEndian ? hi : lo);
     }
     write(dir.filePath("Kazetor.ini"), bytes);
-    data::TBeall b;
+    data::IniErtekek b;
     QVERIFY(data::iniBeolvas(b, dir.path(), QDate(2026, 12, 15)));
     QCOMPARE(b.Bal, 123);
     QCOMPARE(b.Betumeret, 11);
@@ -144,7 +144,7 @@ void TstIni::writeBackKeepsOtherLines()
     // An older installation wrote Windows-1250 text.
     write(dir.filePath("Kazetor.ini"),
           "; megjegyz\xE9s\r\n[Alapertek]\r\nSajat=\xF5rz\xF6tt\r\nBal=1\r\n[Egyeb]\r\nx=y\r\n");
-    data::TBeall b;
+    data::IniErtekek b;
     b.Utvonal = "/adat/bolt";
     b.TeljesKep = false;
     b.MentesUtvonal = "/adat/mentes";
@@ -187,7 +187,7 @@ void TstIni::dateFormats()
     QFETCH(QDate, datum);
     QTemporaryDir dir;
     write(dir.filePath("Kazetor.ini"), "[Archiv]\nMentesDatum=" + szoveg.toUtf8() + "\n");
-    data::TBeall b;
+    data::IniErtekek b;
     data::iniBeolvas(b, dir.path(), QDate(2026, 12, 15));
     QCOMPARE(b.MentesDatum, datum);
 }
@@ -196,7 +196,7 @@ void TstIni::beallitRow()
 {
     teszt::TesztAdatbazis t;
     QVERIFY(t.exec("UPDATE beallit SET vanbelep='I', dijnegyed=1500, dijfel=NULL, dijev=5000, autonyom='x', elorefizet='I'"));
-    data::TBeall b;
+    data::BoltBeallitas b;
     QString hiba;
     QVERIFY(data::beallitBeolvas(b, t.db(), &hiba));
     QVERIFY(b.vanbelep);

@@ -56,10 +56,12 @@ private slots:
         QVERIFY(db->ok());
         QVERIFY(db->exec("UPDATE beallit SET vanbelep = 'I', dijnegyed = 1500, dijfel = 2750.5, dijev = 5000, "
                          "autonyom = 'N', elorefizet = 'I', kolcsszoveg = 'Köszönjük!'"));
-        Beallitasok.TeljesKep = false;
-        Beallitasok.Utvonal = "/adat";
-        Beallitasok.MentesUtvonal = "/mentes";
-        Beallitasok.MentesUtvonalIni.clear();
+        teszt::iniModosit([](data::IniErtekek& e) {
+            e.TeljesKep = false;
+            e.Utvonal = "/adat";
+            e.MentesUtvonal = "/mentes";
+            e.MentesUtvonalIni.clear();
+        });
     }
     void cleanup() { db.reset(); }
 
@@ -99,9 +101,9 @@ private slots:
         QCOMPARE(u.szovegek(), QStringList{kUjraindit});
         QCOMPARE(u.uzenetek[0].tipus, UzenetTipus::Figyelmeztetes);
         QCOMPARE(db->ertek(kSor), elotte);
-        QCOMPARE(Beallitasok.Utvonal, QStringLiteral("/uj/adat"));
-        QCOMPARE(Beallitasok.MentesUtvonal, QStringLiteral("/mentes"));
-        QVERIFY(Beallitasok.TeljesKep);
+        QCOMPARE(data::ini().Utvonal, QStringLiteral("/uj/adat"));
+        QCOMPARE(data::ini().MentesUtvonal, QStringLiteral("/mentes"));
+        QVERIFY(data::ini().TeljesKep);
     }
 
     void megsem()
@@ -119,8 +121,8 @@ private slots:
         });
         QVERIFY(u.uzenetek.isEmpty());
         QCOMPARE(db->ertek(kSor), elotte);
-        QCOMPARE(Beallitasok.Utvonal, QStringLiteral("/adat"));
-        QVERIFY(!Beallitasok.TeljesKep);
+        QCOMPARE(data::ini().Utvonal, QStringLiteral("/adat"));
+        QVERIFY(!data::ini().TeljesKep);
     }
 
     // An archive folder missing at start: the dialog shows it as set, OK
@@ -139,8 +141,10 @@ private slots:
         QFETCH(QString, beirt);
         QFETCH(QString, mentes);
         QFETCH(QString, ini);
-        Beallitasok.MentesUtvonal = "/alap/Archiv";
-        Beallitasok.MentesUtvonalIni = "/pendrive";
+        teszt::iniModosit([](data::IniErtekek& e) {
+            e.MentesUtvonal = "/alap/Archiv";
+            e.MentesUtvonalIni = "/pendrive";
+        });
         teszt::UzenetFelvevo u;
         dialogban([&beirt](Tfrm_Beallit* d) {
             QCOMPARE(d->Edit1->text(), QStringLiteral("/pendrive"));
@@ -148,8 +152,8 @@ private slots:
                 d->Edit1->setText(beirt);
             d->btnOK->click();
         });
-        QCOMPARE(Beallitasok.MentesUtvonal, mentes);
-        QCOMPARE(Beallitasok.MentesUtvonalIni, ini);
+        QCOMPARE(data::ini().MentesUtvonal, mentes);
+        QCOMPARE(data::ini().MentesUtvonalIni, ini);
     }
 
     void nincsSor()
@@ -190,7 +194,7 @@ private slots:
         QCOMPARE(db->ertek("SELECT ugyfeljelzes || lejarttilt || kesdijjavasol || kesdijturelem || olvasovissza "
                            "FROM beallit").toString(),
                  QStringLiteral("INI20I"));
-        TBeall b;
+        BoltBeallitas b;
         QString hiba;
         QVERIFY2(beallitBeolvas(b, db->db(), &hiba), qPrintable(hiba));
         QVERIFY(b.ugyfeljelzes && !b.lejarttilt && b.kesdijjavasol && b.olvasovissza);
@@ -202,7 +206,7 @@ private slots:
     void regiAdatbazis()
     {
         QVERIFY(db->exec("ALTER TABLE beallit DROP COLUMN olvasovissza"));
-        TBeall b;
+        BoltBeallitas b;
         QString hiba;
         QVERIFY(!beallitBeolvas(b, db->db(), &hiba));
         QVERIFY2(hiba.contains("olvasovissza") && hiba.contains("Verzióváltás"), qPrintable(hiba));

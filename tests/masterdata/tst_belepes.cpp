@@ -92,9 +92,11 @@ void TstBelepes::ellenorzes()
     else
         QVERIFY2(uzenet.isEmpty() ? e.uzenet.isEmpty() : e.uzenet.startsWith(uzenet), qPrintable(e.uzenet));
 
-    data::TBeall b;
-    b.felhasznalo_nev = "előző";
-    e.alkalmaz(b);
+    data::Munkamenet elozo;
+    elozo.felhasznalo_nev = "előző";
+    data::munkamenetBeallit(elozo);
+    e.alkalmaz();
+    const data::Munkamenet& b = data::munkamenet();
     QCOMPARE(QString(b.rendszergazda ? "I" : "N") + (b.torzsszerkeszt ? "I" : "N"), jogok);
     QCOMPARE(b.felhasznalo_nev, e.felhasznaloNev);
 }

@@ -119,7 +119,7 @@ private slots:
     {
         db = std::make_unique<teszt::TesztAdatbazis>();
         QVERIFY(db->ok());
-        Beallitasok.torzsszerkeszt = true;
+        teszt::munkamenetModosit([](data::Munkamenet& m) { m.torzsszerkeszt = true; });
         QVERIFY(db->exec("INSERT INTO tipus (tipus, tipus_nev) VALUES (1, 'VHS'), (2, 'DVD')"));
         QVERIFY(db->exec("INSERT INTO mufaj (mufaj, mufaj_nev) VALUES (1, 'Vígjáték'), (2, 'Akció'), "
                          "(3, 'Dráma'), (4, 'ébredés')"));
@@ -468,7 +468,7 @@ private slots:
 
     void cassatipJogNelkul()
     {
-        Beallitasok.torzsszerkeszt = false;
+        teszt::munkamenetModosit([](data::Munkamenet& m) { m.torzsszerkeszt = false; });
         teszt::UzenetFelvevo felvevo;
         felvevo.valaszok = {true};
         QString jel;

@@ -124,8 +124,11 @@ void TstAblakok::initTestCase()
 
 void TstAblakok::init()
 {
-    Beallitasok = data::TBeall{};
-    Beallitasok.rendszergazda = true;
+    data::iniBeallit({});
+    data::boltBeallit({});
+    data::Munkamenet m;
+    m.rendszergazda = true;
+    data::munkamenetBeallit(m);
 }
 
 void TstAblakok::rentalDialogPricesAndAccept()
@@ -135,8 +138,10 @@ void TstAblakok::rentalDialogPricesAndAccept()
     teszt::UzenetFelvevo u;
     reports::NyomtatoFelvevo ny;
     arak(t);
-    Beallitasok.elorefizet = true;
-    Beallitasok.autonyom = true;
+    teszt::boltModosit([](data::BoltBeallitas& b) {
+        b.elorefizet = true;
+        b.autonyom = true;
+    });
     const int uf = ugyfel(t, 1, "Kiss Anna");
     const int a = video(t, 3, "Alien");
     const int b = video(t, 4, "Kopp-kopp", 3, 1); // no price for kind 1 / category 3
@@ -432,7 +437,7 @@ void TstAblakok::takeBackDialog()
     teszt::OraRogzit o(kMost);
     teszt::UzenetFelvevo u;
     arak(t);
-    Beallitasok.elorefizet = false;
+    teszt::boltModosit([](data::BoltBeallitas& b) { b.elorefizet = false; });
     const int uf = ugyfel(t, 1, "Kiss Anna");
     const int a = video(t, 3, "Alien"), b = video(t, 4, "Brazil"), c = video(t, 5, "Cobra");
     for (auto [v, kid] : {std::pair{a, 1}, std::pair{b, 1}, std::pair{c, 2}}) {
@@ -636,7 +641,7 @@ void TstAblakok::customerFeePayment()
 {
     teszt::TesztAdatbazis t;
     teszt::OraRogzit o(QDateTime(QDate(2026, 8, 31), QTime(10, 0)));
-    Beallitasok.dijfel = 3000;
+    teszt::boltModosit([](data::BoltBeallitas& b) { b.dijfel = 3000; });
     ugyfel(t, 1, "Anna", "2026-01-01");
     const int b = ugyfel(t, 2, "Béla", "2026-09-30");
     Tfrm_TorzsUgyfel f(false);
@@ -697,7 +702,7 @@ void TstAblakok::cashBookWindow()
     QVERIFY(f.nyit(nullptr));
     QCOMPARE(f.Qry->rowCount(), 1);
 
-    Beallitasok.rendszergazda = false;
+    teszt::munkamenetModosit([](data::Munkamenet& m) { m.rendszergazda = false; });
     f.aUj->trigger();
     QCOMPARE(u.szovegek(), QStringList{"Nincs jogosultság a művelethez"});
 

@@ -222,7 +222,7 @@ private slots:
 
     void dialogusEsBeallitas()
     {
-        Beallitasok.VK_Kazetor = true;
+        teszt::iniModosit([](data::IniErtekek& e) { e.VK_Kazetor = true; });
         teszt::modalisan([](QWidget* w) {
             auto* f = qobject_cast<Tfrm_VKod*>(w);
             QVERIFY(f);
@@ -238,7 +238,7 @@ private slots:
             f->aBezar->trigger();
         });
         ShowVKod();
-        QCOMPARE(Beallitasok.VK_Kazetor, false);
+        QCOMPARE(data::ini().VK_Kazetor, false);
     }
 
     void olvasoVisszaolvassa()

@@ -214,9 +214,11 @@ void TstSeged::szamBekerDiscardsOtherKeys()
 
 void TstSeged::tagdijValasztShowsFeesAndReturnsChoice()
 {
-    Beallitasok.dijnegyed = 1500;
-    Beallitasok.dijfel = 2750.5;
-    Beallitasok.dijev = 5000;
+    teszt::boltModosit([](data::BoltBeallitas& b) {
+        b.dijnegyed = 1500;
+        b.dijfel = 2750.5;
+        b.dijev = 5000;
+    });
     QStringList texts;
     teszt::modalisan([&](QWidget* w) {
         QCOMPARE(w->windowTitle(), QString("Tagdíj fizetés"));

@@ -142,7 +142,7 @@ void TstArchiv::archiveOpensAgain()
     QVERIFY(QFileInfo(t.programMappa() + "/Archiv").isDir());
     QCOMPARE(u.szovegek(), QStringList{"Archív állomány kész."});
     QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Info);
-    QCOMPARE(Beallitasok.MentesDatum, kMa);
+    QCOMPARE(data::ini().MentesDatum, kMa);
     // The register is back on the same item.
     QVERIFY(data::nyitva());
     QVERIFY(w.Tbl->nyitva());
@@ -169,11 +169,11 @@ void TstArchiv::cancelDoesNothing()
     teszt::UzenetFelvevo u;
     teszt::ParbeszedValasz p;
     Tfrm_Main w;
-    const QDate elotte = Beallitasok.MentesDatum;
+    const QDate elotte = data::ini().MentesDatum;
     w.aArchival->trigger();
     QCOMPARE(p.kerdesek.size(), 1);
     QVERIFY(u.uzenetek.isEmpty());
-    QCOMPARE(Beallitasok.MentesDatum, elotte);
+    QCOMPARE(data::ini().MentesDatum, elotte);
     QVERIFY(QDir(t.programMappa() + "/Archiv").isEmpty());
     QVERIFY(w.Tbl->nyitva());
 }
@@ -216,7 +216,7 @@ void TstArchiv::failuresLeaveNoArchive()
     }
     p.valaszok << cel;
     Tfrm_Main w;
-    const QDate elotte = Beallitasok.MentesDatum;
+    const QDate elotte = data::ini().MentesDatum;
     w.aArchival->trigger();
     QCOMPARE(u.uzenetek.size(), 1);
     QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Hiba);
@@ -226,7 +226,7 @@ void TstArchiv::failuresLeaveNoArchive()
              qPrintable(u.uzenetek.first().szoveg));
     QVERIFY(eset == "mappa" ? QFileInfo(cel).isDir() : !QFileInfo::exists(cel));
     QCOMPARE(QDir(QFileInfo(cel).absolutePath()).entryList({"*.zip.*"}, QDir::Files | QDir::Hidden), QStringList());
-    QCOMPARE(Beallitasok.MentesDatum, elotte);
+    QCOMPARE(data::ini().MentesDatum, elotte);
     QVERIFY(w.Tbl->nyitva());
 }
 
@@ -261,19 +261,19 @@ void TstArchiv::archivesTheDatabaseInUse()
     };
     fajl(t.mappa() + "/sajat.txt");
     if (eset == "masik") {
-        Beallitasok.Utvonal = t.programMappa() + "/Masik";
+        teszt::iniModosit([&](data::IniErtekek& e) { e.Utvonal = t.programMappa() + "/Masik"; });
         QString hiba;
         UjAdatbazis o;
         o.iranyitoszamok = false;
-        QVERIFY2(data::letrehoz(Beallitasok.Utvonal, "jelszo", &hiba, o), qPrintable(hiba));
-        fajl(Beallitasok.Utvonal + "/masik.txt");
+        QVERIFY2(data::letrehoz(data::ini().Utvonal, "jelszo", &hiba, o), qPrintable(hiba));
+        fajl(data::ini().Utvonal + "/masik.txt");
     } else if (eset == "nincs") {
-        Beallitasok.Utvonal = t.programMappa() + "/Nincs";
+        teszt::iniModosit([&](data::IniErtekek& e) { e.Utvonal = t.programMappa() + "/Nincs"; });
     } else {
         w.Tbl->bezar();
         data::bezar();
     }
-    const QDate elotte = Beallitasok.MentesDatum;
+    const QDate elotte = data::ini().MentesDatum;
     w.aArchival->trigger();
 
     if (eset == "zarva") {
@@ -282,11 +282,11 @@ void TstArchiv::archivesTheDatabaseInUse()
         QVERIFY2(u.uzenetek.first().szoveg.startsWith("Hiba az archiválás közben\r\n"),
                  qPrintable(u.uzenetek.first().szoveg));
         QVERIFY(!QFileInfo::exists(cel));
-        QCOMPARE(Beallitasok.MentesDatum, elotte);
+        QCOMPARE(data::ini().MentesDatum, elotte);
         return;
     }
     QCOMPARE(u.szovegek(), QStringList{"Archív állomány kész."});
-    QCOMPARE(Beallitasok.MentesDatum, kMa);
+    QCOMPARE(data::ini().MentesDatum, kMa);
     // The program goes on with the database it had.
     QCOMPARE(data::db().databaseName(), hasznalt);
     QVERIFY(w.Tbl->nyitva());

@@ -79,7 +79,7 @@ private slots:
         {
             Tfrm_Main w;
             QVERIFY(!w.leallitva());
-            QCOMPARE(Beallitasok.felhasznalo_nev, QStringLiteral("Régi kezelő"));
+            QCOMPARE(data::munkamenet().felhasznalo_nev, QStringLiteral("Régi kezelő"));
             w.close();
         }
         // Closing the main window closed the connection too.

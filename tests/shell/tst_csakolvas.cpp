@@ -98,8 +98,8 @@ void TstCsakOlvas::readOnlyIniIsToldAndNotWritten()
         QCOMPARE(uz.szovegek(), QStringList{"A beállítások fájlja csak olvasható: " + QDir::toNativeSeparators(ini)
                                             + ". A beállítások nem menthetők."});
         QCOMPARE(uz.uzenetek[0].cim, QString("Figyelmeztetés"));
-        QCOMPARE(Beallitasok.Betumeret, 9); // read as usual
-        Beallitasok.Betumeret = 12;
+        QCOMPARE(data::ini().Betumeret, 9); // read as usual
+        teszt::iniModosit([](data::IniErtekek& e) { e.Betumeret = 12; });
         w.close();
     }
     // Closing adds no message (no English one from the file layer) and

@@ -108,15 +108,15 @@ private slots:
             QVERIFY(!w.leallitva());
             QVERIFY(w.Tbl->nyitva());
             QCOMPARE(w.windowTitle(), QString("Kazetor: [Sarki Videó]"));
-            QCOMPARE(Beallitasok.Utvonal, program() + "/Data");
+            QCOMPARE(data::ini().Utvonal, program() + "/Data");
             QCOMPARE(iniErtek(program(), "Adatbazis", "Utvonal"), program() + "/Data");
             QSqlQuery q(data::db());
             QVERIFY(q.exec("SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'rendszergazda'") && q.next());
             QVERIFY(data::jelszo::verify(q.value(0).toString(), "Titok-1"));
             // The administrator who has just typed the password is not asked
             // for it again in this run.
-            QVERIFY(Beallitasok.vanbelep);
-            QVERIFY(Beallitasok.rendszergazda);
+            QVERIFY(data::bolt().vanbelep);
+            QVERIFY(data::munkamenet().rendszergazda);
             w.close();
         }
         // The password guards the shop from its next start on.

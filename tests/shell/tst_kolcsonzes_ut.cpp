@@ -226,8 +226,8 @@ void TstKolcsonzesUt::rentAndTakeBack()
     teszt::UzenetFelvevo u;
     reports::NyomtatoFelvevo p;
     Tfrm_Main w;
-    QCOMPARE(Beallitasok.elorefizet, elorefizet);
-    QCOMPARE(Beallitasok.autonyom, autonyom);
+    QCOMPARE(data::bolt().elorefizet, elorefizet);
+    QCOMPARE(data::bolt().autonyom, autonyom);
 
     // Renting out: Alien from the register, Cápa added in the dialog.
     {

@@ -76,9 +76,11 @@ private slots:
                   "VALUES ('Pista', 'Kovács István', ?, 'N', 'I')");
         q.addBindValue(data::jelszo::hash("Jelszo1"));
         QVERIFY(q.exec());
-        Beallitasok.rendszergazda = false;
-        Beallitasok.torzsszerkeszt = false;
-        Beallitasok.felhasznalo_nev = "előző";
+        teszt::munkamenetModosit([](data::Munkamenet& m) {
+            m.rendszergazda = false;
+            m.torzsszerkeszt = false;
+            m.felhasznalo_nev = "előző";
+        });
     }
     void cleanup() { db.reset(); }
 
@@ -123,9 +125,9 @@ private slots:
         QCOMPARE(u.szovegek(), (jo ? QStringList() : QStringList{kErvenytelen, kErvenytelen, kErvenytelen}));
         if (!jo)
             QCOMPARE(u.uzenetek.first().cim, QStringLiteral("Hiba"));
-        QCOMPARE(Beallitasok.rendszergazda, rendszergazda);
-        QCOMPARE(Beallitasok.torzsszerkeszt, torzsszerkeszt);
-        QCOMPARE(Beallitasok.felhasznalo_nev, teljesNev);
+        QCOMPARE(data::munkamenet().rendszergazda, rendszergazda);
+        QCOMPARE(data::munkamenet().torzsszerkeszt, torzsszerkeszt);
+        QCOMPARE(data::munkamenet().felhasznalo_nev, teljesNev);
     }
 
     // Enter moves from the name to the password and on to "OK", which it presses.
@@ -262,7 +264,7 @@ private slots:
         QFETCH(bool, belep);
         QVERIFY(db->exec("UPDATE beallit SET vanbelep = 'I'"));
         QVERIFY(db->exec("UPDATE felhasznalo SET torzsszerkeszt = 'N' WHERE felhasznalo = 'Pista'"));
-        Beallitasok.rendszergazda = Beallitasok.torzsszerkeszt = true;
+        teszt::munkamenetModosit([](data::Munkamenet& m) { m.rendszergazda = m.torzsszerkeszt = true; });
         // The INI as it was before the start (on a server it already names
         // the database); a run written out adds the window's place to it.
         const QString iniFajl = QDir(db->programMappa()).filePath(data::kIniNev);
@@ -286,10 +288,10 @@ private slots:
         {
             Tfrm_Main w;
             QCOMPARE(w.leallitva(), !belep);
-            QCOMPARE(Beallitasok.rendszergazda, false);
-            QCOMPARE(Beallitasok.torzsszerkeszt, false);
+            QCOMPARE(data::munkamenet().rendszergazda, false);
+            QCOMPARE(data::munkamenet().torzsszerkeszt, false);
             if (belep) {
-                QCOMPARE(Beallitasok.felhasznalo_nev, QStringLiteral("Kovács István"));
+                QCOMPARE(data::munkamenet().felhasznalo_nev, QStringLiteral("Kovács István"));
                 // Without rights: the administrator's commands refuse, the
                 // cash entry types open but refuse to change; other tables work.
                 w.aBeallit->trigger();
@@ -376,8 +378,10 @@ private slots:
         teszt::UzenetFelvevo u;
         u.valaszok = {false};
         Tfrm_Main w;
-        Beallitasok.rendszergazda = jogNev.isEmpty() ? jog : (jogNev == QLatin1String("rendszergazda")) == jog;
-        Beallitasok.torzsszerkeszt = jogNev.isEmpty() ? jog : (jogNev == QLatin1String("torzsszerkeszt")) == jog;
+        teszt::munkamenetModosit([&](data::Munkamenet& m) {
+            m.rendszergazda = jogNev.isEmpty() ? jog : (jogNev == QLatin1String("rendszergazda")) == jog;
+            m.torzsszerkeszt = jogNev.isEmpty() ? jog : (jogNev == QLatin1String("torzsszerkeszt")) == jog;
+        });
         const bool nyilik = vart.first().startsWith(QLatin1Char('#'));
         QStringList ablakok;
         auto bezar = [&ablakok](QWidget* d) {
@@ -422,7 +426,7 @@ private slots:
         QFETCH(QString, ablak);
         teszt::UzenetFelvevo u;
         Tfrm_Main w;
-        QVERIFY(Beallitasok.rendszergazda);
+        QVERIFY(data::munkamenet().rendszergazda);
         QString megnyilt;
         teszt::modalisan([&](QWidget* d) {
             megnyilt = d->objectName();

@@ -107,10 +107,10 @@ void TstMain::startupOpensRegisterAndSetsTitleAndRights()
     Tfrm_Main w;
     QCOMPARE(w.objectName(), QString("frm_Main"));
     QCOMPARE(w.windowTitle(), QString("Kazetor: [Mozi Bolt]"));
-    QVERIFY(Beallitasok.rendszergazda);
-    QVERIFY(Beallitasok.torzsszerkeszt);
-    QVERIFY(Beallitasok.elorefizet);
-    QCOMPARE(Beallitasok.dijnegyed, 1500.0);
+    QVERIFY(data::munkamenet().rendszergazda);
+    QVERIFY(data::munkamenet().torzsszerkeszt);
+    QVERIFY(data::bolt().elorefizet);
+    QCOMPARE(data::bolt().dijnegyed, 1500.0);
     QVERIFY(w.Tbl->nyitva());
     QCOMPARE(w.Tbl->rowCount(), 2);
     QCOMPARE(w.Tbl->data(w.Tbl->index(0, VideoTabla::OCim)).toString(), QString("Alien"));
@@ -130,7 +130,7 @@ void TstMain::missingDataFolderFallsBackAndIsWrittenAtClose()
         Tfrm_Main w;
         QCOMPARE(u.szovegek(), QStringList{"Nem létező adatbázis mappa, alapértelmezés visszaállítva."});
         QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
-        QCOMPARE(Beallitasok.Utvonal, t.mappa());
+        QCOMPARE(data::ini().Utvonal, t.mappa());
         QVERIFY(w.Tbl->nyitva());
         w.close();
     }
@@ -156,7 +156,7 @@ void TstMain::missingArchiveFolderIsToldAndKept()
                                            + QDir::toNativeSeparators(t.programMappa() + "/Archiv")
                                            + "\r\nA beállítás megmarad; a Beállítások ablakban módosítható."});
         QCOMPARE(u.uzenetek.first().tipus, UzenetTipus::Figyelmeztetes);
-        QCOMPARE(Beallitasok.MentesUtvonal, t.programMappa() + "/Archiv");
+        QCOMPARE(data::ini().MentesUtvonal, t.programMappa() + "/Archiv");
         w.close();
     }
     const data::IniFajl ini(QDir(t.programMappa()).filePath(data::kIniNev));
@@ -184,7 +184,7 @@ void TstMain::folderWithoutDatabaseOffersTheFirstStart()
         Tfrm_Main w;
         QVERIFY(u.uzenetek.isEmpty());
         QVERIFY(w.leallitva());
-        QVERIFY(!Beallitasok.rendszergazda);
+        QVERIFY(!data::munkamenet().rendszergazda);
         QVERIFY(!w.Tbl->nyitva());
         w.close();
     }
@@ -223,7 +223,7 @@ void TstMain::unusableDatabaseIsLeftAsItWas()
         QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
         if (!szoveg.isEmpty())
             QCOMPARE(u.uzenetek.first().szoveg, szoveg);
-        QVERIFY(!Beallitasok.rendszergazda);
+        QVERIFY(!data::munkamenet().rendszergazda);
         QVERIFY(!w.Tbl->nyitva());
         w.show();
         w.aUjMasol->trigger();
@@ -362,7 +362,7 @@ void TstMain::closingWritesEveryKey()
         w.move(120, 70);
         w.resize(900, 650);
         w.aBetumeretNovel->trigger();
-        Beallitasok.VK_Kazetor = false;
+        teszt::iniModosit([](data::IniErtekek& e) { e.VK_Kazetor = false; });
         w.close();
     }
     QVERIFY(u.uzenetek.size() == 1); // the archive question of the 10-day default
@@ -582,7 +582,7 @@ void TstMain::fontSizeLimits()
     Tfrm_Main w;
     QCOMPARE(w.DBGrid1->font().pointSize(), kezdo);
     (novel ? w.aBetumeretNovel : w.aBetumeretCsokkent)->trigger();
-    QCOMPARE(Beallitasok.Betumeret, utana);
+    QCOMPARE(data::ini().Betumeret, utana);
     QCOMPARE(w.DBGrid1->font().pointSize(), utana);
 }
 
@@ -675,7 +675,7 @@ void TstMain::adminRightRefusal()
     Tfrm_Main w;
     QVERIFY(w.jogosult());
     QVERIFY(u.uzenetek.isEmpty());
-    Beallitasok.rendszergazda = false;
+    teszt::munkamenetModosit([](data::Munkamenet& m) { m.rendszergazda = false; });
     QVERIFY(!w.jogosult());
     QCOMPARE(u.szovegek(), QStringList{"Nincs jogosultság a művelethez."});
     QCOMPARE(u.uzenetek.first().cim, QString("Hiba"));
