@@ -287,7 +287,9 @@ bool Tranzakcio::commit()
     QSqlError err;
     {
         QSqlQuery q(m_db);
-        const bool ok = q.exec(QStringLiteral("COMMIT"));
+        // The other counters hear of the write with its commit.
+        const QString hir = e.changeNotice();
+        const bool ok = (hir.isEmpty() || q.exec(hir)) && q.exec(QStringLiteral("COMMIT"));
         if (ok && (!valaszHorog() || valaszHorog()(m_db))) {
             m_aktiv = false;
             irasbanJelol(m_db, false);

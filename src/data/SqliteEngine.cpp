@@ -1,5 +1,7 @@
 #include "data/SqliteEngine.h"
 
+#include "data/Valtozasok.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -532,5 +534,37 @@ void SqliteEngine::releaseRental(QSqlDatabase& db, int key) const
     if (f.fd >= 0 && f.fajl == db.databaseName())
         foglalasZar(f.fd, key, F_UNLCK);
 }
+
+namespace {
+
+// data_version is the same on a connection until another connection
+// commits; the connection's own writes leave it alone.
+class AdatVerzioFigyelo final : public ValtozasFigyelo {
+public:
+    void nez(QSqlDatabase& db) override
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
+            return;
+        const qint64 v = q.value(0).toLongLong();
+        // A connection opened anew (another shop, the same one again) starts
+        // a count of its own: its windows were read on it anyway.
+        const bool ujKapcsolat = db.driver() != m_driver || db.databaseName() != m_fajl;
+        m_driver = db.driver();
+        m_fajl = db.databaseName();
+        if (!ujKapcsolat && v != m_verzio)
+            emit valtozott();
+        m_verzio = v;
+    }
+
+private:
+    const QSqlDriver* m_driver = nullptr;
+    QString m_fajl;
+    qint64 m_verzio = 0;
+};
+
+} // namespace
+
+std::unique_ptr<ValtozasFigyelo> SqliteEngine::watch() const { return std::make_unique<AdatVerzioFigyelo>(); }
 
 } // namespace kz::data
