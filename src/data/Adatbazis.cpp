@@ -8,6 +8,7 @@
 #include "data/PgEngine.h"
 #include "data/Schema.h"
 #include "data/SqliteEngine.h"
+#include "data/Valtozasok.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -134,7 +135,10 @@ bool jelszoKell(const Kapcsolat& k) { return Engine::of(k.motor).passwordMissing
 bool megnyit(const Kapcsolat& k, QString* hiba, const QString& nev, Zar zar)
 {
     bezar(nev);
-    return Engine::of(k.motor).open(k, nev, zar, csakOlvasvaJelzo(), hiba);
+    const bool ok = Engine::of(k.motor).open(k, nev, zar, csakOlvasvaJelzo(), hiba);
+    if (ok && nev == kKapcsolat)
+        Valtozasok::egy().kapcsolatNyilt();
+    return ok;
 }
 
 bool megnyit(const QString& mappa, QString* hiba, const QString& nev, Zar zar)

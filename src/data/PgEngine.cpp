@@ -953,8 +953,9 @@ public:
         }
         if (!d->subscribeToNotification(csatorna))
             return;
-        // Listening again on the same connection (its session was opened
-        // anew): what was committed meanwhile went unheard.
+        // Listening again on the same connection: what was committed
+        // meanwhile went unheard. (A connection is first listened on when
+        // it opens, before anything is read on it.)
         if (d == m_driver)
             emit valtozott();
         m_driver = d;

@@ -548,7 +548,8 @@ public:
             return;
         const qint64 v = q.value(0).toLongLong();
         // A connection opened anew (another shop, the same one again) starts
-        // a count of its own: its windows were read on it anyway.
+        // a count of its own, first looked at when it opens, before anything
+        // is read on it.
         const bool ujKapcsolat = db.driver() != m_driver || db.databaseName() != m_fajl;
         m_driver = db.driver();
         m_fajl = db.databaseName();

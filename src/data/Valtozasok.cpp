@@ -52,6 +52,12 @@ void Valtozasok::figyelokIgazit()
     m_figyelo->nez(d);
 }
 
+void Valtozasok::kapcsolatNyilt()
+{
+    if (m_ido.isActive())
+        figyelokIgazit();
+}
+
 void Valtozasok::nez()
 {
     figyelokIgazit();

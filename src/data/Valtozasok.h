@@ -36,8 +36,11 @@ class Valtozasok final : public QObject {
 public:
     static Valtozasok& egy();
 
-    // Looks at once (the timer does the same); tests call it to need no wait.
+    // Looks at once (the timer does the same).
     void nez();
+    // The program's connection was (re)opened: while the feed runs, it
+    // starts on the new connection at once, before any window reads on it.
+    void kapcsolatNyilt();
 
     static constexpr int kIdokozMs = 1000;
 
