@@ -6,7 +6,6 @@
 #include "common/Teszt.h"
 
 #include "data/Adatbazis.h"
-#include "data/Valtozasok.h"
 #include "items/VideoTabla.h"
 #include "rental/Cassa.h"
 #include "rental/KolcsonzesMuvelet.h"
