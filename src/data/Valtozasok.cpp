@@ -31,13 +31,6 @@ void Valtozasok::connectNotify(const QMetaMethod& signal)
     }
 }
 
-void Valtozasok::disconnectNotify(const QMetaMethod& signal)
-{
-    // Nobody listens: no look at the database.
-    if (signal == QMetaMethod::fromSignal(&Valtozasok::valtozott) && !isSignalConnected(signal))
-        m_ido.stop();
-}
-
 void Valtozasok::figyelokIgazit()
 {
     QSqlDatabase d = QSqlDatabase::database(kKapcsolat, false);
@@ -60,6 +53,12 @@ void Valtozasok::kapcsolatNyilt()
 
 void Valtozasok::nez()
 {
+    // Nobody listens any more: no look at the database. (Asked here, not
+    // when a listener goes: a window being destroyed holds Qt's lock.)
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Valtozasok::valtozott))) {
+        m_ido.stop();
+        return;
+    }
     figyelokIgazit();
     // Not said in the middle of a write (a dialog's event loop may run
     // while one is open): the next look says it.
