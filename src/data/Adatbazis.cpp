@@ -6,6 +6,7 @@
 #include "data/Jelszo.h"
 #include "data/Schema.h"
 #include "data/SqliteEngine.h"
+#include "data/Valtozasok.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -115,7 +116,10 @@ bool jelszoKell(const Kapcsolat& k) { return Engine::of(k.motor).passwordMissing
 bool megnyit(const Kapcsolat& k, QString* hiba, const QString& nev, Zar zar)
 {
     bezar(nev);
-    return Engine::of(k.motor).open(k, nev, zar, csakOlvasvaJelzo(), hiba);
+    const bool ok = Engine::of(k.motor).open(k, nev, zar, csakOlvasvaJelzo(), hiba);
+    if (ok && nev == kKapcsolat)
+        Valtozasok::egy().kapcsolatNyilt();
+    return ok;
 }
 
 bool megnyit(const QString& mappa, QString* hiba, const QString& nev, Zar zar)
@@ -266,7 +270,9 @@ bool Tranzakcio::commit()
     QSqlError err;
     {
         QSqlQuery q(m_db);
-        const bool ok = q.exec(QStringLiteral("COMMIT"));
+        // The other counters hear of the write with its commit.
+        const QString hir = e.changeNotice();
+        const bool ok = (hir.isEmpty() || q.exec(hir)) && q.exec(QStringLiteral("COMMIT"));
         if (ok && (!valaszHorog() || valaszHorog()(m_db))) {
             m_aktiv = false;
             irasbanJelol(m_db, false);

@@ -19,6 +19,7 @@ class QFile;
 namespace kz::data {
 
 class BulkInserter;
+class ValtozasFigyelo;
 
 class Engine {
 public:
@@ -237,6 +238,16 @@ public:
     // connection holds it. A connection takes a key once; the caller counts.
     virtual bool claimRental(QSqlDatabase& db, int key, bool* got, QString* error) const = 0;
     virtual void releaseRental(QSqlDatabase& db, int key) const = 0;
+
+    // --- Changes made elsewhere --------------------------------------------
+    // The statement a write runs so that other connections hear of it: in a
+    // transaction just before its COMMIT (heard when, and only when, it
+    // commits), after a write outside one. Empty where the engine sees other
+    // connections' commits without being told.
+    virtual QString changeNotice() const { return {}; }
+    // A new watcher of what other connections commit to a connection's
+    // database (see Valtozasok).
+    virtual std::unique_ptr<ValtozasFigyelo> watch() const = 0;
 
 protected:
     virtual QString columnDefinition(const Table& t, const Field& f) const;

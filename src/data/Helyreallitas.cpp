@@ -49,6 +49,12 @@ bool kapcsolatElveszett(const QSqlDatabase& d)
 
 void irasbanJelol(const QSqlDatabase& d, bool irasban) { allapotok()[d.connectionName()].irasban = irasban; }
 
+bool irasbanVan(const QSqlDatabase& d)
+{
+    const auto it = allapotok().constFind(d.connectionName());
+    return it != allapotok().constEnd() && it->irasban;
+}
+
 bool kapcsolatRendben(QSqlDatabase& d, QString* hiba, bool jelezze)
 {
     if (!d.isValid())

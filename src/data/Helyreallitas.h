@@ -48,6 +48,8 @@ bool kapcsolatElveszett(const QSqlDatabase& d);
 // connection is not opened again under it, so the rest of that write can
 // never run on a new line outside its transaction.
 void irasbanJelol(const QSqlDatabase& d, bool irasban);
+// True while a write transaction of Tranzakcio is open on `d`.
+bool irasbanVan(const QSqlDatabase& d);
 
 // The operator's text for a failed statement on `d`, one translation for
 // every command: a lock not given in time and a lost connection in

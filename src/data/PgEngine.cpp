@@ -3,6 +3,7 @@
 #include "data/Adatbazis.h"
 #include "data/Helyreallitas.h"
 #include "data/TomegesBeszuras.h"
+#include "data/Valtozasok.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -367,6 +368,8 @@ bool PgEngine::reopen(QSqlDatabase& db, QString* hiba) const
         }
         n = *it;
     }
+    // The channels it listened on, listened on again by the new session.
+    const QStringList csatornak = db.driver() ? db.driver()->subscribedToNotifications() : QStringList();
     db.close();
     if (!db.open()) {
         if (hiba)
@@ -377,6 +380,8 @@ bool PgEngine::reopen(QSqlDatabase& db, QString* hiba) const
         db.close();
         return false;
     }
+    for (const QString& c : csatornak)
+        db.driver()->subscribeToNotification(c);
     // The session's claims on its open rentals went with it: taken again,
     // unless another counter has taken one meanwhile (its accept then says so).
     QSqlQuery q(db);
@@ -1123,5 +1128,45 @@ std::unique_ptr<BulkInserter> PgEngine::bulkInserter(const QSqlDatabase& db, con
     return std::make_unique<PgBulkInserter>(pgKezelo(db), TomegesBeszuras::sql(tabla, oszlopok, sor, sorok, sorszamozott),
                                             sorok * int(sor.count(QLatin1Char('?'))));
 }
+QString PgEngine::changeNotice() const { return QStringLiteral("NOTIFY ") + QLatin1String(kCsatorna); }
+
+namespace {
+
+// Listens on the channel the writers notify; a notification of this
+// session's own commit is not news.
+class ErtesitesFigyelo final : public ValtozasFigyelo {
+public:
+    void nez(QSqlDatabase& db) override
+    {
+        QSqlDriver* d = db.driver();
+        const QString csatorna = QLatin1String(PgEngine::kCsatorna);
+        if (!d || (d == m_driver && d->subscribedToNotifications().contains(csatorna)))
+            return;
+        if (d != m_driver) {
+            QObject::disconnect(m_kotes);
+            m_kotes = QObject::connect(d, &QSqlDriver::notification, this,
+                                       [this, csatorna](const QString& nev, QSqlDriver::NotificationSource forras) {
+                                           if (nev == csatorna && forras == QSqlDriver::OtherSource)
+                                               emit valtozott();
+                                       });
+        }
+        if (!d->subscribeToNotification(csatorna))
+            return;
+        // Listening again on the same connection: what was committed
+        // meanwhile went unheard. (A connection is first listened on when
+        // it opens, before anything is read on it.)
+        if (d == m_driver)
+            emit valtozott();
+        m_driver = d;
+    }
+
+private:
+    const QSqlDriver* m_driver = nullptr;
+    QMetaObject::Connection m_kotes;
+};
+
+} // namespace
+
+std::unique_ptr<ValtozasFigyelo> PgEngine::watch() const { return std::make_unique<ErtesitesFigyelo>(); }
 
 } // namespace kz::data

@@ -94,6 +94,13 @@ public:
     // of it when the session ends.
     bool claimRental(QSqlDatabase& db, int key, bool* got, QString* error) const override;
     void releaseRental(QSqlDatabase& db, int key) const override;
+
+    // Commits are told on the channel kCsatorna (LISTEN/NOTIFY): a
+    // notification is sent with the commit that carries it, never with one
+    // rolled back.
+    static constexpr const char* kCsatorna = "kazetor_valtozas";
+    QString changeNotice() const override;
+    std::unique_ptr<ValtozasFigyelo> watch() const override;
 };
 
 } // namespace kz::data

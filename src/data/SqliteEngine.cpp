@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/TomegesBeszuras.h"
+#include "data/Valtozasok.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -776,5 +777,38 @@ std::unique_ptr<BulkInserter> SqliteEngine::bulkInserter(const QSqlDatabase& db,
     return std::make_unique<SqliteBulkInserter>(sqliteHandle(db), TomegesBeszuras::sql(tabla, oszlopok, sor, sorok, kerdojel),
                                                 sorok * int(sor.count(QLatin1Char('?'))));
 }
+
+namespace {
+
+// data_version is the same on a connection until another connection
+// commits; the connection's own writes leave it alone.
+class AdatVerzioFigyelo final : public ValtozasFigyelo {
+public:
+    void nez(QSqlDatabase& db) override
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
+            return;
+        const qint64 v = q.value(0).toLongLong();
+        // A connection opened anew (another shop, the same one again) starts
+        // a count of its own, first looked at when it opens, before anything
+        // is read on it.
+        const bool ujKapcsolat = db.driver() != m_driver || db.databaseName() != m_fajl;
+        m_driver = db.driver();
+        m_fajl = db.databaseName();
+        if (!ujKapcsolat && v != m_verzio)
+            emit valtozott();
+        m_verzio = v;
+    }
+
+private:
+    const QSqlDriver* m_driver = nullptr;
+    QString m_fajl;
+    qint64 m_verzio = 0;
+};
+
+} // namespace
+
+std::unique_ptr<ValtozasFigyelo> SqliteEngine::watch() const { return std::make_unique<AdatVerzioFigyelo>(); }
 
 } // namespace kz::data

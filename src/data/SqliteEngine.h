@@ -63,6 +63,10 @@ public:
     bool claimRental(QSqlDatabase& db, int key, bool* got, QString* error) const override;
     void releaseRental(QSqlDatabase& db, int key) const override;
 
+    // Another connection's commit changes the file's data_version, which the
+    // watcher reads at every look.
+    std::unique_ptr<ValtozasFigyelo> watch() const override;
+
 protected:
     QString columnDefinition(const Table& t, const Field& f) const override;
 

@@ -510,6 +510,35 @@ int VideoTabla::hatra()
     return n;
 }
 
+bool VideoTabla::ujraOlvasHelyben()
+{
+    if (!m_nyitva || m_sorok.isEmpty())
+        return false;
+    m_osszes = -1;
+    // One row more than held: a row after the last tells that the end moved.
+    const int n = int(m_sorok.size()) + 1;
+    const Sor elsoSor = m_sorok.first();
+    m_hiba.clear();
+    QVector<Sor> uj = m_elejen ? lekeres(true, true, {}, 0, false, n)
+                               : lekeres(true, false, elsoSor.kulcs, elsoSor.video, true, n);
+    const bool vege = uj.size() < n;
+    if (!m_hiba.isEmpty() || vege != m_vegen)
+        return false;
+    if (!vege)
+        uj.removeLast();
+    if (uj.size() != m_sorok.size())
+        return false;
+    for (int i = 0; i < uj.size(); ++i)
+        if (uj.at(i).video != m_sorok.at(i).video)
+            return false;
+    m_sorok = std::move(uj);
+    // Rows before the window may have come or gone.
+    if (!m_elejen)
+        m_kezdo = -1;
+    emit dataChanged(index(0, 0), index(int(m_sorok.size()) - 1, OszlopSzam - 1));
+    return true;
+}
+
 qint64 VideoTabla::osszes()
 {
     if (!m_nyitva)

@@ -77,6 +77,13 @@ public:
     // The table changed behind the window: count again when asked.
     void ervenytelenit() { m_osszes = -1; }
 
+    // Reads the rows held again where they stand, for a change made on
+    // another counter: true when the same items came back in the same order
+    // (their values renewed in place, so the grid keeps its current row and
+    // scroll); false when items came, went or moved, and the caller anchors
+    // the window anew.
+    bool ujraOlvasHelyben();
+
     // Rows fetched at a time.
     int darab() const { return m_darab; }
     void setDarab(int n) { m_darab = n; }

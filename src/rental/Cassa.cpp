@@ -86,6 +86,7 @@ Tfrm_Cassa::Tfrm_Cassa(QWidget* parent) : QDialog(parent)
     connect(aNyomtatKep, &QAction::triggered, this, [this] { PrintRptCassa(m_nap, m_szurt, false, this); });
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
     seged::helyreallasUtan(this, [this] { nyit(nullptr); });
+    seged::valtozasUtan(this, [this] { seged::helybenUjraolvas(DBGrid1, kCassa, [this] { return nyit(nullptr); }); });
     setFixedSize(580, 440);
 }
 

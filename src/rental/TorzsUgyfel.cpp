@@ -156,6 +156,18 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
             accept();
     });
     kereso->racsFigyel(DBGrid1);
+    // Another counter's change is shown at once, unless the operator has
+    // edits of his own not yet posted.
+    seged::valtozasUtan(this, [this] {
+        if (Tbl->isDirty())
+            return;
+        seged::helybenUjraolvas(DBGrid1, Tbl->fieldIndex(QStringLiteral("ugyfel")), [this] {
+            if (!Tbl->select())
+                return false;
+            seged::mindBetolt(Tbl);
+            return true;
+        }, kereso);
+    });
     setFixedSize(1010, 460);
 }
 

@@ -1,6 +1,7 @@
 #include "seged/KulcsosModell.h"
 
 #include "data/Szamlalo.h"
+#include "data/Valtozasok.h"
 #include "seged/RacsSeged.h"
 
 #include <QSqlError>
@@ -33,6 +34,26 @@ bool KulcsosModell::insertRowIntoTable(const QSqlRecord& values)
         setLastError(q.lastError());
         return false;
     }
+    QSqlDatabase d = database();
+    data::valtozasJelez(d);
+    return true;
+}
+
+bool KulcsosModell::updateRowInTable(int row, const QSqlRecord& values)
+{
+    if (!QSqlTableModel::updateRowInTable(row, values))
+        return false;
+    QSqlDatabase d = database();
+    data::valtozasJelez(d);
+    return true;
+}
+
+bool KulcsosModell::deleteRowFromTable(int row)
+{
+    if (!QSqlTableModel::deleteRowFromTable(row))
+        return false;
+    QSqlDatabase d = database();
+    data::valtozasJelez(d);
     return true;
 }
 

@@ -18,7 +18,10 @@ public:
     QVariant ujKulcs() const { return m_ujKulcs; }
 
 protected:
+    // Each row written is told to the other counters (data::valtozasJelez).
     bool insertRowIntoTable(const QSqlRecord& values) override;
+    bool updateRowInTable(int row, const QSqlRecord& values) override;
+    bool deleteRowFromTable(int row) override;
     // The sort column's empty values come first going up (last going down),
     // as the lists have them on every engine.
     QString orderByClause() const override;

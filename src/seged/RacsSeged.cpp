@@ -4,10 +4,13 @@
 
 #include "data/Adatbazis.h"
 #include "data/Helyreallitas.h"
+#include "data/Valtozasok.h"
+#include "seged/ModellMezo.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +21,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -395,6 +399,41 @@ void helyreallasUtan(QObject* ablak, std::function<void()> ujraolvas)
                          if (nev == data::kKapcsolat)
                              f();
                      });
+}
+
+void valtozasUtan(QWidget* ablak, std::function<void()> ujraolvas)
+{
+    auto* ujra = new QTimer(ablak);
+    ujra->setInterval(data::Valtozasok::kIdokozMs);
+    auto probal = [ablak, ujra, f = std::move(ujraolvas)] {
+        QWidget* modalis = QApplication::activeModalWidget();
+        if (modalis && modalis != ablak) {
+            ujra->start();
+            return;
+        }
+        ujra->stop();
+        f();
+    };
+    QObject::connect(&data::Valtozasok::egy(), &data::Valtozasok::valtozott, ablak, probal);
+    QObject::connect(ujra, &QTimer::timeout, ablak, probal);
+}
+
+void helybenUjraolvas(QTableView* racs, int kulcsOszlop, const std::function<bool()>& ujraolvas, Kereso* kereso)
+{
+    QAbstractItemModel* m = racs->model();
+    const int sor = aktualisSor(racs);
+    const QVariant kulcs = sor >= 0 ? m->data(m->index(sor, kulcsOszlop), Qt::EditRole) : QVariant();
+    const int gorgetes = racs->verticalScrollBar()->value();
+    const bool talalt = kereso ? kereso->talalt() : true;
+    if (!ujraolvas())
+        return;
+    int uj = kulcs.isValid() && !kulcs.isNull() ? sorErtekkel(m, kulcsOszlop, kulcs.toLongLong()) : -1;
+    if (uj < 0)
+        uj = qMin(sor, m->rowCount() - 1);
+    sorraAll(racs, uj);
+    racs->verticalScrollBar()->setValue(gorgetes);
+    if (kereso)
+        kereso->talalat(talalt);
 }
 
 } // namespace kz::seged

@@ -32,6 +32,8 @@ class QWidget;
 
 namespace kz::seged {
 
+class Kereso;
+
 // The frame of a list window: name, caption, and a tool bar "ToolBar1"
 // (eszkoztarStilus()) on top of the returned layout.
 QVBoxLayout* ablakKeret(QDialog* ablak, const char* nev, const QString& felirat, QToolBar*& ToolBar1);
@@ -120,6 +122,16 @@ void duplaKattintas(QTableView* racs, bool valaszt, QAction* aElfogad, QAction* 
 // lost server connection has been opened again, while `ablak` lives: the
 // rows it showed were read on the connection that was lost.
 void helyreallasUtan(QObject* ablak, std::function<void()> ujraolvas);
+// Runs `ujraolvas` whenever another counter changed the shop's data (see
+// data::Valtozasok), while `ablak` lives. Not while a dialog is open over
+// `ablak` (it may be editing one of its rows): then when it has closed.
+void valtozasUtan(QWidget* ablak, std::function<void()> ujraolvas);
+// Reads a list's rows again with `ujraolvas` and puts the operator back
+// where he was: on the row whose column `kulcsOszlop` holds the current
+// row's value (else on the same row number), the grid scrolled as it was,
+// the search box's found / not found mark as it was.
+void helybenUjraolvas(QTableView* racs, int kulcsOszlop, const std::function<bool()>& ujraolvas,
+                      Kereso* kereso = nullptr);
 
 // Paints the text of the rows `piros` names red, yellow on the selected row.
 class PirosSorDelegalt : public QStyledItemDelegate {

@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Helyreallitas.h"
+#include "data/Valtozasok.h"
 #include "data/Archivum.h"
 #include "data/Beall.h"
 #include "data/Ini.h"
@@ -244,6 +245,16 @@ void Tfrm_Main::akciokLetrehozasa()
     // A lost server connection opened again: the operator hears of it once,
     // with what became of a write cut off at its commit; the register is
     // read anew (the open lists read theirs themselves).
+    // Another counter changed the shop: the register shows it at once, the
+    // operator's place and search kept.
+    connect(&data::Valtozasok::egy(), &data::Valtozasok::valtozott, this, [this] {
+        if (!Tbl->nyitva())
+            return;
+        if (Tbl->ujraOlvasHelyben())
+            DBGrid1->gorgetoIgazit();
+        else
+            frissit();
+    });
     connect(&data::Helyreallitas::egy(), &data::Helyreallitas::helyreallt, this,
             [this](const QString& nev, const QString& megjegyzes) {
                 if (nev != data::kKapcsolat)

@@ -4,6 +4,7 @@
 #include "data/Cp1250.h"
 #include "data/Engine.h"
 #include "data/Helyreallitas.h"
+#include "data/Valtozasok.h"
 #include "seged/ModellMezo.h"
 #include "seged/Parbeszed.h"
 #include "seged/RacsSeged.h"
@@ -377,6 +378,7 @@ void Tfrm_SQL::aFuttatExecute()
             return;
         }
         q.finish();
+        data::valtozasJelez(d);
         InfoUzenet(QStringLiteral("SQL futtatás kész."), this);
     }
 }
