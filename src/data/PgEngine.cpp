@@ -914,8 +914,13 @@ bool PgEngine::claimRental(QSqlDatabase& db, int key, bool* got, QString* error)
 {
     QSqlQuery q(db);
     QVariant kapott;
-    if (!egyErtek(q, QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {kKolcsonzes, key}, &kapott, error))
+    if (!egyErtek(q, QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {kKolcsonzes, key}, &kapott, nullptr)) {
+        // Said as every other failed read is: a session cut off here is the
+        // operator's "try again", not the driver's English.
+        if (error)
+            *error = hibaSzoveg(q.lastError(), db);
         return false;
+    }
     *got = kapott.toBool();
     if (*got) {
         QMutexLocker z(&zarolo());
