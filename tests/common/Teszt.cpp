@@ -435,6 +435,21 @@ void modalisan(std::function<void(QWidget*)> f, int timeoutMs)
     timer->start();
 }
 
+QStringList pultArgumentumok(const QString& mod, const data::Kapcsolat& k)
+{
+    return {mod, data::motorNev(k.motor), k.mappa, k.kiszolgalo, k.adatbazis, k.felhasznalo};
+}
+
+data::Kapcsolat pultKapcsolata(const QStringList& a)
+{
+    data::Kapcsolat k = data::Kapcsolat::sqlite(a.at(3));
+    k.motor = data::motorNevbol(a.at(2));
+    k.kiszolgalo = a.at(4);
+    k.adatbazis = a.at(5);
+    k.felhasznalo = a.at(6);
+    return k;
+}
+
 MasikPultKiad::MasikPultKiad(const TesztAdatbazis& t, int video, int ugyfel)
 {
     int cso[2];

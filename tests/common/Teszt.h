@@ -207,6 +207,12 @@ private:
     bool m_ok = false;
 };
 
+// A child counter process of a test: the mode and the connection as its
+// first arguments, and the connection read back from them in the child
+// (what follows them is the mode's own).
+QStringList pultArgumentumok(const QString& mod, const data::Kapcsolat& k);
+data::Kapcsolat pultKapcsolata(const QStringList& argumentumok);
+
 // Another counter renting an item meanwhile: a child process with a
 // connection of its own takes the write lock, puts the item `video` out to
 // the customer `ugyfel`, and commits half a second later. The constructor

@@ -212,17 +212,13 @@ void bolt(const teszt::TesztAdatbazis& t)
     t.exec("UPDATE video SET ugyfel = 0");
 }
 
-QStringList pultArgumentumok(const char* mod, const data::Kapcsolat& k)
-{
-    return {QString::fromLatin1(mod), data::motorNev(k.motor), k.mappa, k.kiszolgalo, k.adatbazis, k.felhasznalo};
-}
-
 QProcess* pultIndit(QObject* szulo, const data::Kapcsolat& k, int muveletek, int mag, const QString& vege)
 {
     auto* f = new QProcess(szulo);
     f->setProcessChannelMode(QProcess::SeparateChannels);
     f->start(QCoreApplication::applicationFilePath(),
-             pultArgumentumok("--pult", k) << QString::number(muveletek) << QString::number(mag) << vege);
+             teszt::pultArgumentumok(QStringLiteral("--pult"), k) << QString::number(muveletek) << QString::number(mag)
+                                                                   << vege);
     return f;
 }
 
@@ -374,7 +370,8 @@ void TstTobbpult::openRentalIsHeldUntilItsCounterDies()
 
     // Counter A opens a rental on items 1 and 2 and stays there.
     QProcess a;
-    a.start(QCoreApplication::applicationFilePath(), pultArgumentumok("--nyitott", t.kapcsolat()) << QString::number(elso));
+    a.start(QCoreApplication::applicationFilePath(),
+            teszt::pultArgumentumok(QStringLiteral("--nyitott"), t.kapcsolat()) << QString::number(elso));
     QVERIFY(a.waitForStarted());
     QVERIFY2(a.waitForReadyRead(120000), qPrintable(QString::fromUtf8(a.readAllStandardError())));
     const QString sor = QString::fromUtf8(a.readLine()).trimmed();
@@ -423,11 +420,7 @@ int main(int argc, char** argv)
     if (pultMod || nyitottMod) {
         QCoreApplication app(argc, argv);
         const QStringList a = app.arguments();
-        data::Kapcsolat k = data::Kapcsolat::sqlite(a.at(3));
-        k.motor = data::motorNevbol(a.at(2));
-        k.kiszolgalo = a.at(4);
-        k.adatbazis = a.at(5);
-        k.felhasznalo = a.at(6);
+        const data::Kapcsolat k = teszt::pultKapcsolata(a);
         if (nyitottMod)
             return nyitottPult(k, a.at(7).toInt());
         return pult(k, a.at(7).toInt(), a.at(8).toUInt(), a.at(9));

@@ -120,8 +120,8 @@ void TstValtozasok::registerFollowsAnotherCountersRentalAndTakeBack()
     const data::Kapcsolat& k = t.kapcsolat();
     QProcess a;
     a.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--pult-a"), data::motorNev(k.motor), k.mappa, k.kiszolgalo, k.adatbazis, k.felhasznalo,
-             QString::number(cel), QString::number(ugyfel)});
+            teszt::pultArgumentumok(QStringLiteral("--pult-a"), k)
+                << QString::number(cel) << QString::number(ugyfel));
     QVERIFY(a.waitForStarted());
     // The event loop runs meanwhile: B does nothing else.
     QTRY_VERIFY_WITH_TIMEOUT(a.canReadLine() || a.state() == QProcess::NotRunning, 60000);
@@ -198,11 +198,7 @@ int main(int argc, char** argv)
     if (argc == 9 && qstrcmp(argv[1], "--pult-a") == 0) {
         QCoreApplication app(argc, argv);
         const QStringList a = app.arguments();
-        data::Kapcsolat k = data::Kapcsolat::sqlite(a.at(3));
-        k.motor = data::motorNevbol(a.at(2));
-        k.kiszolgalo = a.at(4);
-        k.adatbazis = a.at(5);
-        k.felhasznalo = a.at(6);
+        const data::Kapcsolat k = teszt::pultKapcsolata(a);
         return pultA(k, a.at(7).toInt(), a.at(8).toInt());
     }
     QApplication app(argc, argv);
