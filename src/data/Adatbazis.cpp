@@ -191,9 +191,9 @@ bool letrehoz(const Kapcsolat& k, const QString& adminJelszo, QString* hiba, con
             const QString vanbelep = opciok.belepes ? QStringLiteral("I") : QStringLiteral("N");
             insert(QStringLiteral("INSERT INTO beallit (vanbelep, dijnegyed, dijfel, dijev, autonyom, "
                                   "kolcsszoveg, elorefizet, ugyfeljelzes, lejarttilt, kesdijjavasol, kesdijturelem, "
-                                  "olvasovissza) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  "olvasovissza, foglalasnap) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {vanbelep, 0.0, 0.0, 0.0, QStringLiteral("N"), QString(), QStringLiteral("N"),
-                    QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"), 0, QStringLiteral("N")});
+                    QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"), 0, QStringLiteral("N"), 3});
             insert(QStringLiteral("INSERT INTO tulajdonos (tulajdonos) VALUES (?)"), {opciok.tulajdonos});
             insert(QStringLiteral("INSERT INTO fiztip (fiztip, fiztip_nev, ora) VALUES (1, ?, 24)"),
                    {QStringLiteral("Egy nap")});

@@ -58,6 +58,7 @@ struct BoltBeallitas {
     bool kesdijjavasol = false;  // late fees proposed at taking back
     int kesdijturelem = 0;       // minutes after the due moment before a fee is proposed
     bool olvasovissza = false;   // the take-back's code box and ticked returns
+    int foglalasnap = 3;         // days a copy set aside for a hold is kept for its customer
 };
 
 struct Munkamenet {
@@ -66,7 +67,8 @@ struct Munkamenet {
     bool rendszergazda = false;
 };
 
-// Empty (all false, zero or empty) until the start-up fills them.
+// Empty (all false, zero or empty, the hold days at their default) until the
+// start-up fills them.
 const IniErtekek& ini();
 const BoltBeallitas& bolt();
 const Munkamenet& munkamenet();

@@ -307,7 +307,7 @@ bool beallitBeolvas(BoltBeallitas& b, const QSqlDatabase& db, QString* hiba)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT vanbelep, dijnegyed, dijfel, dijev, autonyom, elorefizet, ugyfeljelzes, "
-                               "lejarttilt, kesdijjavasol, kesdijturelem, olvasovissza "
+                               "lejarttilt, kesdijjavasol, kesdijturelem, olvasovissza, foglalasnap "
                                "FROM beallit ORDER BY beallit LIMIT 1"))) {
         if (hiba) {
             *hiba = q.lastError().text();
@@ -339,6 +339,8 @@ bool beallitBeolvas(BoltBeallitas& b, const QSqlDatabase& db, QString* hiba)
     b.kesdijjavasol = van && q.value(8).toString() == QLatin1String("I");
     b.kesdijturelem = van ? qMax(0, q.value(9).toInt()) : 0;
     b.olvasovissza = van && q.value(10).toString() == QLatin1String("I");
+    // Zero or less would expire a copy the moment it is set aside.
+    b.foglalasnap = van && q.value(11).toInt() > 0 ? q.value(11).toInt() : 3;
     return true;
 }
 

@@ -21,7 +21,8 @@ QList<Table> build()
                {autoinc("beallit"), alpha("vanbelep", 1), number("dijnegyed"), number("dijfel"),
                 number("dijev"), alpha("autonyom", 1), alpha("kolcsszoveg", 255),
                 alpha("elorefizet", 1), alpha("ugyfeljelzes", 1), alpha("lejarttilt", 1),
-                alpha("kesdijjavasol", 1), longint("kesdijturelem"), alpha("olvasovissza", 1)},
+                alpha("kesdijjavasol", 1), longint("kesdijturelem"), alpha("olvasovissza", 1),
+                longint("foglalasnap")},
                {"beallit"}, {}};
     t << Table{"cassa",
                {autoinc("cassa"), alpha("cassatip", 1), date("datum"), longint("ugyfel"),
@@ -37,6 +38,17 @@ QList<Table> build()
     t << Table{"fiztip", {autoinc("fiztip"), alpha("fiztip_nev", 25), longint("ora")}, {"fiztip"}, {}};
     t << Table{"fiztip_arkat", {longint("fiztip"), longint("arkat"), number("ar")},
                {"fiztip", "arkat"}, {}};
+    // A customer's hold on a title: tipus 0 when any medium will do; allapot
+    // V (waiting), F (set aside: video holds the copy), T (fulfilled),
+    // L (cancelled), E (expired).
+    t << Table{"foglalas",
+               {autoinc("foglalas"), longint("ugyfel"), name("video_nev", 100), longint("tipus"),
+                date("dat_foglal"), time("ido_foglal"), alpha("felhasznalo_nev", 20), alpha("allapot", 1),
+                longint("video"), date("dat_felrete"), time("ido_felrete"), date("dat_hatarido"),
+                alpha("megjegyzes", 255)},
+               {"foglalas"},
+               // The take-back and the rental look up the open holds of a title.
+               {{"idx_foglalas_nev", {"video_nev", "allapot"}}, {"idx_foglalas_video", {"video", "allapot"}}}};
     t << Table{"irsz", {longint("Id"), alpha("irsz", 5), alpha("varos", 25)}, {"Id"}, {}};
     t << Table{"mufaj", {autoinc("mufaj"), name("mufaj_nev", 25)}, {"mufaj"},
                {{"idx_mufaj_nev", {"mufaj_nev"}}}};

@@ -1,5 +1,5 @@
 #pragma once
-// The sixteen tables of the database, described once as data. The DDL of
+// The seventeen tables of the database, described once as data. The DDL of
 // every engine, the maintenance tool's index plan and the data take-over are
 // all generated from this description.
 

@@ -53,7 +53,7 @@ bool semaOsszevet(const QSqlDatabase& db, SemaElteres* elteres, QString* hiba, c
     for (const Table& t : schema()) {
         const QStringList van = e.columnNames(db, t.name);
         if (van.isEmpty()) {
-            r.hianyzoTablak << t.name;
+            (hianyozhat.contains(t.name, Qt::CaseInsensitive) ? r.korabbiMezok : r.hianyzoTablak) << t.name;
             continue;
         }
         for (const Field& f : t.fields) {

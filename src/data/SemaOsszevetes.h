@@ -15,7 +15,7 @@ namespace kz::data {
 struct SemaElteres {
     QStringList hianyzoTablak;
     QStringList hianyzoMezok;  // "tabla.mezo"
-    QStringList korabbiMezok;  // missing, but allowed: an older structure the upgrade completes
+    QStringList korabbiMezok;  // fields ("tabla.mezo") or tables missing, but allowed: an older structure the upgrade completes
     QList<Engine::CodeObject> idegenKod;
 
     // True when the database is one of this program (perhaps of an older structure).
@@ -27,7 +27,7 @@ struct SemaElteres {
 // Compares the database `db` with schema(): every table with every column
 // must be there, and nothing may run in it of its own accord (triggers,
 // views, rules, stored functions, constraints, column defaults) but what the
-// engine makes for the schema. `hianyozhat` ("tabla.mezo") names the columns an older
+// engine makes for the schema. `hianyozhat` ("tabla.mezo", or a table) names what an older
 // database may lack. False with the reason when the catalogue cannot be read.
 bool semaOsszevet(const QSqlDatabase& db, SemaElteres* elteres, QString* hiba, const QStringList& hianyozhat = {});
 

@@ -202,7 +202,7 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
     const auto ujBeallitas = [](const QString& mezo) {
         return mezo == QLatin1String("ugyfeljelzes") || mezo == QLatin1String("lejarttilt")
                || mezo == QLatin1String("kesdijjavasol") || mezo == QLatin1String("kesdijturelem")
-               || mezo == QLatin1String("olvasovissza");
+               || mezo == QLatin1String("olvasovissza") || mezo == QLatin1String("foglalasnap");
     };
     QList<const Field*> ujBeallitasok;
     for (const Field& f : t.fields) {
@@ -214,7 +214,9 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
             er.megjegyzesek << QStringLiteral("régi szerkezet: elorefizet kitöltve (\"N\")");
         else if (t.name == QLatin1String("beallit") && ujBeallitas(f.name)) {
             ujBeallitasok << &f;
-            er.megjegyzesek << QStringLiteral("új beállítás kikapcsolva: %1").arg(f.name);
+            er.megjegyzesek << (f.name == QLatin1String("foglalasnap")
+                                    ? QStringLiteral("új beállítás alapértéken: foglalasnap (3 nap)")
+                                    : QStringLiteral("új beállítás kikapcsolva: %1").arg(f.name));
         }
         else
             er.megjegyzesek << QStringLiteral("a(z) %1 mező hiányzik, üresen marad").arg(f.name);
@@ -298,7 +300,9 @@ bool Atvevo::tabla(const Table& t, const QString& fajl)
     }
     for (const Field* f : std::as_const(ujBeallitasok)) {
         q.prepare(QStringLiteral("UPDATE beallit SET %1 = ?").arg(f->name));
-        q.addBindValue(f->type == FieldType::Alpha ? QVariant(QStringLiteral("N")) : QVariant(0));
+        q.addBindValue(f->name == QLatin1String("foglalasnap") ? QVariant(3)
+                       : f->type == FieldType::Alpha            ? QVariant(QStringLiteral("N"))
+                                                                : QVariant(0));
         if (!q.exec())
             return hiba(nev, q.lastError().text());
     }
@@ -347,7 +351,9 @@ AtvetelEredmeny ParadoxAtvesz(const QString& paradoxMappa, const QString& celMap
     QList<QString> fajlok;
     for (const Table& t : data::schema()) {
         const QString f = ParadoxFajl(paradoxMappa, t.name);
-        if (f.isEmpty())
+        // The holds came with this program: older data has none, and the
+        // table starts empty.
+        if (f.isEmpty() && t.name != QLatin1String("foglalas"))
             hianyzik << t.name + QStringLiteral(".DB");
         fajlok << f;
         int db = 0;
@@ -419,6 +425,8 @@ AtvetelEredmeny ParadoxAtvesz(const QString& paradoxMappa, const QString& celMap
                             }
                     Atvevo atvevo(d, e, megszakit);
                     for (qsizetype i = 0; ok && i < data::schema().size(); ++i) {
+                        if (fajlok.at(i).isEmpty())
+                            continue; // a table the older program did not have stays empty
                         if (lepes)
                             lepes(QFileInfo(fajlok.at(i)).fileName());
                         if (megszakit && megszakit()) {

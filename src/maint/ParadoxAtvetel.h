@@ -1,5 +1,5 @@
 #pragma once
-// Taking over the data of an older installation: the sixteen Paradox tables
+// Taking over the data of an older installation: the sixteen Paradox tables (the holds came later)
 // of a folder are read and written, row for row and with their key values,
 // into a new database. The new database appears only when every row of
 // every table came across; otherwise nothing is left behind.

@@ -39,8 +39,37 @@ const QList<Frissites>& frissitesek()
         {"beallit", "kesdijjavasol", {{QStringLiteral("UPDATE beallit SET kesdijjavasol = ?"), {QStringLiteral("N")}}}},
         {"beallit", "kesdijturelem", {{QStringLiteral("UPDATE beallit SET kesdijturelem = ?"), {0}}}},
         {"beallit", "olvasovissza", {{QStringLiteral("UPDATE beallit SET olvasovissza = ?"), {QStringLiteral("N")}}}},
+        {"beallit", "foglalasnap", {{QStringLiteral("UPDATE beallit SET foglalasnap = ?"), {3}}}},
     };
     return f;
+}
+
+// Tables later versions brought, made empty (with their indexes) when missing.
+const QStringList& ujTablak()
+{
+    static const QStringList t = {QStringLiteral("foglalas")};
+    return t;
+}
+
+// The whole table in one transaction; false with the reason when it is not there.
+bool tablaLetrehoz(QSqlDatabase& d, const data::Table& t, QString* hiba)
+{
+    data::Tranzakcio tr(d);
+    if (!tr.ok()) {
+        *hiba = tr.hiba();
+        return false;
+    }
+    QSqlQuery q(d);
+    for (const QString& sql : data::Engine::of(d).createTable(t))
+        if (!q.exec(sql)) {
+            *hiba = q.lastError().text();
+            return false;
+        }
+    if (!tr.commit()) {
+        *hiba = tr.hiba();
+        return false;
+    }
+    return true;
 }
 
 // The field and its starting values, in one transaction; false with the
@@ -81,7 +110,7 @@ QStringList Verziovaltas::potoltMezok()
     QStringList out;
     for (const Frissites& f : frissitesek())
         out << QString::fromLatin1(f.tabla) + QLatin1Char('.') + QString::fromLatin1(f.mezo);
-    return out;
+    return out + ujTablak();
 }
 
 Verziovaltas::Eredmeny Verziovaltas::futtat(const Visszajelzes& v) const
@@ -93,6 +122,19 @@ Verziovaltas::Eredmeny Verziovaltas::futtat(const Visszajelzes& v) const
     r.megnyitva = true;
     QSqlDatabase& d = adatbazis.db();
     const data::Engine& e = data::Engine::of(d);
+
+    for (const QString& uj : ujTablak()) {
+        const data::Table& t = *data::table(uj);
+        if (!e.columnNames(d, t.name).isEmpty())
+            continue;
+        QString hiba;
+        if (tablaLetrehoz(d, t, &hiba)) {
+            r.hozzaadva << t.name;
+        } else {
+            r.hibasTablak << t.name;
+            v.uzenet(UzenetTipus::Hiba, QStringLiteral("Ismeretlen hiba: ") + tablaFajl(t) + kCrLf + hiba);
+        }
+    }
 
     // One step per table: its field names are read once.
     QStringList tablak;

@@ -28,7 +28,8 @@ public:
     // One step per field; each failure and the outcome go to `v` as messages.
     Eredmeny futtat(const Visszajelzes& v = {}) const;
 
-    // The fields an older database may lack, which a run adds ("fiztip.ora").
+    // The fields and tables an older database may lack, which a run adds
+    // ("fiztip.ora", "foglalas").
     static QStringList potoltMezok();
 
 private:

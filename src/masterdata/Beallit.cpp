@@ -55,7 +55,8 @@ const TorzsLeiras& BeallitLeiras()
                    {QStringLiteral("kesdijjavasol"), QStringLiteral("Késedelmi díj javaslat"), MezoFajta::Jelzo},
                    {QStringLiteral("kesdijturelem"), QStringLiteral("türelmi idő (perc)"), MezoFajta::Egesz},
                    {QStringLiteral("olvasovissza"), QStringLiteral("Visszavétel vonalkódolvasóval"),
-                    MezoFajta::Jelzo}};
+                    MezoFajta::Jelzo},
+                   {QStringLiteral("foglalasnap"), QStringLiteral("Foglalás megőrzése (nap)"), MezoFajta::Egesz}};
         return l;
     }();
     return l;
@@ -170,6 +171,11 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent) : QDialog(parent)
     DBCheckBox7->setObjectName(QStringLiteral("DBCheckBox7"));
     DBCheckBox7->setToolTip(QStringLiteral("A visszavétel keresőjébe írt vagy olvasott kód megjelöli a tételt; "
                                            "jelölés esetén csak a megjelölt tételek jönnek vissza."));
+    DBEdit5 = new QLineEdit(pult);
+    DBEdit5->setObjectName(QStringLiteral("DBEdit5"));
+    DBEdit5->setAlignment(Qt::AlignRight);
+    DBEdit5->setMaximumWidth(80);
+    DBEdit5->setToolTip(QStringLiteral("Ennyi napig marad félretéve a foglalásra visszahozott tétel."));
     auto* pl = new QGridLayout(pult);
     pl->addWidget(DBCheckBox4, 0, 0, 1, 2);
     pl->addWidget(DBCheckBox5, 1, 0, 1, 2);
@@ -179,7 +185,9 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent) : QDialog(parent)
     pl->addWidget(turelem, 3, 0);
     pl->addWidget(DBEdit4, 3, 1);
     pl->addWidget(DBCheckBox7, 4, 0, 1, 2);
-    pl->setRowStretch(5, 1);
+    pl->addWidget(new QLabel(QStringLiteral("Foglalás megőrzése (nap)"), pult), 5, 0);
+    pl->addWidget(DBEdit5, 5, 1);
+    pl->setRowStretch(6, 1);
     pl->setColumnStretch(2, 1);
     PageControl1->addTab(pult, ImageList1(14), QStringLiteral("Pult"));
 
@@ -225,6 +233,7 @@ bool Tfrm_Beallit::nyit(QString* hiba)
     kapcsol(DBCheckBox6, "kesdijjavasol");
     kapcsol(DBEdit4, "kesdijturelem");
     kapcsol(DBCheckBox7, "olvasovissza");
+    kapcsol(DBEdit5, "foglalasnap");
     m_mapper->setCurrentIndex(0);
     return true;
 }

@@ -48,6 +48,7 @@ public:
     QCheckBox* DBCheckBox6; // kesdijjavasol
     QLineEdit* DBEdit4;     // kesdijturelem, minutes
     QCheckBox* DBCheckBox7; // olvasovissza
+    QLineEdit* DBEdit5;     // foglalasnap, days
     QPushButton* btnOK;
     QPushButton* btnMegsem;
 

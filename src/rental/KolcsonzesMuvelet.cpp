@@ -1,9 +1,11 @@
 #include "rental/KolcsonzesMuvelet.h"
 
 #include "data/Engine.h"
+#include "data/Beall.h"
 #include "data/Ertek.h"
 #include "data/Helyreallitas.h"
 #include "data/Szamlalo.h"
+#include "rental/Foglalas.h"
 #include "rental/Penztar.h"
 #include "seged/Ora.h"
 #include "seged/Seged.h"
@@ -269,6 +271,8 @@ bool KolcsonzesMuvelet::felvesz(int video, bool elso, QString* hiba)
         return false;
     if (!akadaly.isEmpty())
         return hibaval(hiba, akadaly);
+    if (!kiadasEllenorizTx(m_db, video, m_ugyfel, ora::most(), data::bolt().foglalasnap, hiba))
+        return false;
     // Whatever an item in the shop carries beside a live rental's number is
     // a gone rental's: it leaves with the item's old number.
     QSqlQuery q(m_db);
@@ -565,6 +569,8 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
         tortenet.addBindValue(data::dbDate(most.date()));
         if (!tortenet.exec())
             return irasHibaval(hiba, data::hibaSzoveg(tortenet.lastError(), m_db));
+        if (!kiadasTeljesitTx(m_db, v, m_ugyfel, hiba))
+            return false;
         osszes += ar;
         if (elfogadHorog())
             elfogadHorog()(n);

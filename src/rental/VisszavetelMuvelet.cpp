@@ -1,5 +1,6 @@
 #include "rental/VisszavetelMuvelet.h"
 
+#include "data/Beall.h"
 #include "data/Ertek.h"
 #include "data/Helyreallitas.h"
 #include "data/Vonalkod.h"
@@ -140,6 +141,8 @@ double VisszavetelMuvelet::potdijOsszesen() const
 bool VisszavetelMuvelet::elfogad(bool elorefizet, QString* hiba)
 {
     const QList<VisszavetelTetel> vissza = visszaveendo();
+    m_felretett.clear();
+    m_lejart.clear();
     if (vissza.isEmpty())
         return true;
     data::Tranzakcio t(m_db);
@@ -166,12 +169,28 @@ bool VisszavetelMuvelet::elfogad(bool elorefizet, QString* hiba)
             return hibaval(hiba, QStringLiteral("Ez a tétel már nincs kiadva: %1 %2\nA visszavétel nem lett rögzítve.")
                              .arg(kodSzoveg(tt.azon), tt.nev));
     }
+    const int napok = data::bolt().foglalasnap;
+    const QDateTime most = ora::most();
+    QList<FelretettFoglalas> felretett;
+    QList<LejartFoglalas> lejart;
+    if (!lejartakTx(m_db, most, napok, 0, &lejart, &felretett, hiba))
+        return false;
+    for (const VisszavetelTetel& tt : vissza) {
+        bool talalt = false;
+        FelretettFoglalas f;
+        if (!visszavettFelreteszTx(m_db, tt.video, most, napok, &talalt, &f, hiba))
+            return false;
+        if (talalt)
+            felretett.append(f);
+    }
     const double konyvelendo = elorefizet ? potdijOsszesen() : fizetendo();
     const bool konyvel = !elorefizet || konyvelendo != 0;
     if (konyvel && !penztarSor(m_db, QStringLiteral("B"), konyvelendo, m_ugyfel, true, hiba))
         return false;
     if (!t.commit())
         return hibaval(hiba, t.hiba());
+    m_felretett = felretett;
+    m_lejart = lejart;
     return true;
 }
 

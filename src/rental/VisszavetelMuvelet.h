@@ -6,6 +6,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/Kesedelem.h"
+#include "rental/Foglalas.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -87,12 +88,21 @@ public:
     // the payable sum when rentals are paid at return, else (`elorefizet`)
     // the surcharges when they are not 0. The others stay out as they
     // were. One transaction; an empty list writes nothing.
+    // In the same transaction, a copy taken back goes to the oldest waiting
+    // hold it fits, kept for the shop's days (after the holds past their
+    // deadline expired): felretett() tells what to put aside for whom.
     bool elfogad(bool elorefizet, QString* hiba);
+
+    // The holds the last accept set aside copies for, and those it let expire.
+    const QList<FelretettFoglalas>& felretett() const { return m_felretett; }
+    const QList<LejartFoglalas>& lejart() const { return m_lejart; }
 
 private:
     QSqlDatabase m_db;
     int m_ugyfel;
     QList<VisszavetelTetel> m_tetelek;
+    QList<FelretettFoglalas> m_felretett;
+    QList<LejartFoglalas> m_lejart;
 };
 
 } // namespace kz::rental

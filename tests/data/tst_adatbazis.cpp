@@ -33,7 +33,7 @@ void TstAdatbazis::schemaMatchesDescription()
     teszt::TesztAdatbazis t;
     QVERIFY(t.ok());
     const auto& e = data::Engine::of(t.db());
-    QCOMPARE(data::schema().size(), 16);
+    QCOMPARE(data::schema().size(), 17);
     for (const data::Table& tbl : data::schema()) {
         QStringList want;
         for (const data::Field& f : tbl.fields)

@@ -139,6 +139,12 @@ void TstKarbantartas::upgradeAddsMissingFields_data()
         << QStringList{"beallit.ugyfeljelzes", "beallit.lejarttilt", "beallit.kesdijjavasol", "beallit.kesdijturelem",
                        "beallit.olvasovissza"}
         << QStringList() << kesz;
+    // The holds: their table made empty, their days at the default.
+    QStringList foglalasNelkul{"DROP TABLE foglalas", "ALTER TABLE beallit DROP COLUMN foglalasnap"};
+    if (teszt::pgTeszt())
+        foglalasNelkul << "DROP FUNCTION foglalas_foglalas_kulcs()"; // the table's key function goes with it
+    QTest::newRow("foglalások nélkül") << foglalasNelkul
+                                        << QStringList{"foglalas", "beallit.foglalasnap"} << QStringList() << kesz;
     // The other table is still upgraded; the outcome says the run is unfinished.
     QTest::newRow("hiányzó tábla") << QStringList{"DROP TABLE fiztip", "ALTER TABLE beallit DROP COLUMN elorefizet"}
                                     << QStringList{"beallit.elorefizet"} << QStringList{"fiztip"}
@@ -174,6 +180,10 @@ void TstKarbantartas::upgradeAddsMissingFields()
         QCOMPARE(ertek(k, "SELECT ugyfeljelzes || lejarttilt || kesdijjavasol || kesdijturelem || "
                                    "olvasovissza FROM beallit"),
                  QString("NNN0N"));
+    if (hibasTablak.isEmpty()) {
+        QCOMPARE(ertek(k, "SELECT foglalasnap FROM beallit"), QString("3"));
+        QCOMPARE(oszlopok(k, "foglalas").size(), data::table("foglalas")->fields.size());
+    }
 }
 
 void TstKarbantartas::refusedFolderRunsNoStep()

@@ -51,7 +51,7 @@ QMap<QString, Sorok> adatok()
     QMap<QString, Sorok> a;
     a["arkat"] = {{1, "Új film"}, {2, "Régi"}, {5, ures}};
     a["beallit"] = {{1, "I", 1500.5, 2800.0, 5000.0, "N", "Köszönjük, hogy nálunk kölcsönzött!", "I", "I", "N", "I",
-                     10, "I"}};
+                     10, "I", 5}};
     a["cassa"] = {{1, "B", d(2024, 2, 29), 7, 1200.0, 1200.0, "202402"},
                   {2, "K", d(2024, 3, 1), ures, -300.25, 899.75, ures}};
     a["cassatip"] = {{"B", "Bevétel", 1}, {"K", "Kiadás", -1}};
@@ -184,7 +184,8 @@ bool irParadox(const QString& mappa, const Irasmod& mod = {})
 {
     const auto a = adatok();
     for (const data::Table& t : data::schema())
-        if (!irTabla(mappa, t, a.value(t.name), mod))
+        // The holds came with this program, after the Paradox tables.
+        if (t.name != "foglalas" && !irTabla(mappa, t, a.value(t.name), mod))
             return false;
     return true;
 }

@@ -388,9 +388,13 @@ void TstVisszaallitas::restoresAnArchiveOfTheOlderStructure()
     QTemporaryDir tmp;
     const QString regi = tmp.filePath("regi.zip");
     {
-        QStringList sqlok{"ALTER TABLE fiztip DROP COLUMN ora", "DROP INDEX idx_video_ugyfel"};
-        for (const char* mezo : {"elorefizet", "ugyfeljelzes", "lejarttilt", "kesdijjavasol", "kesdijturelem", "olvasovissza"})
+        // Before the holds there was neither their table nor their setting.
+        QStringList sqlok{"ALTER TABLE fiztip DROP COLUMN ora", "DROP INDEX idx_video_ugyfel", "DROP TABLE foglalas"};
+        for (const char* mezo : {"elorefizet", "ugyfeljelzes", "lejarttilt", "kesdijjavasol", "kesdijturelem", "olvasovissza",
+                                 "foglalasnap"})
             sqlok << QString("ALTER TABLE beallit DROP COLUMN ") + mezo;
+        if (k.pg())
+            sqlok << "DROP FUNCTION foglalas_foglalas_kulcs()";
         const QByteArray adat = atalakitott(k, zip, sqlok);
         QVERIFY2(!adat.startsWith('<'), adat.constData());
         QFile f(tmp.filePath(tag(k.motor)));
