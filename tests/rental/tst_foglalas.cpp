@@ -8,6 +8,7 @@
 #include "rental/VisszavetelMuvelet.h"
 #include "seged/Ora.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -84,6 +85,7 @@ private slots:
     void expiryReleasesToNextInQueue_data();
     void expiryReleasesToNextInQueue();
     void rentingFulfilsOwnWaitingHold();
+    void twoCountersSetAsideOneCopy();
 };
 
 void TstFoglalas::placing_data()
@@ -343,6 +345,39 @@ void TstFoglalas::rentingFulfilsOwnWaitingHold()
     QVERIFY2(m.kezd(v1, &hiba) && m.hozzaad(v2, &hiba) && m.elfogad(false, &hiba), qPrintable(hiba));
     QCOMPARE(allapot(t, sajat), QString("T/%1/-").arg(v1));
     QCOMPARE(allapot(t, dvd), QString("V/0/-"));
+}
+
+void TstFoglalas::twoCountersSetAsideOneCopy()
+{
+    // Two counters take back one copy each of a title with one waiting hold:
+    // exactly one copy is set aside, and the other counter cannot rent it
+    // to someone else.
+    teszt::TesztAdatbazis t;
+    arak(t);
+    QString hiba;
+    QVERIFY2(data::megnyit(t.kapcsolat(), &hiba, "masik"), qPrintable(hiba));
+    const auto zar = qScopeGuard([] { data::bezar("masik"); });
+    QSqlDatabase masik = QSqlDatabase::database("masik");
+    const int a = ugyfel(t, 1, "Kovács Anna");
+    const int x = ugyfel(t, 2, "Nagy Béla");
+    const int y = ugyfel(t, 3, "Szabó Cecília");
+    const int v1 = video(t, 1, kCim);
+    const int v2 = video(t, 2, kCim);
+    kiad(t, v1, x);
+    kiad(t, v2, y);
+    const int kulcs = foglalVele({a, kCim, 0, {}}, kMost.addDays(-1));
+    teszt::OraRogzit o(kMost);
+    VisszavetelMuvelet egyik(y, masik);
+    QVERIFY2(egyik.betolt(&hiba) && egyik.elfogad(false, &hiba), qPrintable(hiba));
+    QCOMPARE(egyik.felretett().size(), 1);
+    QCOMPARE(visszavesz(x).size(), 0);
+    QCOMPARE(allapot(t, kulcs), QString("F/%1/2026-05-23").arg(v2));
+    KolcsonzesMuvelet m(x, 0, 1, 24, masik);
+    QVERIFY(!m.kezd(v2, &hiba));
+    QVERIFY2(hiba.startsWith("Ez a tétel félre van téve Kovács Anna foglalására"), qPrintable(hiba));
+    QVERIFY2(m.kezd(v1, &hiba), qPrintable(hiba));
+    QVERIFY2(m.elfogad(false, &hiba), qPrintable(hiba));
+    QCOMPARE(allapot(t, kulcs), QString("F/%1/2026-05-23").arg(v2));
 }
 
 QTEST_GUILESS_MAIN(TstFoglalas)
