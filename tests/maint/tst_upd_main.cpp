@@ -269,11 +269,11 @@ void TstUpdMain::rebuildReportsMissingTableAndGoesOn()
     w.Edit1->setText(db.mappa());
     AllapotFelvevo u(w);
     w.Button1->click();
-    // Reported at its own step (tipus is the tenth table); no success claimed.
+    // Reported at its own step (tipus is the eleventh table); no success claimed.
     QCOMPARE(u.sorok, QStringList({
-        "Ismeretlen hiba: tipus.DB\r\nA tábla hiányzik az adatbázisból. | Index készítés: tipus.DB | 11",
+        "Ismeretlen hiba: tipus.DB\r\nA tábla hiányzik az adatbázisból. | Index készítés: tipus.DB | 12",
         "Az indexek újraépítése nem sikerült minden táblánál; a hibák okának megszüntetése után futtassa újra. "
-        "| Ellenőrzés | 17",
+        "| Ellenőrzés | 18",
     }));
     // The tables after it were still rebuilt.
     QVERIFY(indexek(db.kapcsolat()).contains("video.idx_video_azon(azon)"));
