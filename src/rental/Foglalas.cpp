@@ -371,29 +371,32 @@ bool lemond(int foglalasKulcs, int napok, QList<FelretettFoglalas>* felretett, Q
     return true;
 }
 
+// The customer a copy is set aside for (0: none), refused with the message
+// when it is someone other than `ugyfel`.
+static bool masnakFelretve(QSqlDatabase& d, int video, int ugyfel, int* tulaj, QString* hiba)
+{
+    QString nev;
+    QDate hatarido;
+    if (!felretettTulaj(d, video, tulaj, &nev, &hatarido, hiba))
+        return false;
+    if (*tulaj != 0 && *tulaj != ugyfel)
+        return hibaval(hiba, felretettUzenet(nev, hatarido));
+    return true;
+}
+
 bool kiadasEllenorizTx(QSqlDatabase& d, int video, int ugyfel, const QDateTime& most, int napok, QString* hiba)
 {
     if (!lejartakTx(d, most, napok, video, nullptr, nullptr, hiba))
         return false;
     int tulaj = 0;
-    QString nev;
-    QDate hatarido;
-    if (!felretettTulaj(d, video, &tulaj, &nev, &hatarido, hiba))
-        return false;
-    if (tulaj != 0 && tulaj != ugyfel)
-        return hibaval(hiba, felretettUzenet(nev, hatarido));
-    return true;
+    return masnakFelretve(d, video, ugyfel, &tulaj, hiba);
 }
 
 bool kiadasTeljesitTx(QSqlDatabase& d, int video, int ugyfel, QString* hiba)
 {
     int tulaj = 0;
-    QString nev;
-    QDate hatarido;
-    if (!felretettTulaj(d, video, &tulaj, &nev, &hatarido, hiba))
+    if (!masnakFelretve(d, video, ugyfel, &tulaj, hiba))
         return false;
-    if (tulaj != 0 && tulaj != ugyfel)
-        return hibaval(hiba, felretettUzenet(nev, hatarido));
     QSqlQuery u(d);
     if (tulaj == ugyfel) {
         u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ? WHERE video = ? AND allapot = ? AND ugyfel = ?"));
