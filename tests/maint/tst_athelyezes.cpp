@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +43,24 @@ qint64 szam(const QString& kapcsolat, const QString& sql)
     return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
 }
 
+// The hold rows, one text a row, as both engines write them.
+QStringList foglalasSorok(const QString& kapcsolat)
+{
+    QSqlQuery q(QSqlDatabase::database(kapcsolat, false));
+    QStringList sorok;
+    if (!q.exec("SELECT foglalas, ugyfel, video_nev, tipus, CAST(dat_foglal AS TEXT), CAST(ido_foglal AS TEXT), "
+                "felhasznalo_nev, allapot, video, CAST(dat_felrete AS TEXT), CAST(ido_felrete AS TEXT), "
+                "CAST(dat_hatarido AS TEXT), megjegyzes FROM foglalas ORDER BY foglalas"))
+        return {q.lastError().text()};
+    while (q.next()) {
+        QStringList sor;
+        for (int i = 0; i < 13; ++i)
+            sor << (q.isNull(i) ? QStringLiteral("-") : q.value(i).toString());
+        sorok << sor.join('|');
+    }
+    return sorok;
+}
+
 } // namespace
 
 class TstAthelyezes : public QObject {
@@ -63,6 +82,22 @@ void TstAthelyezes::demoShopMovesWhole()
     const QString mappa = tmp.filePath("Data");
     QString hiba;
     QVERIFY2(data::demoLetrehoz(mappa, "titok", QDate(2026, 12, 1), &hiba), qPrintable(hiba));
+    // Holds in every state, with gaps in their keys; "any medium" kept empty.
+    teszt::sqlFuttat(mappa, {
+        "INSERT INTO foglalas (foglalas, ugyfel, video_nev, tipus, dat_foglal, ido_foglal, felhasznalo_nev, allapot, "
+        "video, megjegyzes) VALUES (5, 1, 'A keresztapa', NULL, '2026-11-20', '10:15:00', 'admin', 'V', 0, "
+        "'Telefonon kérte, délután hívjuk')",
+        "INSERT INTO foglalas (foglalas, ugyfel, video_nev, tipus, dat_foglal, ido_foglal, felhasznalo_nev, allapot, "
+        "video, dat_felrete, ido_felrete, dat_hatarido) VALUES (7, 2, 'Ponyvaregény', 2, '2026-11-21', '11:00:00', "
+        "'admin', 'F', 3, '2026-11-28', '09:30:00', '2026-12-01')",
+        "INSERT INTO foglalas (foglalas, ugyfel, video_nev, tipus, dat_foglal, ido_foglal, felhasznalo_nev, allapot, "
+        "video, dat_felrete, ido_felrete, dat_hatarido) VALUES (8, 3, 'Ponyvaregény', 1, '2026-11-01', '08:00:00', "
+        "'admin', 'E', 4, '2026-11-02', '12:00:00', '2026-11-05')",
+        "INSERT INTO foglalas (foglalas, ugyfel, video_nev, tipus, dat_foglal, ido_foglal, felhasznalo_nev, allapot, "
+        "video) VALUES (9, 4, 'Alien', 1, '2026-10-10', '17:45:00', 'admin', 'T', 6)",
+        "INSERT INTO foglalas (foglalas, ugyfel, video_nev, tipus, dat_foglal, ido_foglal, felhasznalo_nev, allapot, "
+        "video) VALUES (12, 1, 'Alien', NULL, '2026-10-11', '09:00:00', 'admin', 'L', 0)",
+    });
     const QByteArray elotte = ujjlenyomat(data::adatbazisFajl(mappa));
     const data::Kapcsolat cel = teszt::pgKapcsolat(mappa);
 
@@ -87,6 +122,15 @@ void TstAthelyezes::demoShopMovesWhole()
     QVariant kulcs;
     QVERIFY(data::beszur(q, "video", {"azon", "video_nev"}, {999999, "Új film"}, &kulcs));
     QVERIFY(kulcs.toLongLong() > szam("forras", "SELECT MAX(video) FROM video"));
+    const QStringList foglalasok = foglalasSorok("forras");
+    QCOMPARE(foglalasok.size(), 5);
+    QCOMPARE(foglalasok.first(), QString("5|1|A keresztapa|-|2026-11-20|10:15:00|admin|V|0|-|-|-|"
+                                         "Telefonon kérte, délután hívjuk"));
+    QCOMPARE(foglalasok.at(1), QString("7|2|Ponyvaregény|2|2026-11-21|11:00:00|admin|F|3|2026-11-28|09:30:00|"
+                                       "2026-12-01|-"));
+    QCOMPARE(foglalasSorok("cel"), foglalasok);
+    QVERIFY(data::beszur(q, "foglalas", {"ugyfel", "video_nev", "allapot"}, {2, "Alien", "V"}, &kulcs));
+    QVERIFY2(kulcs.toLongLong() > 12, qPrintable(kulcs.toString()));
     q = QSqlQuery();
     data::bezar("cel");
     data::bezar("forras");
