@@ -49,12 +49,13 @@ bool peldany(QSqlDatabase& d, int video, QString* nev, int* tipus, bool* van, QS
 }
 
 // The oldest waiting hold the title and medium fit (of `ugyfel` alone when
-// it is not 0); 0 when none.
+// it is not 0); 0 when none. A hold for any medium may keep its medium empty
+// or 0.
 bool legregebbiVaro(QSqlDatabase& d, const QString& nev, int tipus, int ugyfel, int* kulcs, QString* hiba)
 {
     QSqlQuery q(d);
     q.prepare(QStringLiteral("SELECT foglalas FROM foglalas WHERE allapot = ? AND video_nev = ? "
-                             "AND (tipus IS NULL OR tipus = ?) AND (? = 0 OR ugyfel = ?) "
+                             "AND (COALESCE(tipus, 0) = 0 OR tipus = ?) AND (? = 0 OR ugyfel = ?) "
                              "ORDER BY dat_foglal, ido_foglal, foglalas LIMIT 1"));
     q.addBindValue(kVar);
     q.addBindValue(nev);
@@ -211,7 +212,7 @@ bool felreteszMost(int foglalasKulcs, int video, int napok, QString* hiba, QSqlD
         return irasHibaval(hiba, t.hiba());
     QSqlQuery q(d);
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM video v, foglalas h WHERE v.video = ? AND h.foglalas = ? "
-                             "AND h.allapot = ? AND v.video_nev = h.video_nev AND (h.tipus IS NULL OR h.tipus = v.tipus) AND ")
+                             "AND h.allapot = ? AND v.video_nev = h.video_nev AND (COALESCE(h.tipus, 0) = 0 OR h.tipus = v.tipus) AND ")
               + kSzabad);
     q.addBindValue(video);
     q.addBindValue(foglalasKulcs);

@@ -3,6 +3,7 @@
 #include "common/Teszt.h"
 #include "data/Adatbazis.h"
 #include "data/Beall.h"
+#include "data/Ertek.h"
 #include "rental/Foglalas.h"
 #include "rental/KolcsonzesMuvelet.h"
 #include "rental/VisszavetelMuvelet.h"
@@ -84,8 +85,10 @@ private slots:
     void rentingKeepsCopyForItsCustomer();
     void expiryReleasesToNextInQueue_data();
     void expiryReleasesToNextInQueue();
+    void rentingFulfilsOwnWaitingHold_data();
     void rentingFulfilsOwnWaitingHold();
     void twoCountersSetAsideOneCopy();
+    void anyMediumKeptAsZeroSetAsideAtOnce();
 };
 
 void TstFoglalas::placing_data()
@@ -327,24 +330,66 @@ void TstFoglalas::expiryReleasesToNextInQueue()
         QCOMPARE(t.ertek(QString("SELECT COUNT(*) FROM foglalas WHERE allapot = 'F'")).toInt(), 0);
 }
 
+void TstFoglalas::rentingFulfilsOwnWaitingHold_data()
+{
+    // Waiting holds "<whose><medium>@HH:mm", placed two days ago: whose is
+    // "a" (the renter) or "b"; medium "*" any (kept empty), "0" any (kept
+    // as 0), else the medium; "/más" for another title.
+    QTest::addColumn<QStringList>("foglalasok");
+    QTest::addColumn<QList<int>>("kiadott"); // the media of the copies rented, in order
+    QTest::addColumn<QStringList>("varhato"); // per hold: "V" waiting, "T<n>" fulfilled by the n-th copy
+    QTest::newRow("saját, azonos hordozó") << QStringList{"a1@10:00"} << QList<int>{1} << QStringList{"T0"};
+    QTest::newRow("saját bármely, DVD-t visz") << QStringList{"a*@10:00"} << QList<int>{2} << QStringList{"T0"};
+    QTest::newRow("saját bármely 0-val, DVD-t visz") << QStringList{"a0@10:00"} << QList<int>{2} << QStringList{"T0"};
+    QTest::newRow("saját DVD, VHS-t visz") << QStringList{"a2@10:00"} << QList<int>{1} << QStringList{"V"};
+    QTest::newRow("másé érintetlen") << QStringList{"b1@09:00", "b*@09:30", "a1@10:00"} << QList<int>{1}
+                                     << QStringList{"V", "V", "T0"};
+    QTest::newRow("másé egyedül") << QStringList{"b1@09:00"} << QList<int>{1} << QStringList{"V"};
+    QTest::newRow("saját legrégebbi") << QStringList{"a1@11:00", "a*@10:00"} << QList<int>{1}
+                                      << QStringList{"V", "T0"};
+    QTest::newRow("két példány, két foglalás") << QStringList{"a1@11:00", "a*@10:00"} << QList<int>{1, 1}
+                                               << QStringList{"T1", "T0"};
+    QTest::newRow("VHS és DVD, VHS-foglalás") << QStringList{"a1@10:00", "b2@09:00"} << QList<int>{1, 2}
+                                              << QStringList{"T0", "V"};
+    QTest::newRow("más film") << QStringList{"a*@10:00/más"} << QList<int>{1} << QStringList{"V"};
+}
+
 void TstFoglalas::rentingFulfilsOwnWaitingHold()
 {
-    // A waiting hold of the renter for the title is fulfilled by another
-    // copy; other customers' holds and other titles are left alone.
+    // Renting a copy of a title fulfils the renter's oldest waiting hold it
+    // fits; other customers' holds, other media and other titles stay.
+    QFETCH(QStringList, foglalasok);
+    QFETCH(QList<int>, kiadott);
+    QFETCH(QStringList, varhato);
     teszt::TesztAdatbazis t;
     arak(t);
     const int a = ugyfel(t, 1, "Kovács Anna");
     const int b = ugyfel(t, 2, "Nagy Béla");
-    const int v1 = video(t, 1, kCim, 1, 1);
-    const int v2 = video(t, 2, kCim, 1, 2);
-    const int sajat = foglalVele({a, kCim, 1, {}}, kMost.addDays(-3));
-    const int dvd = foglalVele({b, kCim, 2, {}}, kMost.addDays(-4));
+    QList<int> kulcsok;
+    for (const QString& f : std::as_const(foglalasok)) {
+        const QString tipus = f.mid(1, 1);
+        t.exec("INSERT INTO foglalas (ugyfel, video_nev, tipus, dat_foglal, ido_foglal, allapot, video) "
+               "VALUES (?, ?, ?, ?, ?, 'V', 0)",
+               {f.startsWith('a') ? a : b, f.endsWith("/más") ? QString("Másik film") : kCim,
+                tipus == "*" ? QVariant(QMetaType::fromType<int>()) : QVariant(tipus.toInt()),
+                dbDate(kMost.date().addDays(-2)), dbTime(QTime::fromString(f.mid(3, 5), "HH:mm"))});
+        kulcsok << t.ertek("SELECT MAX(foglalas) FROM foglalas").toInt();
+    }
+    QList<int> videok;
+    for (int i = 0; i < kiadott.size(); ++i)
+        videok << video(t, i + 1, kCim, 1, kiadott[i]);
+    video(t, 99, "Másik film");
+
     teszt::OraRogzit o(kMost);
     KolcsonzesMuvelet m(a, 0, 1, 24);
     QString hiba;
-    QVERIFY2(m.kezd(v1, &hiba) && m.hozzaad(v2, &hiba) && m.elfogad(false, &hiba), qPrintable(hiba));
-    QCOMPARE(allapot(t, sajat), QString("T/%1/-").arg(v1));
-    QCOMPARE(allapot(t, dvd), QString("V/0/-"));
+    QVERIFY2(m.kezd(videok[0], &hiba), qPrintable(hiba));
+    for (int i = 1; i < videok.size(); ++i)
+        QVERIFY2(m.hozzaad(videok[i], &hiba), qPrintable(hiba));
+    QVERIFY2(m.elfogad(false, &hiba), qPrintable(hiba));
+    for (int i = 0; i < kulcsok.size(); ++i)
+        QCOMPARE(allapot(t, kulcsok[i]),
+                 varhato[i] == "V" ? QString("V/0/-") : QString("T/%1/-").arg(videok[varhato[i].mid(1).toInt()]));
 }
 
 void TstFoglalas::twoCountersSetAsideOneCopy()
@@ -378,6 +423,23 @@ void TstFoglalas::twoCountersSetAsideOneCopy()
     QVERIFY2(m.kezd(v1, &hiba), qPrintable(hiba));
     QVERIFY2(m.elfogad(false, &hiba), qPrintable(hiba));
     QCOMPARE(allapot(t, kulcs), QString("F/%1/2026-05-23").arg(v2));
+}
+
+void TstFoglalas::anyMediumKeptAsZeroSetAsideAtOnce()
+{
+    // A hold for any medium kept with medium 0 takes a DVD in the shop.
+    teszt::TesztAdatbazis t;
+    arak(t);
+    const int a = ugyfel(t, 1, "Kovács Anna");
+    const int dvd = video(t, 1, kCim, 1, 2);
+    t.exec("INSERT INTO foglalas (ugyfel, video_nev, tipus, dat_foglal, ido_foglal, allapot, video) "
+           "VALUES (?, ?, 0, '2026-05-19', '10:00:00', 'V', 0)",
+           {a, kCim});
+    const int kulcs = t.ertek("SELECT MAX(foglalas) FROM foglalas").toInt();
+    teszt::OraRogzit o(kMost);
+    QString hiba;
+    QVERIFY2(felreteszMost(kulcs, dvd, 3, &hiba), qPrintable(hiba));
+    QCOMPARE(allapot(t, kulcs), QString("F/%1/2026-05-23").arg(dvd));
 }
 
 QTEST_GUILESS_MAIN(TstFoglalas)
