@@ -51,7 +51,7 @@ const QStringList& sorMezok()
 
 VideoTabla::VideoTabla(QObject* parent) : QAbstractTableModel(parent) {}
 
-QColor VideoTabla::felretettSzin() { return QColor(226, 239, 218); }
+QColor VideoTabla::felretettSzin() { return QColor(198, 232, 190); }
 
 int VideoTabla::rowCount(const QModelIndex& parent) const
 {
