@@ -58,8 +58,9 @@ void felreteszJelez(const QList<FelretettFoglalas>& felretett, const QList<Lejar
         seged::InfoUzenet(szoveg, owner);
         return;
     }
-    if (seged::Kerdez(szoveg + QStringLiteral("\n\nNyomtat cédulát a félretett tételekhez?"), QStringLiteral("Foglalás"),
-                      owner))
+    const QString kerdes = felretett.size() == 1 ? QStringLiteral("\n\nNyomtasson cédulát a félretett tételhez?")
+                                                 : QStringLiteral("\n\nNyomtasson cédulát a félretett tételekhez?");
+    if (seged::Kerdez(szoveg + kerdes, QStringLiteral("Foglalás"), owner))
         PrintRptFoglalas(felretett, owner);
 }
 

@@ -92,25 +92,26 @@ void TstFelretes::takeBackTellsWhatToPutAside_data()
     QTest::addColumn<int>("tipus");    // the box shown; -1: none
     QTest::addColumn<QString>("uzenet");
     const int kerdes = int(seged::UzenetTipus::Kerdes), info = int(seged::UzenetTipus::Info);
-    const QString nyomtatKerdes = "\n\nNyomtat cédulát a félretett tételekhez?";
+    const QString egyKerdes = "\n\nNyomtasson cédulát a félretett tételhez?";
+    const QString tobbKerdes = "\n\nNyomtasson cédulát a félretett tételekhez?";
     const QString lejartFej = "Lejárt foglalások (nem vitték el határidőre):\n\n"
                               "Mátrix – Tóth Ede, átvételi határidő: 2026.05.13\n";
 
     QTest::newRow("no hold: no box") << QStringList() << false << -1 << QString();
     QTest::newRow("one copy set aside")
         << QStringList{"KC"} << false << kerdes
-        << "Tegye félre foglalásra:\n\n00123 Csillagok háborúja\n" + kKissBlokk + nyomtatKerdes;
+        << "Tegye félre foglalásra:\n\n00123 Csillagok háborúja\n" + kKissBlokk + egyKerdes;
     QTest::newRow("two copies, slip printed")
         << QStringList{"KC", "TA"} << true << kerdes
         << "Tegye félre foglalásra:\n\n00123 Csillagok háborúja\n" + kKissBlokk
                + "\n\n00124 Amélie\nTóth Ede – nincs megadott telefonszám\nÁtvételi határidő: 2026.05.23"
-               + nyomtatKerdes;
+               + tobbKerdes;
     QTest::newRow("expired, copy back to the shelf")
         << QStringList{"TM"} << false << info << lejartFej + "A tétel visszakerül a polcra.";
     QTest::newRow("expired, copy to the next hold")
         << QStringList{"TM", "KM"} << false << kerdes
         << "Tegye félre foglalásra:\n\n00200 Mátrix\n" + kKissBlokk + "\n\n" + lejartFej
-               + "A tétel (00200) a következő foglalásé, lásd fent." + nyomtatKerdes;
+               + "A tétel (00200) a következő foglalásé, lásd fent." + egyKerdes;
 }
 
 void TstFelretes::takeBackTellsWhatToPutAside()
