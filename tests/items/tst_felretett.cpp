@@ -71,7 +71,8 @@ void TstFelretett::setAsideRowMarked()
     };
     const QString tipp = "Félretéve: Kiss Anna, átvételi határidő: 2026.05.23";
     QCOMPARE(jelek(), (QStringList{"színes " + tipp, " ", " ", " ", " ", " "}));
-    QCOMPARE(tbl.data(tbl.index(0, VideoTabla::OKint), Qt::BackgroundRole).value<QColor>(), VideoTabla::felretettSzin());
+    QCOMPARE(tbl.data(tbl.index(0, VideoTabla::OKint), Qt::BackgroundRole).value<QColor>(),
+             VideoTabla::felretettSzin());
 
     // The grid paints it; the other rows keep the grid's own background.
     VideoRacs racs;
