@@ -57,7 +57,23 @@ const Mezo* keres(const QString& nev)
     return it == hol.cend() ? nullptr : &mezok().at(*it);
 }
 
+// The set-aside hold of the row's copy; a copy is set aside for one hold at
+// most, the order only keeps the answer fixed should a fault leave two.
+QString felretettKifejezes(const QString& mezo)
+{
+    if (mezo == QLatin1String("felretett_nev"))
+        return QStringLiteral("(SELECT COALESCE(fu.ugyfel_nev, '') FROM foglalas ff LEFT OUTER JOIN ugyfel fu "
+                              "ON (fu.ugyfel = ff.ugyfel) WHERE ff.video = video.video AND ff.allapot = 'F' "
+                              "ORDER BY ff.foglalas LIMIT 1)");
+    if (mezo == QLatin1String("felretett_hatarido"))
+        return QStringLiteral("(SELECT ff.dat_hatarido FROM foglalas ff WHERE ff.video = video.video "
+                              "AND ff.allapot = 'F' ORDER BY ff.foglalas LIMIT 1)");
+    return {};
+}
+
 } // namespace
+
+QStringList felretettMezok() { return {QStringLiteral("felretett_nev"), QStringLiteral("felretett_hatarido")}; }
 
 const QList<Mezo>& mezok()
 {
@@ -110,6 +126,9 @@ QString felirat(const QString& mezo)
 
 QString kifejezes(const QString& mezo)
 {
+    const QString felretett = felretettKifejezes(mezo);
+    if (!felretett.isEmpty())
+        return felretett;
     const Mezo* m = keres(mezo);
     Q_ASSERT_X(m, "tetelsor::kifejezes", qPrintable(mezo));
     return (m ? m->tabla : QStringLiteral("video")) + QLatin1Char('.') + mezo;

@@ -27,11 +27,19 @@ QStringList videoMezok();
 // The five looked-up names (`tipus_nev`, `arkat_nev`, ...).
 QStringList nevMezok();
 
+// The hold a copy is set aside for: its customer's name (`felretett_nev`,
+// empty text when the customer is gone) and the pick-up deadline
+// (`felretett_hatarido`); both NULL for a copy set aside for no one. They are
+// not among mezok(): each is a look-up per row read, through the index on
+// the hold's copy, so a reader that names them pays only for the rows it
+// fetches and the plan of its own rows stays as it was.
+QStringList felretettMezok();
+
 // A field's title ("kód" for `azon`); empty for a field shown under its name.
 QString felirat(const QString& mezo);
 
 // The field's expression in the statement, qualified by its table
-// (`video.azon`, `tipus.tipus_nev`).
+// (`video.azon`, `tipus.tipus_nev`); the look-up of felretettMezok().
 QString kifejezes(const QString& mezo);
 
 // The order key of the register and the export: the code or the title.

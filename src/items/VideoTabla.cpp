@@ -34,13 +34,14 @@ const char* const kMezok[VideoTabla::OszlopSzam] = {
     "kint", "azon", "video_nev", "tipus_nev", "arkat_nev", "dat_kiadva", "ido_kiadva", "dat_visszakell",
     "ido_visszakell", "ugyfel_nev", "kolcsonozve"};
 
-// The key first, then the columns.
+// The key first, then the columns, then the set-aside hold of the copy.
 const QStringList& sorMezok()
 {
     static const QStringList l = [] {
         QStringList m{QStringLiteral("video")};
         for (const char* n : kMezok)
             m << QLatin1String(n);
+        m << data::tetelsor::felretettMezok();
         return m;
     }();
     return l;
@@ -49,6 +50,8 @@ const QStringList& sorMezok()
 } // namespace
 
 VideoTabla::VideoTabla(QObject* parent) : QAbstractTableModel(parent) {}
+
+QColor VideoTabla::felretettSzin() { return QColor(198, 232, 190); }
 
 int VideoTabla::rowCount(const QModelIndex& parent) const
 {
@@ -95,6 +98,15 @@ QVariant VideoTabla::data(const QModelIndex& index, int role) const
         // The clock is read at every paint, so a row turns red when its time comes.
         return data::igen(s.mezo[OKint])
                && data::kesik(data::toDate(s.mezo[ODatVk]), data::toTime(s.mezo[OIdoVk]), ora::most());
+    case Qt::BackgroundRole:
+        if (!s.felretettNev.isNull())
+            return felretettSzin();
+        return {};
+    case Qt::ToolTipRole:
+        if (s.felretettNev.isNull())
+            return {};
+        return QStringLiteral("Félretéve: %1, átvételi határidő: %2")
+            .arg(s.felretettNev.toString(), seged::datumSzoveg(s.felretettHatarido));
     case VideoSzerep:
         return s.video;
     case KintSzerep:
@@ -156,6 +168,8 @@ QVector<VideoTabla::Sor> VideoTabla::futtat(const QString& feltetel, const QVari
         s.video = q.value(0).toInt();
         for (int c = 0; c < OszlopSzam; ++c)
             s.mezo[c] = q.value(c + 1);
+        s.felretettNev = q.value(OszlopSzam + 1);
+        s.felretettHatarido = q.value(OszlopSzam + 2);
         s.kulcs = s.mezo[kulcsMezo];
         out.append(s);
     }

@@ -6,6 +6,7 @@
 // position in the whole (filtered) table.
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
@@ -24,6 +25,8 @@ public:
     enum Sorrend { Kod, Cim };
     enum Oszlop { OKint, OAzon, OCim, OTipus, OArkat, ODatKi, OIdoKi, ODatVk, OIdoVk, OUgyfel, OKolcs, OszlopSzam };
     enum Szerep { LejartSzerep = Qt::UserRole + 1, VideoSzerep, KintSzerep };
+    // The background of a copy set aside for a hold.
+    static QColor felretettSzin();
 
     explicit VideoTabla(QObject* parent = nullptr);
 
@@ -96,6 +99,8 @@ private:
         QVariant mezo[OszlopSzam];
         int video = 0;
         QVariant kulcs; // the order's key value (azon or video_nev)
+        QVariant felretettNev; // the hold's customer; NULL: set aside for no one
+        QVariant felretettHatarido;
     };
     QString kulcsOszlop() const;
     QString szuroFeltetel() const;
@@ -122,7 +127,8 @@ private:
     mutable QHash<QString, QSqlQuery> m_kesz;
 };
 
-// Paints the status pictures and the overdue colours.
+// Paints the status pictures and the overdue colours (a set-aside copy's
+// background comes from the model).
 class VideoRajzolo : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "data/Ertek.h"
 #include "data/Helyreallitas.h"
 #include "data/Kesedelem.h"
+#include "rental/Foglalas.h"
 #include "seged/Seged.h"
 
 #include <QSqlError>
@@ -23,6 +24,9 @@ QString UgyfelFigyelmeztetes::szoveg() const
         s << QStringLiteral("Kint lévő tételek: %1 db").arg(kint);
     if (kesik > 0)
         s << QStringLiteral("Késésben: %1 db, a leghosszabb %2 késésben").arg(kesik).arg(data::kesesSzoveg(leghosszabbKesesMp));
+    for (const Felretett& f : felretett)
+        s << QStringLiteral("Félretett foglalás: %1 %2, átvételi határidő: %3")
+                 .arg(seged::kodSzoveg(f.azon), f.videoNev, seged::datumSzoveg(data::dbDate(f.hatarido)));
     return s.join(QLatin1Char('\n'));
 }
 
@@ -64,6 +68,20 @@ bool UgyfelFigyelmeztetes::olvas(int ugyfel, const QDateTime& most, UgyfelFigyel
         ++f->kesik;
         f->leghosszabbKesesMp = qMax(f->leghosszabbKesesMp, data::kesesMp(dat, ido, most));
     }
+    q.finish();
+
+    q.prepare(QStringLiteral("SELECT v.azon, f.video_nev, f.dat_hatarido FROM foglalas f "
+                             "LEFT OUTER JOIN video v ON (v.video = f.video) WHERE f.ugyfel = ? AND f.allapot = ? "
+                             "ORDER BY f.dat_hatarido, f.foglalas"));
+    q.addBindValue(ugyfel);
+    q.addBindValue(foglalasAllapot::kFelretett);
+    if (!q.exec()) {
+        if (hiba)
+            *hiba = data::hibaSzoveg(q.lastError());
+        return false;
+    }
+    while (q.next())
+        f->felretett.append({q.value(0).toInt(), q.value(1).toString(), data::toDate(q.value(2))});
     return true;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // What the operator should know about a customer at the counter: an expired
-// membership, the items out now and those overdue. The rental dialog shows
-// it above its list, and the shop may refuse renting to an expired member.
+// membership, the items out now and those overdue, the copies set aside for
+// the customer's holds. The rental dialog shows it above its list, and the
+// shop may refuse renting to an expired member.
 
 #include "data/Adatbazis.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -18,8 +20,14 @@ struct UgyfelFigyelmeztetes {
     int kint = 0;              // items out now
     int kesik = 0;             // of them overdue
     qint64 leghosszabbKesesMp = 0; // the longest lateness, seconds
+    struct Felretett {
+        int azon = 0;
+        QString videoNev;
+        QDate hatarido;
+    };
+    QList<Felretett> felretett; // copies kept for the customer's holds, oldest deadline first
 
-    bool vanMit() const { return tagsagLejart || kint > 0; }
+    bool vanMit() const { return tagsagLejart || kint > 0 || !felretett.isEmpty(); }
     bool figyelmeztet() const { return tagsagLejart || kesik > 0; }
     // One line per condition, plain Hungarian; empty when there is nothing to say.
     QString szoveg() const;

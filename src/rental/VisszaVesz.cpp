@@ -3,6 +3,7 @@
 #include "data/Kesedelem.h"
 #include "data/Beall.h"
 #include "data/Vonalkod.h"
+#include "rental/FoglalasUzenet.h"
 #include "seged/Inp.h"
 #include "seged/RacsSeged.h"
 #include "seged/Ora.h"
@@ -252,6 +253,8 @@ void Tfrm_VisszaVesz::aElfogadExecute()
         HibaUzenet(hiba, this);
         return;
     }
+    // Written already: what to put aside for whom goes to the operator now.
+    felreteszJelez(muvelet.felretett(), muvelet.lejart(), this);
     accept();
 }
 
