@@ -4,6 +4,7 @@
 #include "data/Adatbazis.h"
 #include "data/Ertek.h"
 #include "data/Helyreallitas.h"
+#include "rental/FoglalasFelvesz.h"
 #include "rental/Tagdij.h"
 #include "rental/Tortenet.h"
 #include "rental/TorzsUgyfel_Szerkeszt.h"
@@ -93,6 +94,7 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
     aTorol = seged::akcio(this, "aTorol", QStringLiteral("Sor törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     aTortenet = seged::akcio(this, "aTortenet", QStringLiteral("Történet"), QKeySequence(Qt::Key_F8));
     aTagdij = seged::akcio(this, "aTagdij", QStringLiteral("Tagdíj fizetés"), QKeySequence(Qt::Key_F7));
+    aFoglalas = seged::akcio(this, "aFoglalas", QStringLiteral("Foglalás"), QKeySequence());
     aNyomtat = seged::akcio(this, "aNyomtat", QStringLiteral("Nyomtatás"), QKeySequence(Qt::CTRL | Qt::Key_P));
     aNyomtatKep = seged::akcio(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K));
     aExcelbe = seged::akcio(this, "aExcelbe", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -109,6 +111,7 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
     ToolBar1->addAction(aTortenet);
     ToolBar1->addSeparator();
     ToolBar1->addAction(aTagdij);
+    ToolBar1->addAction(aFoglalas);
     ToolBar1->addSeparator();
     auto* nyomtatMenu = new QMenu(this);
     nyomtatMenu->addActions({aNyomtat, aNyomtatKep, aExcelbe});
@@ -129,13 +132,14 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
     Tbl->setSort(Tbl->fieldIndex(QStringLiteral("ugyfel_nev")), Qt::AscendingOrder);
 
     DBGrid1 = seged::racs(l, Tbl);
-    DBGrid1->addActions({aUj, aSzerkeszt, aTorol, seged::elvalaszto(this), aTagdij, seged::elvalaszto(this),
+    DBGrid1->addActions({aUj, aSzerkeszt, aTorol, seged::elvalaszto(this), aTagdij, aFoglalas, seged::elvalaszto(this),
                          kereso->aKeres, seged::elvalaszto(this), aElfogad, aBezar});
 
     connect(aUj, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aUjExecute);
     connect(aSzerkeszt, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aSzerkesztExecute);
     connect(aTorol, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aTorolExecute);
     connect(aTagdij, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aTagdijExecute);
+    connect(aFoglalas, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aFoglalasExecute);
     connect(aSzur, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aSzurExecute);
     connect(aTortenet, &QAction::triggered, this, &Tfrm_TorzsUgyfel::aTortenetExecute);
     connect(aNyomtat, &QAction::triggered, this,
@@ -326,6 +330,13 @@ void Tfrm_TorzsUgyfel::aTagdijExecute()
     Tbl->select();
     seged::mindBetolt(Tbl);
     lokal(u);
+}
+
+void Tfrm_TorzsUgyfel::aFoglalasExecute()
+{
+    const int u = aktualis();
+    if (u > 0)
+        ShowFoglalasFelvesz(u, QString(), 0, this);
 }
 
 void Tfrm_TorzsUgyfel::aSzurExecute()

@@ -37,6 +37,7 @@ public:
     QAction* aSzerkeszt;
     QAction* aTorol;
     QAction* aTagdij;
+    QAction* aFoglalas;
     QAction* aSzur;
     QAction* aTortenet;
     QAction* aNyomtat;
@@ -49,6 +50,7 @@ public:
     void aSzerkesztExecute();
     void aTorolExecute();
     void aTagdijExecute();
+    void aFoglalasExecute();
     void aSzurExecute();
     void aTortenetExecute();
     void aExcelbeExecute();

@@ -41,6 +41,7 @@
 #include "seged/Kepek.h"
 #include "masterdata/TorzsFizTip.h"
 #include "rental/Cassa.h"
+#include "rental/FoglalasFelvesz.h"
 #include "rental/Kolcsonzes.h"
 #include "rental/Kiadas.h"
 #include "rental/Tortenet.h"
@@ -183,6 +184,7 @@ void Tfrm_Main::akciokLetrehozasa()
       QKeySequence(Qt::SHIFT | Qt::Key_F12), 26);
     a(aKolcsonoz, "aKolcsonoz", "Kölcsönzés", "Kölcsönöz", QKeySequence(Qt::Key_F3), 14);
     a(aVisszavesz, "aVisszavesz", "Kölcsönzés", "Visszavesz", QKeySequence(Qt::Key_F4), 15);
+    a(aFoglalas, "aFoglalas", "Kölcsönzés", "Foglalás", nincs, -1);
     a(aKassza, "aKassza", "Kölcsönzés", "Kassza", nincs, 16);
     a(aUgyfelek, "aUgyfelek", "Törzsadatok", "Ügyfelek", nincs, 17);
     a(aKasszaTip, "aKasszaTip", "Törzsadatok", "Kassza típusok", nincs, 27);
@@ -350,7 +352,7 @@ void Tfrm_Main::menukLetrehozasa()
          {aUj, aSzerkeszt, aTorol, nullptr, aNyomtat, aExcelbe, nullptr, aImport, nullptr, aBezar});
     menu(QStringLiteral("Törzsadatok"), {aUgyfelek, nullptr, aKasszaTip, nullptr, aTipusok, aArkat, aMufaj,
                                          nullptr, aTorzsFiztip, aArBeallit});
-    menu(QStringLiteral("Kölcsönzés"), {aKolcsonoz, aVisszavesz, nullptr, aKassza, nullptr, aTortenet});
+    menu(QStringLiteral("Kölcsönzés"), {aKolcsonoz, aVisszavesz, aFoglalas, nullptr, aKassza, nullptr, aTortenet});
     menu(QStringLiteral("Eszközök"), {aVKod});
     menu(QStringLiteral("Nyomtatások"), {aNyomtat, aNyomKiadva, aNyomKiadLejart, aNyomBentlevo, aNyomOsszesKolcs,
                                          aNyomKesedelmes, nullptr, aChMegoszlas, aChBevKiad});
@@ -407,8 +409,8 @@ void Tfrm_Main::menukLetrehozasa()
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    for (QAction* a : {aKolcsonoz, aVisszavesz, static_cast<QAction*>(nullptr), aUj, aUjMasol, aSzerkeszt, aTorol,
-                       static_cast<QAction*>(nullptr), aTortenet, static_cast<QAction*>(nullptr), aKeres,
+    for (QAction* a : {aKolcsonoz, aVisszavesz, aFoglalas, static_cast<QAction*>(nullptr), aUj, aUjMasol, aSzerkeszt,
+                       aTorol, static_cast<QAction*>(nullptr), aTortenet, static_cast<QAction*>(nullptr), aKeres,
                        aKeresReszletes, aSzur}) {
         if (a)
             PopupMenu2->addAction(a);
@@ -525,6 +527,12 @@ void Tfrm_Main::parancsokBekotese()
         }
         ShowVisszaVesz(ugyfel, UgyfelNev(ugyfel), this);
         frissit();
+    });
+    // A hold on the current item's title; the customer is chosen as for a rental.
+    connect(aFoglalas, &QAction::triggered, this, [this] {
+        const int video = aktualisVideo();
+        if (video > 0 && FoglalasTetelre(video, this))
+            frissit();
     });
     connect(aKassza, &QAction::triggered, this, [this] { ShowCassa(this); });
     connect(aUgyfelek, &QAction::triggered, this, [this] {

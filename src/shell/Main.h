@@ -70,6 +70,7 @@ public:
     // "Kölcsönzés"
     QAction* aKolcsonoz;
     QAction* aVisszavesz;
+    QAction* aFoglalas;
     QAction* aKassza;
     // "Törzsadatok"
     QAction* aUgyfelek;

@@ -469,6 +469,7 @@ void TstMain::commandTable_data()
     sor("aBetumeretCsokkent", "Nézet", "Betűméret csökkentés", QKeySequence(Qt::SHIFT | Qt::Key_F12));
     sor("aKolcsonoz", "Kölcsönzés", "Kölcsönöz", QKeySequence(Qt::Key_F3));
     sor("aVisszavesz", "Kölcsönzés", "Visszavesz", QKeySequence(Qt::Key_F4));
+    sor("aFoglalas", "Kölcsönzés", "Foglalás");
     sor("aKassza", "Kölcsönzés", "Kassza");
     sor("aUgyfelek", "Törzsadatok", "Ügyfelek");
     sor("aKasszaTip", "Törzsadatok", "Kassza típusok");
@@ -524,7 +525,7 @@ void TstMain::menusAndBars()
         {"Új sor", "Szerkesztés", "Törlés", "-", "Nyomtat", "Excelbe", "-", "Tételek importja", "-", "Kilépés a programból"},
         {"Ügyfelek", "-", "Kassza típusok", "-", "Típusok", "Árkategóriák", "Műfajok", "-", "Kölcsönzési idők",
          "Árak beállítása"},
-        {"Kölcsönöz", "Visszavesz", "-", "Kassza", "-", "Történet"},
+        {"Kölcsönöz", "Visszavesz", "Foglalás", "-", "Kassza", "-", "Történet"},
         {"Vonalkód nyomtatás"},
         {"Nyomtat", "Kiadott tételek", "Kiadott, és lejárt tételek", "Bentlévő tételek",
          "Összes tétel kölcsönzések száma szerint", "Késedelmes ügyfelek", "-", "Kölcsönzések megoszlása műfaj szerint", "Bevételek alakulása"},
@@ -539,8 +540,8 @@ void TstMain::menusAndBars()
                           "Adatbázis archiválás", "-", "Súgó", "Fontos információk", "Újdonságok az Interneten", "-",
                           "Kilépés a programból"}));
     QCOMPARE(menuSzovegek(w.PopupMenu2->actions()),
-             (QStringList{"Kölcsönöz", "Visszavesz", "-", "Új sor", "Új sor másolással", "Szerkesztés", "Törlés", "-",
-                          "Történet", "-", "Keresés", "Részletes keresés", "Szűrés - csak kintlévő"}));
+             (QStringList{"Kölcsönöz", "Visszavesz", "Foglalás", "-", "Új sor", "Új sor másolással", "Szerkesztés",
+                          "Törlés", "-", "Történet", "-", "Keresés", "Részletes keresés", "Szűrés - csak kintlévő"}));
     QCOMPARE(menuSzovegek(w.PopupMenu1->actions()), (QStringList{"Keresés azonosítóra", "Keresés címre"}));
     QCOMPARE(menuSzovegek(w.PopupMenu3->actions()), (QStringList{"Új sor", "Új sor másolással"}));
     // Tool bar 2: the search box first, then the two drop-down buttons with their menus.
