@@ -71,6 +71,7 @@ public:
     QAction* aKolcsonoz;
     QAction* aVisszavesz;
     QAction* aKassza;
+    QAction* aFoglalasok;
     // "Törzsadatok"
     QAction* aUgyfelek;
     QAction* aKasszaTip;
