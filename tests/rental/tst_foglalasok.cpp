@@ -3,10 +3,12 @@
 // window, the expiry command's report, print and export.
 #include "common/Teszt.h"
 #include "csv/Hatarolt.h"
+#include "data/Adatbazis.h"
 #include "data/Beall.h"
 #include "data/Cp1250.h"
 #include "reports/Nyomtato.h"
 #include "rental/Foglalasok.h"
+#include "seged/RacsSeged.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -15,6 +17,8 @@
 #include <QMap>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +124,7 @@ private slots:
     void cancelThroughWindow();
     void expiryCommandReports();
     void printAndExport();
+    void followsAnotherCounter();
 };
 
 void TstFoglalasok::init()
@@ -339,6 +344,37 @@ void TstFoglalasok::printAndExport()
                            "rögzítette;kód;határidő;lejárt;ido_lezar;megjegyzés;video;"));
     QVERIFY2(l[1].contains(";V;várakozik;1;Alma;VHS;Kovács Anna;62 555 111;30 555 222;"), qPrintable(l[1]));
     QVERIFY2(l[3].contains(";V;várakozik;2;Alma;DVD;Szabó Cecília;;;"), qPrintable(l[3]));
+}
+
+void TstFoglalasok::followsAnotherCounter()
+{
+    // Another counter places a hold that sorts first: the open list shows
+    // it at once and keeps the operator on the hold he stood on.
+    teszt::TesztAdatbazis t;
+    listaFixture(t);
+    teszt::UzenetFelvevo u;
+    Tfrm_Foglalasok f;
+    QVERIFY(f.nyit(nullptr));
+    f.show();
+    seged::sorraAll(f.DBGrid1, 2);
+    const int allt = f.Qry->ertek(2, o::Foglalas).toInt();
+    QString hiba;
+    QVERIFY2(data::megnyit(t.kapcsolat(), &hiba, "masik_pult"), qPrintable(hiba));
+    {
+        QSqlDatabase d = QSqlDatabase::database("masik_pult", false);
+        data::Tranzakcio tr(d);
+        QVERIFY2(tr.ok(), qPrintable(tr.hiba()));
+        QSqlQuery q(d);
+        QVERIFY2(q.exec("INSERT INTO foglalas (ugyfel, video_nev, dat_foglal, ido_foglal, allapot, video) "
+                        "SELECT ugyfel, 'Aba', '2026-05-19', '10:00:00', 'V', 0 FROM ugyfel WHERE azon = 4"),
+                 qPrintable(q.lastError().text()));
+        QVERIFY2(tr.commit(), qPrintable(tr.hiba()));
+    }
+    data::bezar("masik_pult");
+    QTRY_COMPARE_WITH_TIMEOUT(f.Qry->rowCount(), 5, 20000);
+    QCOMPARE(f.Qry->ertek(0, o::VideoNev).toString(), QString("Aba"));
+    QCOMPARE(f.Qry->ertek(seged::aktualisSor(f.DBGrid1), o::Foglalas).toInt(), allt);
+    QVERIFY(u.uzenetek.isEmpty());
 }
 
 QTEST_MAIN(TstFoglalasok)
