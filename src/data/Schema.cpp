@@ -40,12 +40,12 @@ QList<Table> build()
                {"fiztip", "arkat"}, {}};
     // A customer's hold on a title: tipus 0 when any medium will do; allapot
     // V (waiting), F (set aside: video holds the copy), T (fulfilled),
-    // L (cancelled), E (expired).
+    // L (cancelled), E (expired); dat_lezar/ido_lezar: when it became T, L or E.
     t << Table{"foglalas",
                {autoinc("foglalas"), longint("ugyfel"), name("video_nev", 100), longint("tipus"),
                 date("dat_foglal"), time("ido_foglal"), alpha("felhasznalo_nev", 20), alpha("allapot", 1),
                 longint("video"), date("dat_felrete"), time("ido_felrete"), date("dat_hatarido"),
-                alpha("megjegyzes", 255)},
+                alpha("megjegyzes", 255), date("dat_lezar"), time("ido_lezar")},
                {"foglalas"},
                // The take-back and the rental look up the open holds of a title.
                {{"idx_foglalas_nev", {"video_nev", "allapot"}}, {"idx_foglalas_video", {"video", "allapot"}}}};

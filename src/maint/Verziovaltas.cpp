@@ -40,6 +40,9 @@ const QList<Frissites>& frissitesek()
         {"beallit", "kesdijturelem", {{QStringLiteral("UPDATE beallit SET kesdijturelem = ?"), {0}}}},
         {"beallit", "olvasovissza", {{QStringLiteral("UPDATE beallit SET olvasovissza = ?"), {QStringLiteral("N")}}}},
         {"beallit", "foglalasnap", {{QStringLiteral("UPDATE beallit SET foglalasnap = ?"), {3}}}},
+        // When a hold closed: unknown for those closed before.
+        {"foglalas", "dat_lezar", {}},
+        {"foglalas", "ido_lezar", {}},
     };
     return f;
 }

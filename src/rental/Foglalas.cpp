@@ -270,9 +270,9 @@ bool lejartakTx(QSqlDatabase& d, const QDateTime& most, int napok, int video, QL
 {
     QList<LejartFoglalas> l;
     QSqlQuery q(d);
-    q.prepare(QStringLiteral("SELECT f.foglalas, f.video, f.video_nev, f.ugyfel, u.ugyfel_nev, f.dat_hatarido "
+    q.prepare(QStringLiteral("SELECT f.foglalas, f.video, f.video_nev, f.ugyfel, u.ugyfel_nev, f.dat_hatarido, v.azon "
                              "FROM foglalas f LEFT OUTER JOIN ugyfel u ON (u.ugyfel = f.ugyfel) "
-                             "WHERE f.allapot = ? AND f.dat_hatarido < ? AND (? = 0 OR f.video = ?) "
+                             "LEFT OUTER JOIN video v ON (v.video = f.video) WHERE f.allapot = ? AND f.dat_hatarido < ? AND (? = 0 OR f.video = ?) "
                              "ORDER BY f.dat_hatarido, f.foglalas"));
     q.addBindValue(kFelretett);
     q.addBindValue(data::dbDate(most.date()));
@@ -288,13 +288,17 @@ bool lejartakTx(QSqlDatabase& d, const QDateTime& most, int napok, int video, QL
         e.ugyfel = q.value(3).toInt();
         e.ugyfelNev = q.value(4).toString();
         e.hatarido = data::toDate(q.value(5));
+        e.azon = q.value(6).toInt();
         l.append(e);
     }
     q.finish();
     QSqlQuery u(d);
-    u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ? WHERE foglalas = ? AND allapot = ?"));
+    u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ?, dat_lezar = ?, ido_lezar = ? "
+                             "WHERE foglalas = ? AND allapot = ?"));
     for (const LejartFoglalas& e : std::as_const(l)) {
         u.addBindValue(kLejart);
+        u.addBindValue(data::dbDate(most.date()));
+        u.addBindValue(data::dbTime(most.time()));
         u.addBindValue(e.foglalas);
         u.addBindValue(kFelretett);
         if (!ir(u, d, hiba))
@@ -349,9 +353,13 @@ bool lemond(int foglalasKulcs, int napok, QList<FelretettFoglalas>* felretett, Q
     q.finish();
     if (allapot != kVar && allapot != kFelretett)
         return hibaval(hiba, QStringLiteral("A foglalás már nem él, nem mondható le."));
+    const QDateTime most = seged::ora::most();
     QSqlQuery u(d);
-    u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ? WHERE foglalas = ? AND allapot = ?"));
+    u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ?, dat_lezar = ?, ido_lezar = ? "
+                             "WHERE foglalas = ? AND allapot = ?"));
     u.addBindValue(kLemondva);
+    u.addBindValue(data::dbDate(most.date()));
+    u.addBindValue(data::dbTime(most.time()));
     u.addBindValue(foglalasKulcs);
     u.addBindValue(allapot);
     if (!ir(u, d, hiba))
@@ -360,7 +368,7 @@ bool lemond(int foglalasKulcs, int napok, QList<FelretettFoglalas>* felretett, Q
     if (allapot == kFelretett) {
         bool talalt = false;
         FelretettFoglalas f;
-        if (!visszavettFelreteszTx(d, video, seged::ora::most(), napok, &talalt, &f, hiba))
+        if (!visszavettFelreteszTx(d, video, most, napok, &talalt, &f, hiba))
             return false;
         if (talalt)
             l.append(f);
@@ -393,15 +401,18 @@ bool kiadasEllenorizTx(QSqlDatabase& d, int video, int ugyfel, const QDateTime& 
     return masnakFelretve(d, video, ugyfel, &tulaj, hiba);
 }
 
-bool kiadasTeljesitTx(QSqlDatabase& d, int video, int ugyfel, QString* hiba)
+bool kiadasTeljesitTx(QSqlDatabase& d, int video, int ugyfel, const QDateTime& most, QString* hiba)
 {
     int tulaj = 0;
     if (!masnakFelretve(d, video, ugyfel, &tulaj, hiba))
         return false;
     QSqlQuery u(d);
     if (tulaj == ugyfel) {
-        u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ? WHERE video = ? AND allapot = ? AND ugyfel = ?"));
+        u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ?, dat_lezar = ?, ido_lezar = ? "
+                                 "WHERE video = ? AND allapot = ? AND ugyfel = ?"));
         u.addBindValue(kTeljesult);
+        u.addBindValue(data::dbDate(most.date()));
+        u.addBindValue(data::dbTime(most.time()));
         u.addBindValue(video);
         u.addBindValue(kFelretett);
         u.addBindValue(ugyfel);
@@ -417,9 +428,12 @@ bool kiadasTeljesitTx(QSqlDatabase& d, int video, int ugyfel, QString* hiba)
         return van ? false : true;
     if (kulcs == 0)
         return true;
-    u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ?, video = ? WHERE foglalas = ? AND allapot = ?"));
+    u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ?, video = ?, dat_lezar = ?, ido_lezar = ? "
+                             "WHERE foglalas = ? AND allapot = ?"));
     u.addBindValue(kTeljesult);
     u.addBindValue(video);
+    u.addBindValue(data::dbDate(most.date()));
+    u.addBindValue(data::dbTime(most.time()));
     u.addBindValue(kulcs);
     u.addBindValue(kVar);
     return ir(u, d, hiba);

@@ -72,6 +72,7 @@ bool lemond(int foglalasKulcs, int napok, QList<FelretettFoglalas>* felretett, Q
 struct LejartFoglalas {
     int foglalas = 0;
     int video = 0;
+    int azon = 0; // the copy's code
     QString videoNev;
     int ugyfel = 0;
     QString ugyfelNev;
@@ -104,7 +105,7 @@ bool kiadasEllenorizTx(QSqlDatabase& d, int video, int ugyfel, const QDateTime& 
 
 // Inside the rental's accepting transaction: the hold the copy was set aside
 // for, or else the oldest waiting hold of `ugyfel` the copy fits, is
-// fulfilled.
-bool kiadasTeljesitTx(QSqlDatabase& d, int video, int ugyfel, QString* hiba);
+// fulfilled, closed at `most`.
+bool kiadasTeljesitTx(QSqlDatabase& d, int video, int ugyfel, const QDateTime& most, QString* hiba);
 
 } // namespace kz::rental

@@ -569,7 +569,7 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
         tortenet.addBindValue(data::dbDate(most.date()));
         if (!tortenet.exec())
             return irasHibaval(hiba, data::hibaSzoveg(tortenet.lastError(), m_db));
-        if (!kiadasTeljesitTx(m_db, v, m_ugyfel, hiba))
+        if (!kiadasTeljesitTx(m_db, v, m_ugyfel, most, hiba))
             return false;
         osszes += ar;
         if (elfogadHorog())

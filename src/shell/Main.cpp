@@ -42,6 +42,7 @@
 #include "masterdata/TorzsFizTip.h"
 #include "rental/Cassa.h"
 #include "rental/FoglalasFelvesz.h"
+#include "rental/Foglalasok.h"
 #include "rental/Kolcsonzes.h"
 #include "rental/Kiadas.h"
 #include "rental/Tortenet.h"
@@ -186,6 +187,7 @@ void Tfrm_Main::akciokLetrehozasa()
     a(aVisszavesz, "aVisszavesz", "Kölcsönzés", "Visszavesz", QKeySequence(Qt::Key_F4), 15);
     a(aFoglalas, "aFoglalas", "Kölcsönzés", "Foglalás", nincs, -1);
     a(aKassza, "aKassza", "Kölcsönzés", "Kassza", nincs, 16);
+    a(aFoglalasok, "aFoglalasok", "Kölcsönzés", "Foglalások", nincs, -1);
     a(aUgyfelek, "aUgyfelek", "Törzsadatok", "Ügyfelek", nincs, 17);
     a(aKasszaTip, "aKasszaTip", "Törzsadatok", "Kassza típusok", nincs, 27);
     a(aTipusok, "aTipusok", "Törzsadatok", "Típusok", nincs, 28);
@@ -352,7 +354,7 @@ void Tfrm_Main::menukLetrehozasa()
          {aUj, aSzerkeszt, aTorol, nullptr, aNyomtat, aExcelbe, nullptr, aImport, nullptr, aBezar});
     menu(QStringLiteral("Törzsadatok"), {aUgyfelek, nullptr, aKasszaTip, nullptr, aTipusok, aArkat, aMufaj,
                                          nullptr, aTorzsFiztip, aArBeallit});
-    menu(QStringLiteral("Kölcsönzés"), {aKolcsonoz, aVisszavesz, aFoglalas, nullptr, aKassza, nullptr, aTortenet});
+    menu(QStringLiteral("Kölcsönzés"), {aKolcsonoz, aVisszavesz, aFoglalas, nullptr, aKassza, aFoglalasok, nullptr, aTortenet});
     menu(QStringLiteral("Eszközök"), {aVKod});
     menu(QStringLiteral("Nyomtatások"), {aNyomtat, aNyomKiadva, aNyomKiadLejart, aNyomBentlevo, aNyomOsszesKolcs,
                                          aNyomKesedelmes, nullptr, aChMegoszlas, aChBevKiad});
@@ -535,6 +537,11 @@ void Tfrm_Main::parancsokBekotese()
             frissit();
     });
     connect(aKassza, &QAction::triggered, this, [this] { ShowCassa(this); });
+    // Cancelling or expiring a hold may free a copy: the register shows it.
+    connect(aFoglalasok, &QAction::triggered, this, [this] {
+        ShowFoglalasok(this);
+        frissit();
+    });
     connect(aUgyfelek, &QAction::triggered, this, [this] {
         ShowTorzsUgyfel(-1, false, this);
         frissit();

@@ -72,6 +72,7 @@ public:
     QAction* aVisszavesz;
     QAction* aFoglalas;
     QAction* aKassza;
+    QAction* aFoglalasok;
     // "Törzsadatok"
     QAction* aUgyfelek;
     QAction* aKasszaTip;

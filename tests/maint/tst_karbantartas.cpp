@@ -145,6 +145,10 @@ void TstKarbantartas::upgradeAddsMissingFields_data()
         foglalasNelkul << "DROP FUNCTION foglalas_foglalas_kulcs()"; // the table's key function goes with it
     QTest::newRow("foglalások nélkül") << foglalasNelkul
                                         << QStringList{"foglalas", "beallit.foglalasnap"} << QStringList() << kesz;
+    // A hold table of the first version with holds: no closing time yet.
+    QTest::newRow("foglalás lezárás nélkül")
+        << QStringList{"ALTER TABLE foglalas DROP COLUMN dat_lezar", "ALTER TABLE foglalas DROP COLUMN ido_lezar"}
+        << QStringList{"foglalas.dat_lezar", "foglalas.ido_lezar"} << QStringList() << kesz;
     // The other table is still upgraded; the outcome says the run is unfinished.
     QTest::newRow("hiányzó tábla") << QStringList{"DROP TABLE fiztip", "ALTER TABLE beallit DROP COLUMN elorefizet"}
                                     << QStringList{"beallit.elorefizet"} << QStringList{"fiztip"}
@@ -168,8 +172,8 @@ void TstKarbantartas::upgradeAddsMissingFields()
     QCOMPARE(e.hozzaadva, hozzaadva);
     QCOMPARE(e.hibasTablak, hibasTablak);
     QCOMPARE(e.kesz(), hibasTablak.isEmpty());
-    QCOMPARE(n.lepesek, 2);
-    QStringList vart{"lépések: 2", "állapot: Mezők ellenőrzése"};
+    QCOMPARE(n.lepesek, 3);
+    QStringList vart{"lépések: 3", "állapot: Mezők ellenőrzése"};
     for (const QString& t : hibasTablak)
         vart << "hiba (foglalt): Ismeretlen hiba: " + t + ".DB\r\nA tábla hiányzik az adatbázisból.";
     vart << utolso;

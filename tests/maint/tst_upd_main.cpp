@@ -512,8 +512,8 @@ void TstUpdMain::upgrade()
     {
         AllapotFelvevo a(w);
         w.Button3->click();
-        // Both tables checked when the completion is shown.
-        QCOMPARE(a.sorok, QStringList{"Verzióváltás kész | Mezők ellenőrzése | 2"});
+        // Every table checked when the completion is shown.
+        QCOMPARE(a.sorok, QStringList{"Verzióváltás kész | Mezők ellenőrzése | 3"});
     }
     // Run again, on the folder with a trailing separator: nothing changes.
     teszt::UzenetFelvevo u;

@@ -54,6 +54,15 @@ QString allapot(teszt::TesztAdatbazis& t, int foglalas)
         .toString();
 }
 
+// When a hold closed: "2026-05-20 18:30:00", "-" while it is open.
+QString lezarva(teszt::TesztAdatbazis& t, int foglalas)
+{
+    return t.ertek(QString("SELECT COALESCE(CAST(dat_lezar AS TEXT) || ' ' || CAST(ido_lezar AS TEXT), '-') "
+                           "FROM foglalas WHERE foglalas = %1")
+                       .arg(foglalas))
+        .toString();
+}
+
 // Takes back everything `u` has out; the holds it set aside come back.
 QList<FelretettFoglalas> visszavesz(int u)
 {
@@ -253,8 +262,10 @@ void TstFoglalas::rentingKeepsCopyForItsCustomer()
     QVERIFY2(ok, qPrintable(hiba));
     // Still set aside until the rental is accepted: a cancelled rental leaves it so.
     QCOMPARE(allapot(t, kulcs), QString("F/%1/2026-05-23").arg(v));
+    QCOMPARE(lezarva(t, kulcs), QString("-"));
     QVERIFY2(m.elfogad(false, &hiba), qPrintable(hiba));
     QCOMPARE(allapot(t, kulcs), QString("T/%1/2026-05-23").arg(v));
+    QCOMPARE(lezarva(t, kulcs), QString("2026-05-20 18:30:00"));
 }
 
 void TstFoglalas::expiryReleasesToNextInQueue_data()
@@ -305,6 +316,7 @@ void TstFoglalas::expiryReleasesToNextInQueue()
         QCOMPARE(l[0].foglalas, elso);
         QCOMPARE(l[0].ugyfelNev, QString("Kovács Anna"));
         QCOMPARE(l[0].hatarido, QDate(2026, 5, 18));
+        QCOMPARE(l[0].azon, 1);
         QCOMPARE(f.size(), varakozo ? 1 : 0);
         if (varakozo)
             QCOMPARE(f[0].ugyfelNev, QString("Nagy Béla"));
@@ -324,8 +336,11 @@ void TstFoglalas::expiryReleasesToNextInQueue()
         }
     }
     QCOMPARE(allapot(t, elso), QString("E/%1/2026-05-18").arg(v));
-    if (varakozo)
+    QCOMPARE(lezarva(t, elso), QString("2026-05-20 18:30:00"));
+    if (varakozo) {
         QCOMPARE(allapot(t, masodik), QString("F/%1/2026-05-23").arg(v));
+        QCOMPARE(lezarva(t, masodik), QString("-"));
+    }
     else
         QCOMPARE(t.ertek(QString("SELECT COUNT(*) FROM foglalas WHERE allapot = 'F'")).toInt(), 0);
 }
@@ -387,9 +402,11 @@ void TstFoglalas::rentingFulfilsOwnWaitingHold()
     for (int i = 1; i < videok.size(); ++i)
         QVERIFY2(m.hozzaad(videok[i], &hiba), qPrintable(hiba));
     QVERIFY2(m.elfogad(false, &hiba), qPrintable(hiba));
-    for (int i = 0; i < kulcsok.size(); ++i)
+    for (int i = 0; i < kulcsok.size(); ++i) {
         QCOMPARE(allapot(t, kulcsok[i]),
                  varhato[i] == "V" ? QString("V/0/-") : QString("T/%1/-").arg(videok[varhato[i].mid(1).toInt()]));
+        QCOMPARE(lezarva(t, kulcsok[i]), varhato[i] == "V" ? QString("-") : QString("2026-05-20 18:30:00"));
+    }
 }
 
 void TstFoglalas::twoCountersSetAsideOneCopy()

@@ -471,6 +471,7 @@ void TstMain::commandTable_data()
     sor("aVisszavesz", "Kölcsönzés", "Visszavesz", QKeySequence(Qt::Key_F4));
     sor("aFoglalas", "Kölcsönzés", "Foglalás");
     sor("aKassza", "Kölcsönzés", "Kassza");
+    sor("aFoglalasok", "Kölcsönzés", "Foglalások");
     sor("aUgyfelek", "Törzsadatok", "Ügyfelek");
     sor("aKasszaTip", "Törzsadatok", "Kassza típusok");
     sor("aTipusok", "Törzsadatok", "Típusok");
@@ -525,7 +526,7 @@ void TstMain::menusAndBars()
         {"Új sor", "Szerkesztés", "Törlés", "-", "Nyomtat", "Excelbe", "-", "Tételek importja", "-", "Kilépés a programból"},
         {"Ügyfelek", "-", "Kassza típusok", "-", "Típusok", "Árkategóriák", "Műfajok", "-", "Kölcsönzési idők",
          "Árak beállítása"},
-        {"Kölcsönöz", "Visszavesz", "Foglalás", "-", "Kassza", "-", "Történet"},
+        {"Kölcsönöz", "Visszavesz", "Foglalás", "-", "Kassza", "Foglalások", "-", "Történet"},
         {"Vonalkód nyomtatás"},
         {"Nyomtat", "Kiadott tételek", "Kiadott, és lejárt tételek", "Bentlévő tételek",
          "Összes tétel kölcsönzések száma szerint", "Késedelmes ügyfelek", "-", "Kölcsönzések megoszlása műfaj szerint", "Bevételek alakulása"},
