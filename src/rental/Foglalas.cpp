@@ -205,7 +205,7 @@ bool foglal(const UjFoglalas& f, int* foglalasKulcs, BentPeldany* bent, QString*
     return true;
 }
 
-bool felreteszMost(int foglalasKulcs, int video, int napok, QString* hiba, QSqlDatabase d)
+bool felreteszMost(int foglalasKulcs, int video, int napok, FelretettFoglalas* f, QString* hiba, QSqlDatabase d)
 {
     data::Tranzakcio t(d);
     if (!t.ok())
@@ -224,7 +224,7 @@ bool felreteszMost(int foglalasKulcs, int video, int napok, QString* hiba, QSqlD
     if (!szabad)
         return hibaval(hiba, QStringLiteral("A tétel időközben már nem tehető félre erre a foglalásra."));
     bool sikerult = false;
-    if (!felretesz(d, foglalasKulcs, video, seged::ora::most(), napok, &sikerult, nullptr, hiba))
+    if (!felretesz(d, foglalasKulcs, video, seged::ora::most(), napok, &sikerult, f, hiba))
         return false;
     if (!sikerult)
         return hibaval(hiba, QStringLiteral("A tétel időközben már nem tehető félre erre a foglalásra."));

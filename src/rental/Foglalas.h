@@ -45,11 +45,6 @@ struct BentPeldany {
 bool foglal(const UjFoglalas& f, int* foglalasKulcs, BentPeldany* bent, QString* hiba,
             QSqlDatabase d = data::db());
 
-// Sets the copy `video` aside for the waiting hold `foglalasKulcs` now, with
-// the deadline `napok` days from today; one transaction. Refused when the
-// hold is no longer waiting or the copy is no longer free.
-bool felreteszMost(int foglalasKulcs, int video, int napok, QString* hiba, QSqlDatabase d = data::db());
-
 // A hold just given a copy: what the operator is told and the shelf slip shows.
 struct FelretettFoglalas {
     int foglalas = 0;
@@ -62,6 +57,13 @@ struct FelretettFoglalas {
     QString mobil;
     QDate hatarido;
 };
+
+// Sets the copy `video` aside for the waiting hold `foglalasKulcs` now, with
+// the deadline `napok` days from today; one transaction. Refused when the
+// hold is no longer waiting or the copy is no longer free. `f` (when given)
+// describes the hold for the operator and the shelf slip.
+bool felreteszMost(int foglalasKulcs, int video, int napok, FelretettFoglalas* f, QString* hiba,
+                   QSqlDatabase d = data::db());
 
 // Cancels an open hold; its copy, if it had one, goes to the next waiting
 // hold or back to the shelf (`felretett` gets the new assignment). One transaction.

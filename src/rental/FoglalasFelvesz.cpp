@@ -5,6 +5,7 @@
 #include "data/Helyreallitas.h"
 #include "data/HunRend.h"
 #include "rental/Foglalas.h"
+#include "rental/FoglalasUzenet.h"
 #include "rental/Penztar.h"
 #include "rental/TorzsUgyfel.h"
 #include "seged/Fokusz.h"
@@ -44,12 +45,6 @@ QString bentVan(int azon, const QString& cim)
     return QStringLiteral("A foglalás rögzítve.\nA film egy példánya most bent van a boltban: %1 %2\n"
                           "Félretegyem most az ügyfélnek?")
         .arg(kodSzoveg(azon), cim);
-}
-
-QString felretett(int azon, const QString& cim, const QString& ugyfelNev, const QDate& hatarido)
-{
-    return QStringLiteral("Tegye félre a példányt: %1 %2\nÜgyfél: %3\nÁtvételi határidő: %4")
-        .arg(kodSzoveg(azon), cim, ugyfelNev, datumSzoveg(data::dbDate(hatarido)));
 }
 
 QString nemTettekFelre(const QString& hiba)
@@ -268,8 +263,9 @@ void Tfrm_FoglalasFelvesz::btnOKClick()
     m_foglalas = kulcs;
     if (bent.video > 0 && Kerdez(szoveg::bentVan(bent.azon, cim), QStringLiteral("Kérdés"), this)) {
         const int napok = data::bolt().foglalasnap;
-        if (felreteszMost(kulcs, bent.video, napok, &hiba))
-            InfoUzenet(szoveg::felretett(bent.azon, cim, m_ugyfelNev, ora::ma().addDays(napok)), this);
+        FelretettFoglalas f;
+        if (felreteszMost(kulcs, bent.video, napok, &f, &hiba))
+            felreteszJelez({f}, {}, this);
         else
             HibaUzenet(szoveg::nemTettekFelre(hiba), this);
     }

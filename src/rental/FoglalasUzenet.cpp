@@ -39,7 +39,8 @@ QString felreteszSzoveg(const QList<FelretettFoglalas>& felretett, const QList<L
                 if (f.video == l.video)
                     tovabb = &f;
             s << QString()
-              << l.videoNev + QStringLiteral(" – ") + l.ugyfelNev + QStringLiteral(", átvételi határidő: ")
+              << seged::kodSzoveg(l.azon) + QLatin1Char(' ') + l.videoNev + QStringLiteral(" – ") + l.ugyfelNev
+                     + QStringLiteral(", átvételi határidő: ")
                      + seged::datumSzoveg(data::dbDate(l.hatarido))
               << (tovabb ? QStringLiteral("A tétel (%1) a következő foglalásé, lásd fent.")
                                .arg(seged::kodSzoveg(tovabb->azon))

@@ -4,6 +4,7 @@
 #include "data/Beall.h"
 #include "data/Ertek.h"
 #include "data/Helyreallitas.h"
+#include "rental/FoglalasUzenet.h"
 #include "reports/rptGridPrint.h"
 #include "seged/ModellMezo.h"
 #include "seged/RacsSeged.h"
@@ -51,16 +52,6 @@ QString idopont(const QVariant& datum, const QVariant& ido)
     const QString d = seged::datumSzoveg(datum);
     const QString i = seged::idoSzoveg(ido);
     return d.isEmpty() || i.isEmpty() ? d : d + QLatin1Char(' ') + i;
-}
-
-QString telefonok(const QString& telefon, const QString& mobil)
-{
-    QStringList l;
-    if (!telefon.trimmed().isEmpty())
-        l << QStringLiteral("telefon: ") + telefon.trimmed();
-    if (!mobil.trimmed().isEmpty())
-        l << QStringLiteral("mobil: ") + mobil.trimmed();
-    return l.join(QStringLiteral(", "));
 }
 
 QString tetel(int azon, const QString& cim)
@@ -145,41 +136,6 @@ QVariant FoglalasModell::data(const QModelIndex& i, int role) const
     if (role == Qt::TextAlignmentRole && (i.column() == o::Sorszam || i.column() == o::Azon))
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     return QSqlQueryModel::data(i, role);
-}
-
-QString felreteszSzoveg(const FelretettFoglalas& f)
-{
-    const QString tel = telefonok(f.telefon, f.mobil);
-    return QStringLiteral("%1: tegye félre %2 részére%3, átvételi határidő: %4.")
-        .arg(tetel(f.azon, f.videoNev), f.ugyfelNev,
-             tel.isEmpty() ? QString() : QStringLiteral(" (") + tel + QLatin1Char(')'),
-             seged::datumSzoveg(data::dbDate(f.hatarido)));
-}
-
-QString lejartakSzoveg(const QList<LejartFoglalas>& lejart, const QList<FelretettFoglalas>& felretett)
-{
-    if (lejart.isEmpty())
-        return QStringLiteral("Nincs lejárt félretett foglalás.");
-    QStringList l{QStringLiteral("Lejárt foglalások:")};
-    for (const LejartFoglalas& e : lejart)
-        l << QStringLiteral("%1: %2, határidő: %3")
-                 .arg(tetel(e.azon, e.videoNev), e.ugyfelNev, seged::datumSzoveg(data::dbDate(e.hatarido)));
-    if (!felretett.isEmpty()) {
-        l << QString() << QStringLiteral("A következő foglalóknak:");
-        for (const FelretettFoglalas& f : felretett)
-            l << felreteszSzoveg(f);
-    }
-    QStringList polcra;
-    for (const LejartFoglalas& e : lejart) {
-        bool tovabbadva = false;
-        for (const FelretettFoglalas& f : felretett)
-            tovabbadva = tovabbadva || f.video == e.video;
-        if (!tovabbadva)
-            polcra << tetel(e.azon, e.videoNev);
-    }
-    if (!polcra.isEmpty())
-        l << QString() << QStringLiteral("Visszatehető a polcra:") << polcra;
-    return l.join(QLatin1Char('\n'));
 }
 
 Tfrm_Foglalasok::Tfrm_Foglalasok(QWidget* parent) : QDialog(parent)
@@ -317,8 +273,8 @@ void Tfrm_Foglalasok::aLemondExecute()
     if (!ok)
         HibaUzenet(hiba, this);
     else if (!tovabb.isEmpty())
-        // The copy on the shelf of holds now waits for someone else.
-        InfoUzenet(QStringLiteral("A tétel a következő foglalóé. ") + felreteszSzoveg(tovabb.first()), this);
+        // The copy on the shelf of holds now waits for someone else: a new slip.
+        felreteszJelez(tovabb, {}, this);
     else if (felretett)
         InfoUzenet(QStringLiteral("%1: a félretett tétel visszatehető a polcra.").arg(tetel(azon, cim)), this);
     if (!nyit(&hiba)) {
@@ -337,7 +293,10 @@ void Tfrm_Foglalasok::aLejartakExecute()
         HibaUzenet(hiba, this);
         return;
     }
-    InfoUzenet(lejartakSzoveg(lejart, felretett), this);
+    if (lejart.isEmpty())
+        InfoUzenet(QStringLiteral("Nincs lejárt félretett foglalás."), this);
+    else
+        felreteszJelez(felretett, lejart, this);
     szur(FoglalasSzuro::Lejart);
 }
 

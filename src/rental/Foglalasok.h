@@ -79,13 +79,6 @@ private:
     FoglalasSzuro m_szuro = FoglalasSzuro::Nyitott;
 };
 
-// What the operator is told of a copy given to a hold: whom to put it
-// aside for, their phones, and the deadline.
-QString felreteszSzoveg(const FelretettFoglalas& f);
-// The report of the expiry command: what expired, to whom copies passed,
-// and which go back to the shelf.
-QString lejartakSzoveg(const QList<LejartFoglalas>& lejart, const QList<FelretettFoglalas>& felretett);
-
 class Tfrm_Foglalasok : public QDialog {
     Q_OBJECT
 public:

@@ -55,7 +55,7 @@ struct Bolt {
         QString hiba;
         QVERIFY2(rental::foglal({ugyfel, cim, 0, {}}, &kulcs, nullptr, &hiba), qPrintable(hiba));
         if (felrete)
-            QVERIFY2(felreteszMost(kulcs, felrete, 3, &hiba), qPrintable(hiba));
+            QVERIFY2(felreteszMost(kulcs, felrete, 3, nullptr, &hiba), qPrintable(hiba));
     }
 };
 
@@ -95,7 +95,7 @@ void TstFelretes::takeBackTellsWhatToPutAside_data()
     const QString egyKerdes = "\n\nNyomtasson cédulát a félretett tételhez?";
     const QString tobbKerdes = "\n\nNyomtasson cédulát a félretett tételekhez?";
     const QString lejartFej = "Lejárt foglalások (nem vitték el határidőre):\n\n"
-                              "Mátrix – Tóth Ede, átvételi határidő: 2026.05.13\n";
+                              "00200 Mátrix – Tóth Ede, átvételi határidő: 2026.05.13\n";
 
     QTest::newRow("no hold: no box") << QStringList() << false << -1 << QString();
     QTest::newRow("one copy set aside")

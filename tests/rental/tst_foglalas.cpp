@@ -161,9 +161,9 @@ void TstFoglalas::placing()
     if (bentLatszik) {
         // Set aside at once, the copy is no longer free for another hold.
         QString h2;
-        QVERIFY2(felreteszMost(kulcs, bent, 3, &h2), qPrintable(h2));
+        QVERIFY2(felreteszMost(kulcs, bent, 3, nullptr, &h2), qPrintable(h2));
         QCOMPARE(allapot(t, kulcs), QString("F/%1/2026-05-23").arg(bent));
-        QVERIFY(!felreteszMost(kulcs, bent, 3, &h2));
+        QVERIFY(!felreteszMost(kulcs, bent, 3, nullptr, &h2));
     }
 }
 
@@ -455,7 +455,7 @@ void TstFoglalas::anyMediumKeptAsZeroSetAsideAtOnce()
     const int kulcs = t.ertek("SELECT MAX(foglalas) FROM foglalas").toInt();
     teszt::OraRogzit o(kMost);
     QString hiba;
-    QVERIFY2(felreteszMost(kulcs, dvd, 3, &hiba), qPrintable(hiba));
+    QVERIFY2(felreteszMost(kulcs, dvd, 3, nullptr, &hiba), qPrintable(hiba));
     QCOMPARE(allapot(t, kulcs), QString("F/%1/2026-05-23").arg(dvd));
 }
 

@@ -177,8 +177,8 @@ void TstFoglalasok::cancelThroughWindow_data()
     QTest::newRow("nem") << "Kovács Anna" << true << false << QStringList{kerdes} << "F/1";
     QTest::newRow("félretett, a következőé")
         << "Kovács Anna" << true << true
-        << QStringList{kerdes, "A tétel a következő foglalóé. 00001 A keresztapa: tegye félre Nagy Béla részére "
-                               "(telefon: 62 555 333), átvételi határidő: 2026.05.23."}
+        << QStringList{kerdes, "Tegye félre foglalásra:\n\n00001 A keresztapa\nNagy Béla – telefon: 62 555 333\n"
+                               "Átvételi határidő: 2026.05.23\n\nNyomtasson cédulát a félretett tételhez?"}
         << "L/1";
     QTest::newRow("félretett, a polcra")
         << "Kovács Anna" << false << true
@@ -266,17 +266,21 @@ void TstFoglalasok::expiryCommandReports()
     Tfrm_Foglalasok f;
     QVERIFY(f.nyit(nullptr));
     f.aLejartak->trigger();
-    QCOMPARE(u.szovegek(), QStringList{"Lejárt foglalások:\n"
-                                       "00001 A keresztapa: Kovács Anna, határidő: 2026.05.18\n"
-                                       "00002 Másik film: Szabó Cecília, határidő: 2026.05.19\n"
+    QCOMPARE(u.szovegek(), QStringList{"Tegye félre foglalásra:\n\n"
+                                       "00001 A keresztapa\n"
+                                       "Nagy Béla – telefon: 62 555 333, mobil: 30 555 444\n"
+                                       "Átvételi határidő: 2026.05.23\n"
                                        "\n"
-                                       "A következő foglalóknak:\n"
-                                       "00001 A keresztapa: tegye félre Nagy Béla részére (telefon: 62 555 333, "
-                                       "mobil: 30 555 444), átvételi határidő: 2026.05.23.\n"
+                                       "Lejárt foglalások (nem vitték el határidőre):\n"
                                        "\n"
-                                       "Visszatehető a polcra:\n"
-                                       "00002 Másik film"});
-    QCOMPARE(u.uzenetek.first().tipus, seged::UzenetTipus::Info);
+                                       "00001 A keresztapa – Kovács Anna, átvételi határidő: 2026.05.18\n"
+                                       "A tétel (00001) a következő foglalásé, lásd fent.\n"
+                                       "\n"
+                                       "00002 Másik film – Szabó Cecília, átvételi határidő: 2026.05.19\n"
+                                       "A tétel visszakerül a polcra.\n"
+                                       "\n"
+                                       "Nyomtasson cédulát a félretett tételhez?"});
+    QCOMPARE(u.uzenetek.first().tipus, seged::UzenetTipus::Kerdes);
     QCOMPARE(t.ertek(QString("SELECT allapot FROM foglalas WHERE foglalas = %1").arg(belae)).toString(), QString("F"));
 
     // The list then shows the expired holds and when they expired.

@@ -302,10 +302,11 @@ void TstFoglalasFelvesz::copyInShopOffered()
     QStringList elvart{"A foglalás rögzítve.\nA film egy példánya most bent van a boltban: 00012 Cápa\n"
                        "Félretegyem most az ügyfélnek?"};
     if (felretesz)
-        elvart << "Tegye félre a példányt: 00012 Cápa\nÜgyfél: Kiss Anna\nÁtvételi határidő: 2026.05.25";
+        elvart << "Tegye félre foglalásra:\n\n00012 Cápa\nKiss Anna – nincs megadott telefonszám\n"
+                  "Átvételi határidő: 2026.05.25\n\nNyomtasson cédulát a félretett tételhez?";
     QCOMPARE(u.szovegek(), elvart);
     QCOMPARE(u.uzenetek.first().tipus, seged::UzenetTipus::Kerdes);
-    QCOMPARE(u.uzenetek.last().tipus, felretesz ? seged::UzenetTipus::Info : seged::UzenetTipus::Kerdes);
+    QCOMPARE(u.uzenetek.last().tipus, seged::UzenetTipus::Kerdes);
 }
 
 QTEST_MAIN(TstFoglalasFelvesz)
