@@ -14,12 +14,10 @@
 #include "seged/Seged.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QSqlError>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kz::rental {
@@ -64,14 +62,7 @@ Tfrm_Cassa::Tfrm_Cassa(QWidget* parent) : QDialog(parent)
     ToolBar1->addSeparator();
     ToolBar1->addAction(aSzur);
     ToolBar1->addSeparator();
-    auto* menu = new QMenu(this);
-    menu->addAction(aNyomtat);
-    menu->addAction(aNyomtatKep);
-    ToolBar1->addAction(aNyomtat);
-    if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(aNyomtat))) {
-        b->setMenu(menu);
-        b->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+    lenyiloGomb(ToolBar1, aNyomtat, {aNyomtat, aNyomtatKep});
     ToolBar1->addSeparator();
     ToolBar1->addAction(aBezar);
 

@@ -13,12 +13,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QMenu>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -157,13 +155,7 @@ Tfrm_Foglalasok::Tfrm_Foglalasok(QWidget* parent) : QDialog(parent)
     ToolBar1->addAction(aLemond);
     ToolBar1->addAction(aLejartak);
     ToolBar1->addSeparator();
-    auto* nyomtatMenu = new QMenu(this);
-    nyomtatMenu->addActions({aNyomtat, aNyomtatKep, aExcelbe});
-    ToolBar1->addAction(aNyomtat);
-    if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(aNyomtat))) {
-        b->setMenu(nyomtatMenu);
-        b->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+    lenyiloGomb(ToolBar1, aNyomtat, {aNyomtat, aNyomtatKep, aExcelbe});
     ToolBar1->addSeparator();
     ToolBar1->addAction(aBezar);
 

@@ -19,14 +19,12 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kz::rental {
@@ -113,13 +111,7 @@ Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(bool valaszt, QWidget* parent) : QDialog(pare
     ToolBar1->addAction(aTagdij);
     ToolBar1->addAction(aFoglalas);
     ToolBar1->addSeparator();
-    auto* nyomtatMenu = new QMenu(this);
-    nyomtatMenu->addActions({aNyomtat, aNyomtatKep, aExcelbe});
-    ToolBar1->addAction(aNyomtat);
-    if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(aNyomtat))) {
-        b->setMenu(nyomtatMenu);
-        b->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+    lenyiloGomb(ToolBar1, aNyomtat, {aNyomtat, aNyomtatKep, aExcelbe});
     ToolBar1->addSeparator();
     ToolBar1->addAction(aElfogad);
     ToolBar1->addAction(aBezar);

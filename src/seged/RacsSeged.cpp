@@ -68,6 +68,17 @@ QAction* akcio(QWidget* ablak, const char* nev, const QString& felirat, const QK
     return akcio(ablak, QString::fromLatin1(nev), felirat, felirat, QIcon(), {gyorsbill});
 }
 
+void lenyiloGomb(QToolBar* tb, QAction* a, const QList<QAction*>& menu)
+{
+    auto* m = new QMenu(tb);
+    m->addActions(menu);
+    tb->addAction(a);
+    if (auto* b = qobject_cast<QToolButton*>(tb->widgetForAction(a))) {
+        b->setMenu(m);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
 void eszkoztarStilus(QToolBar* tb)
 {
     tb->setMovable(false);

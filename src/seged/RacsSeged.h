@@ -96,6 +96,10 @@ QAction* akcio(QWidget* ablak, const char* nev, const QString& felirat, const QK
 QAction* akcio(QWidget* ablak, const QString& nev, const QString& felirat, const QString& tipp, const QIcon& kep,
                const QList<QKeySequence>& billentyuk);
 
+// `a` on the tool bar as a button whose arrow opens `menu` (the printing
+// button of the list windows, with its preview and export beside it).
+void lenyiloGomb(QToolBar* tb, QAction* a, const QList<QAction*>& menu);
+
 // The read-only grid of every list window: "DBGrid1", whole rows, one at a
 // time.
 void racsAlap(QTableView* racs);
