@@ -1,15 +1,25 @@
-// Reports and export on 100 000 items: the full item list laid out into
-// pages, and the export dialog writing the register's rows, each beside the
-// sqlite3 command-line shell writing the same rows from the same database.
+// Reports and export on each engine (first argument: sqlite, pg or mind;
+// second: the number of items, 100 000 unless given; third: the runs of
+// each figure, whose median is printed, 3 unless given): the full item list
+// laid out and written to PDF, and the export dialog writing the register's
+// rows, each beside the engine's own tool writing the same rows of the same
+// database as CSV (the sqlite3 shell's -csv, psql's \copy). Prints "name
+// value unit" lines, the engine at the end of each name. With
+// KAZETOR_BENCH_KIMENET naming a folder, the last run's files are kept there.
+#include "BenchMotor.h"
 
+#include "csv/Hatarolt.h"
 #include "data/Adatbazis.h"
+#include "data/Engine.h"
+#include "data/Jelszo.h"
 #include "data/TetelSor.h"
 #include "reports/Nyomtato.h"
 #include "reports/rptLista.h"
 #include "seged/Seged.h"
-#include "csv/Hatarolt.h"
+#include "seged/Uzenet.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -21,11 +31,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
-
-constexpr int kTetelek = 100000;
 
 class Csendes final : public kz::seged::Uzenetkezelo {
 public:
@@ -37,9 +47,15 @@ public:
     QString uzenet;
 };
 
-void kiir(const char* nev, double ertek, const char* egyseg) { std::printf("%s %.1f %s\n", nev, ertek, egyseg); }
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
-bool feltolt()
+bool feltolt(int tetelek)
 {
     kz::data::Tranzakcio t;
     QSqlQuery q(kz::data::db());
@@ -49,7 +65,7 @@ bool feltolt()
         return false;
     q.prepare("INSERT INTO video (azon, tipus, arkat, mufaj, video_nev, szoveg, kint, torolve, kolcsonozve, ar, "
               "dat_besz) VALUES (?, ?, ?, ?, ?, ?, ?, 'N', ?, ?, '2023-05-01')");
-    for (int i = 1; i <= kTetelek; ++i) {
+    for (int i = 1; i <= tetelek; ++i) {
         q.bindValue(0, i);
         q.bindValue(1, i % 3 + 1);
         q.bindValue(2, i % 2 + 1);
@@ -65,20 +81,34 @@ bool feltolt()
     return t.commit();
 }
 
-// Runs the sqlite3 shell writing `sql` as CSV into `fajl`; milliseconds, or -1.
-double sqlite3Csv(const QString& db, const QString& sql, const QString& fajl)
+// The engine's own tool writing the rows of `sql` as CSV into `fajl`;
+// milliseconds, or -1.
+double nyersCsv(const kz::data::Kapcsolat& k, const QString& sql, const QString& fajl)
 {
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite3.isEmpty())
-        return -1;
     QProcess p;
-    p.setStandardOutputFile(fajl);
+    QString program;
+    QStringList args;
+    if (k.pg()) {
+        program = QStringLiteral("psql");
+        args << QStringLiteral("-X") << QStringLiteral("-q") << QStringLiteral("-v") << QStringLiteral("ON_ERROR_STOP=1")
+             << QStringLiteral("-h") << k.kiszolgalo << QStringLiteral("-U") << k.felhasznalo << QStringLiteral("-d")
+             << k.adatbazis << QStringLiteral("-c")
+             << QStringLiteral("\\copy (%1) TO '%2' WITH (FORMAT csv, HEADER true)").arg(sql, fajl);
+    } else {
+        program = QStringLiteral("sqlite3");
+        args << QStringLiteral("-csv") << QStringLiteral("-header") << kz::data::adatbazisFajl(k.mappa) << sql;
+        p.setStandardOutputFile(fajl);
+    }
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return -1;
     QElapsedTimer t;
     t.start();
-    p.start(sqlite3, {QStringLiteral("-csv"), db, sql});
-    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+    p.start(program, args);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program), p.readAllStandardError().constData());
         return -1;
-    return double(t.elapsed());
+    }
+    return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -87,62 +117,106 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    kz::data::jelszo::useMinimalCost(true);
+    const int tetelek = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 100000;
+    const int futasok = argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 3;
+    const QString meret = tetelek % 1000 == 0 ? QStringLiteral("%1k").arg(tetelek / 1000) : QString::number(tetelek);
+    const QString kimenet = qEnvironmentVariable("KAZETOR_BENCH_KIMENET");
     QTemporaryDir dir;
-    kz::seged::setProgramMappa(dir.path());
-    const QString mappa = dir.path() + QStringLiteral("/Data");
-    QString hiba;
-    if (!kz::data::letrehoz(mappa, QStringLiteral("jelszo"), &hiba) || !kz::data::megnyit(mappa, &hiba)
-        || !feltolt()) {
-        std::fprintf(stderr, "set-up failed: %s\n", qPrintable(hiba));
+    if (!dir.isValid())
         return 1;
-    }
+    kz::seged::setProgramMappa(dir.path());
     Csendes csendes;
     kz::seged::setUzenetkezelo(&csendes);
-    const QString db = kz::data::adatbazisFajl(mappa);
-
-    // The full list: query, then layout into pages.
-    {
-        QElapsedTimer t;
-        t.start();
-        kz::reports::TqrLista r;
-        if (!r.megnyit(&hiba)) {
-            std::fprintf(stderr, "%s\n", qPrintable(hiba));
+    const kz::bench::Motorok motorok(argc, argv);
+    for (const kz::data::Kapcsolat& k : motorok.kapcsolatok(dir.path() + QStringLiteral("/Data"))) {
+        const QString motor = kz::bench::Motorok::nev(k);
+        auto sor = [&](const char* nev, double ertek, const char* egyseg) {
+            std::printf("%s_%s_%s %.1f %s\n", nev, qPrintable(meret), qPrintable(motor), ertek, egyseg);
+            std::fflush(stdout);
+        };
+        QString hiba;
+        if (!kz::data::letrehoz(k, QStringLiteral("jelszo"), &hiba) || !kz::data::megnyit(k, &hiba)
+            || !feltolt(tetelek)) {
+            std::fprintf(stderr, "set-up failed: %s\n", qPrintable(hiba));
             return 1;
         }
-        const double lekerdezes = double(t.elapsed());
-        const kz::reports::Dokumentum d = r.tordel();
-        const double osszes = double(t.elapsed());
-        kiir("lista_100k_lekerdezes", lekerdezes, "ms");
-        kiir("lista_100k_tordeles_osszesen", osszes, "ms");
-        kiir("lista_100k_oldalak", double(d.oldalak.size()), "oldal");
-        t.restart();
-        kz::reports::pdfbe(d, dir.filePath(QStringLiteral("lista.pdf")));
-        kiir("lista_100k_pdf", double(t.elapsed()), "ms");
-        // The same rows and columns straight from the shell (the name
-        // columns' collation is the program's own, so no ORDER BY on them).
-        const QString sql = kz::reports::listaLekerdezes() + QStringLiteral("ORDER BY video.tipus, video.azon;");
-        kiir("lista_100k_sqlite3_csv", sqlite3Csv(db, sql, dir.filePath("lista_sqlite3.csv")), "ms");
-    }
+        auto megtart = [&](const QString& fajl) {
+            if (kimenet.isEmpty())
+                return;
+            const QString cel = QDir(kimenet).filePath(motor + QLatin1Char('_') + QFileInfo(fajl).fileName());
+            QFile::remove(cel);
+            QFile::copy(fajl, cel);
+        };
 
-    // The export dialog writing the item register.
-    {
-        std::unique_ptr<QSqlQueryModel> m(kz::csv::videoExportModell(false, false));
-        kz::csv::Tfrm_Hatarolt f(m.get());
-        const QString fajl = dir.filePath(QStringLiteral("Video.csv"));
-        f.Edit1->setText(fajl);
-        QEventLoop vege;
-        QObject::connect(&f, &kz::csv::Tfrm_Hatarolt::exportVege, &vege, &QEventLoop::quit);
-        QElapsedTimer t;
-        t.start();
-        f.Button1->click();
-        vege.exec();
-        kiir("export_100k_parbeszed", double(t.elapsed()), "ms");
-        kiir("export_100k_meret", double(QFile(fajl).size()) / 1024.0, "KiB");
-        const QString sql = kz::data::tetelsor::lekerdezes(kz::data::tetelsor::mezoNevek(), {},
-                                                           QStringLiteral("video.azon, video.video"));
-        kiir("export_100k_sqlite3_csv", sqlite3Csv(db, sql, dir.filePath("video_sqlite3.csv")), "ms");
+        // The full list: query, layout into pages, the PDF file.
+        std::vector<double> lekerdezes, tordeles, pdf, lista, listaNyers;
+        int oldalak = 0;
+        for (int i = 0; i < futasok; ++i) {
+            QElapsedTimer t;
+            t.start();
+            kz::reports::TqrLista r;
+            if (!r.megnyit(&hiba)) {
+                std::fprintf(stderr, "%s\n", qPrintable(hiba));
+                return 1;
+            }
+            lekerdezes.push_back(t.nsecsElapsed() / 1e6);
+            const kz::reports::Dokumentum d = r.tordel();
+            tordeles.push_back(t.nsecsElapsed() / 1e6 - lekerdezes.back());
+            oldalak = int(d.oldalak.size());
+            const QString fajl = dir.filePath(QStringLiteral("lista.pdf"));
+            QElapsedTimer p;
+            p.start();
+            if (!kz::reports::pdfbe(d, fajl, &hiba)) {
+                std::fprintf(stderr, "pdf: %s\n", qPrintable(hiba));
+                return 1;
+            }
+            pdf.push_back(p.nsecsElapsed() / 1e6);
+            lista.push_back(t.nsecsElapsed() / 1e6);
+            if (i + 1 == futasok)
+                megtart(fajl);
+            // The same rows in the same order from the engine's own tool.
+            listaNyers.push_back(nyersCsv(k, r.sql, dir.filePath(QStringLiteral("lista_nyers.csv"))));
+        }
+        sor("lista_lekerdezes", median(lekerdezes), "ms");
+        sor("lista_tordeles", median(tordeles), "ms");
+        sor("lista_pdf", median(pdf), "ms");
+        sor("lista_oldalak", oldalak, "oldal");
+        sor("lista_osszesen", median(lista), "ms");
+        sor("lista_nyers_csv", median(listaNyers), "ms");
+        sor("lista_per_nyers_csv", median(lista) / median(listaNyers), "x");
+
+        // The export dialog writing the item register, from the click.
+        std::vector<double> export_, exportNyers;
+        qint64 bajt = 0;
+        const QString sql = kz::data::tetelsor::lekerdezes(
+            kz::data::tetelsor::mezoNevek(), {},
+            kz::data::tetelsor::rendezoMezo(false) + QStringLiteral(" NULLS FIRST, video.video"));
+        for (int i = 0; i < futasok; ++i) {
+            const QString fajl = dir.filePath(QStringLiteral("Video.csv"));
+            QElapsedTimer t;
+            t.start();
+            std::unique_ptr<QSqlQueryModel> m(kz::csv::videoExportModell(false, false));
+            kz::csv::Tfrm_Hatarolt f(m.get());
+            f.Edit1->setText(fajl);
+            QEventLoop vege;
+            QObject::connect(&f, &kz::csv::Tfrm_Hatarolt::exportVege, &vege, &QEventLoop::quit);
+            f.Button1->click();
+            vege.exec();
+            export_.push_back(t.nsecsElapsed() / 1e6);
+            bajt = QFile(fajl).size();
+            if (i + 1 == futasok)
+                megtart(fajl);
+            exportNyers.push_back(nyersCsv(k, sql, dir.filePath(QStringLiteral("video_nyers.csv"))));
+        }
+        sor("export_parbeszed", median(export_), "ms");
+        sor("export_meret", double(bajt) / 1024.0, "KiB");
+        sor("export_nyers_csv", median(exportNyers), "ms");
+        sor("export_per_nyers_csv", median(export_) / median(exportNyers), "x");
+        kz::data::bezar();
+        if (k.pg())
+            kz::data::Engine::of(kz::data::Motor::PostgreSQL).discard(k);
     }
     kz::seged::setUzenetkezelo(nullptr);
-    kz::data::bezar();
     return 0;
 }

@@ -1,7 +1,20 @@
 #include "csv/ExportMezo.h"
 
+#include "csv/Hatarolt.h"
+#include "data/Adatbazis.h"
+#include "data/Engine.h"
+#include "data/Helyreallitas.h"
+#include "seged/ModellMezo.h"
+
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+#include <typeinfo>
 
 namespace kz::csv {
 
@@ -25,6 +38,117 @@ QVariant mezoErtek(QAbstractItemModel* m, int sor, int oszlop)
     if (!v.isValid())
         v = m->data(ix, Qt::DisplayRole);
     return v;
+}
+
+namespace {
+
+QSqlQueryModel* egyszeruLekerdezes(QAbstractItemModel* m)
+{
+    // Only a model of exactly this class shows its query's values unchanged.
+    auto* q = qobject_cast<QSqlQueryModel*>(m);
+    return q && typeid(*q) == typeid(QSqlQueryModel) ? q : nullptr;
+}
+
+} // namespace
+
+SorOlvaso::SorOlvaso(QAbstractItemModel* adat) : m_adat(adat)
+{
+    if (!lekerdezesbolOlvas()) {
+        seged::mindBetolt(adat);
+        m_sorok = adat->rowCount();
+    }
+}
+
+SorOlvaso::~SorOlvaso()
+{
+    // The statement lets go of its connection before the connection closes.
+    m_lekerdezes.reset();
+    if (!m_sajatKapcsolat.isEmpty())
+        data::bezar(m_sajatKapcsolat);
+}
+
+bool SorOlvaso::lekerdezesbolOlvas()
+{
+    QString sql;
+    QVariantList ertekek;
+    QSqlDatabase kapcsolat;
+    if (const auto* forras = dynamic_cast<const LekerdezesForras*>(m_adat)) {
+        sql = forras->forrasSql().trimmed();
+        kapcsolat = forras->forrasKapcsolat();
+    } else if (QSqlQueryModel* qm = egyszeruLekerdezes(m_adat)) {
+        const QSqlQuery eredeti = qm->query();
+        if (qm->columnCount() != eredeti.record().count())
+            return false;
+        sql = eredeti.lastQuery().trimmed();
+        ertekek = eredeti.boundValues();
+        // The program's query models all read its one connection.
+        kapcsolat = data::db();
+        if (eredeti.driver() != kapcsolat.driver())
+            return false;
+    } else {
+        return false;
+    }
+    // Only a plain SELECT may be run a second time.
+    if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || !kapcsolat.isOpen())
+        return false;
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    // Values are bound again by position; where that fails (a placeholder
+    // name used twice) the statement does not run and the model is read.
+    auto futtat = [&](const QSqlDatabase& d, bool egyenkent) {
+        auto q = std::make_unique<QSqlQuery>(d);
+        q->setForwardOnly(egyenkent);
+        if (!q->prepare(sql))
+            return std::unique_ptr<QSqlQuery>();
+        for (int i = 0; i < ertekek.size(); ++i)
+            q->bindValue(i, ertekek[i]);
+        if (!q->exec() || q->record().count() != m_adat->columnCount())
+            return std::unique_ptr<QSqlQuery>();
+        return q;
+    };
+    const bool egyFolyam = data::Engine::of(kapcsolat).oneResultStreamPerConnection();
+    if (egyFolyam && kapcsolat.connectionName() == data::kKapcsolat) {
+        // The program goes on with statements of its own while the rows are
+        // written, and on such an engine they would break the stream off:
+        // the rows come through a connection of their own.
+        static int sorszam = 0;
+        const QString nev = QStringLiteral("Kazetor_export_%1").arg(++sorszam);
+        QString hiba;
+        if (data::masodikKapcsolat(nev, &hiba)) {
+            m_sajatKapcsolat = nev;
+            m_lekerdezes = futtat(QSqlDatabase::database(nev, false), true);
+            if (m_lekerdezes)
+                return true;
+            // A statement that needs this session (a temporary table, say)
+            // runs where the model ran it.
+            data::bezar(nev);
+            m_sajatKapcsolat.clear();
+        }
+    }
+    // Where the connection is shared with other statements of such an engine,
+    // the rows come at once.
+    m_lekerdezes = futtat(kapcsolat, !egyFolyam);
+    return m_lekerdezes != nullptr;
+}
+
+bool SorOlvaso::kovetkezo()
+{
+    if (m_lekerdezes) {
+        if (m_lekerdezes->next())
+            return true;
+        if (m_lekerdezes->lastError().isValid())
+            m_hiba = data::hibaSzoveg(m_lekerdezes->lastError());
+        return false;
+    }
+    if (m_sor + 1 >= m_sorok)
+        return false;
+    ++m_sor;
+    return true;
+}
+
+QVariant SorOlvaso::ertek(int oszlop) const
+{
+    return m_lekerdezes ? m_lekerdezes->value(oszlop) : mezoErtek(m_adat, m_sor, oszlop);
 }
 
 } // namespace kz::csv

@@ -49,6 +49,7 @@
 #include <cstdio>
 #include <cstring>
 #include <typeinfo>
+#include <utility>
 
 namespace kz::csv {
 
@@ -132,13 +133,6 @@ const std::array<unsigned char, 0x10000>& kodTabla()
     return t;
 }
 
-QSqlQueryModel* egyszeruLekerdezes(QAbstractItemModel* m)
-{
-    // Only a model of exactly this class shows its query's values unchanged.
-    auto* q = qobject_cast<QSqlQueryModel*>(m);
-    return q && typeid(*q) == typeid(QSqlQueryModel) ? q : nullptr;
-}
-
 } // namespace
 
 struct HataroltIro::Oszlop {
@@ -152,7 +146,7 @@ struct HataroltIro::Oszlop {
 
 HataroltIro::HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QStringList& fejlec,
                          const QString& elvalaszto, const QString& idezo, bool blobJeloles)
-    : m_adat(adat), m_blob(blobJeloles), m_tizedes(QLocale().decimalPoint()), m_minusz(QLocale().negativeSign())
+    : m_blob(blobJeloles), m_tizedes(QLocale().decimalPoint()), m_minusz(QLocale().negativeSign())
 {
     int n = 0;
     m_elvalaszto = data::cp1250::encode(elvalaszto, &n);
@@ -170,68 +164,15 @@ HataroltIro::HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, c
         m_tartalom += m_elvalaszto;
     }
     m_tartalom += "\r\n";
-    if (!lekerdezesbolOlvas()) {
-        mindBetolt(adat);
-        m_sorok = adat->rowCount();
-    }
-    m_vege = m_sorok == 0 && !m_lekerdezes;
+    m_olvaso = std::make_unique<SorOlvaso>(adat);
+    m_vege = m_olvaso->sorok() == 0;
 }
 
 HataroltIro::~HataroltIro() = default;
 
-bool HataroltIro::lekerdezesbolOlvas()
-{
-    QString sql;
-    QVariantList ertekek;
-    QSqlDatabase kapcsolat;
-    if (const auto* forras = dynamic_cast<const LekerdezesForras*>(m_adat)) {
-        sql = forras->forrasSql().trimmed();
-        kapcsolat = forras->forrasKapcsolat();
-    } else if (QSqlQueryModel* qm = egyszeruLekerdezes(m_adat)) {
-        const QSqlQuery eredeti = qm->query();
-        if (qm->columnCount() != eredeti.record().count())
-            return false;
-        sql = eredeti.lastQuery().trimmed();
-        ertekek = eredeti.boundValues();
-        // The program's query models all read its one connection.
-        kapcsolat = data::db();
-        if (eredeti.driver() != kapcsolat.driver())
-            return false;
-    } else {
-        return false;
-    }
-    // Only a plain SELECT may be run a second time.
-    if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || !kapcsolat.isOpen())
-        return false;
-    while (sql.endsWith(QLatin1Char(';')))
-        sql.chop(1);
-    // Values are bound again by position; where that fails (a placeholder
-    // name used twice) the statement does not run and the model is read.
-    // Forward only where the engine keeps several results open side by side;
-    // a server streaming one result at a time gets the rows at once.
-    const bool egyenkent = !data::Engine::of(kapcsolat).oneResultStreamPerConnection();
-    auto futtat = [&](QSqlQuery& q, const QString& szoveg) {
-        q.setForwardOnly(egyenkent);
-        if (!q.prepare(szoveg))
-            return false;
-        for (int i = 0; i < ertekek.size(); ++i)
-            q.bindValue(i, ertekek[i]);
-        return q.exec();
-    };
-    // The count is read and let go before the rows are read: a server
-    // connection streams one result at a time.
-    QSqlQuery szamlalo(kapcsolat);
-    if (!futtat(szamlalo, QStringLiteral("SELECT COUNT(*) FROM (%1) AS sorok").arg(sql)) || !szamlalo.next())
-        return false;
-    const int sorok = szamlalo.value(0).toInt();
-    szamlalo.finish();
-    auto q = std::make_unique<QSqlQuery>(kapcsolat);
-    if (!futtat(*q, sql) || q->record().count() != m_adat->columnCount())
-        return false;
-    m_sorok = sorok;
-    m_lekerdezes = std::move(q);
-    return true;
-}
+int HataroltIro::sorok() const { return m_olvaso->sorok(); }
+
+QByteArray HataroltIro::kivesz() { return std::exchange(m_tartalom, QByteArray()); }
 
 void HataroltIro::szoveg(QStringView s)
 {
@@ -320,20 +261,14 @@ int HataroltIro::folytat(int n)
 {
     int db = 0;
     for (; db < n && !m_vege; ++db) {
-        if (m_lekerdezes) {
-            if (!m_lekerdezes->next()) {
-                // A read that broke off is no end: the file would lack rows.
-                if (m_lekerdezes->lastError().isValid())
-                    m_hiba = data::hibaSzoveg(m_lekerdezes->lastError());
-                m_vege = true;
-                break;
-            }
-        } else if (m_kesz >= m_sorok) {
+        if (!m_olvaso->kovetkezo()) {
+            // A read that broke off is no end: the file would lack rows.
+            m_hiba = m_olvaso->hiba();
             m_vege = true;
             break;
         }
         for (Oszlop& o : m_oszlopok) {
-            const QVariant v = m_lekerdezes ? m_lekerdezes->value(o.oszlop) : mezoErtek(m_adat, m_kesz, o.oszlop);
+            const QVariant v = m_olvaso->ertek(o.oszlop);
             m_tartalom += m_idezo;
             if (m_blob && v.typeId() == QMetaType::QByteArray)
                 m_tartalom += "BLOB";
@@ -344,13 +279,13 @@ int HataroltIro::folytat(int n)
         }
         m_tartalom += "\r\n";
         ++m_kesz;
-        if (!m_lekerdezes && m_kesz >= m_sorok)
+        if (m_kesz == m_olvaso->sorok())
             m_vege = true;
     }
     return db;
 }
 
-bool exportFajlIr(const QString& fajl, const QByteArray& tartalom, QString* hiba)
+std::unique_ptr<QSaveFile> exportFajlNyit(const QString& fajl, QString* hiba)
 {
     const QString nev = QDir::toNativeSeparators(fajl);
     QFileInfo info(fajl);
@@ -359,26 +294,47 @@ bool exportFajlIr(const QString& fajl, const QByteArray& tartalom, QString* hiba
         // Replacing the file through a rename would get round its protection.
         if (hiba)
             *hiba = QStringLiteral("%1: a fájl nem írható.").arg(nev);
-        return false;
+        return nullptr;
     }
     if (!info.absoluteDir().exists()) {
         if (hiba)
             *hiba = QStringLiteral("%1: a mappa nem létezik.").arg(nev);
-        return false;
+        return nullptr;
     }
-    QSaveFile f(fajl);
-    if (!f.open(QIODevice::WriteOnly)) {
+    auto f = std::make_unique<QSaveFile>(fajl);
+    if (!f->open(QIODevice::WriteOnly)) {
         if (hiba)
-            *hiba = QStringLiteral("%1: a fájl nem írható.\r\n%2").arg(nev, f.errorString());
-        return false;
+            *hiba = QStringLiteral("%1: a fájl nem írható.\r\n%2").arg(nev, f->errorString());
+        return nullptr;
     }
-    if (f.write(tartalom) != tartalom.size() || !f.commit()) {
-        if (hiba)
-            *hiba = QStringLiteral("%1: a fájl nem írható.\r\n%2").arg(nev, f.errorString());
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+    return f;
+}
+
+bool exportFajlDarab(QSaveFile& f, const QByteArray& darab, QString* hiba)
+{
+    if (f.write(darab) == darab.size())
+        return true;
+    if (hiba)
+        *hiba = QStringLiteral("%1: a fájl nem írható.\r\n%2")
+                    .arg(QDir::toNativeSeparators(f.fileName()), f.errorString());
+    f.cancelWriting();
+    return false;
+}
+
+bool exportFajlLezar(QSaveFile& f, QString* hiba)
+{
+    if (f.commit())
+        return true;
+    if (hiba)
+        *hiba = QStringLiteral("%1: a fájl nem írható.\r\n%2")
+                    .arg(QDir::toNativeSeparators(f.fileName()), f.errorString());
+    return false;
+}
+
+bool exportFajlIr(const QString& fajl, const QByteArray& tartalom, QString* hiba)
+{
+    const std::unique_ptr<QSaveFile> f = exportFajlNyit(fajl, hiba);
+    return f && exportFajlDarab(*f, tartalom, hiba) && exportFajlLezar(*f, hiba);
 }
 
 // ---------------------------------------------------------------- dialog
@@ -542,15 +498,31 @@ void Tfrm_Hatarolt::Button1Click()
             HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);
             return;
         }
-        ProgressBar1->setRange(0, std::max(1, m_xlsx->sorok()));
-        ProgressBar1->setValue(0);
+        haladasKezdet(m_xlsx->sorok());
         m_idozito->start();
         return;
     }
+    QString hiba;
+    m_fajl = exportFajlNyit(Edit1->text(), &hiba);
+    if (!m_fajl) {
+        Button3->setEnabled(false);
+        m_folyamatban = false;
+        m_fut = false;
+        HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);
+        return;
+    }
+    m_irasHiba.clear();
     m_iro = std::make_unique<HataroltIro>(m_adat, oszlopok, fejlec, elv, idezo, true);
-    ProgressBar1->setRange(0, std::max(1, m_iro->sorok()));
-    ProgressBar1->setValue(0);
+    haladasKezdet(m_iro->sorok());
     m_idozito->start();
+}
+
+void Tfrm_Hatarolt::haladasKezdet(int sorok)
+{
+    // Rows read straight from the engine come without a count: the bar
+    // then only shows that the export runs.
+    ProgressBar1->setRange(0, sorok < 0 ? 0 : std::max(1, sorok));
+    ProgressBar1->setValue(0);
 }
 
 void Tfrm_Hatarolt::Button3Click() { m_fut = false; }
@@ -578,6 +550,9 @@ void Tfrm_Hatarolt::darab()
     ido.start();
     while (m_fut && !m_iro->vege() && ido.elapsed() < 30)
         m_iro->folytat(64);
+    // The piece goes to the file at once; a write that fails ends the export.
+    if (!exportFajlDarab(*m_fajl, m_iro->kivesz(), &m_irasHiba))
+        m_fut = false;
     ProgressBar1->setValue(m_iro->kesz());
     emit haladas(m_iro->kesz());
     if (m_fut && !m_iro->vege())
@@ -591,6 +566,7 @@ void Tfrm_Hatarolt::befejez(bool ir)
     m_idozito->stop();
     std::unique_ptr<HataroltIro> iro = std::move(m_iro);
     std::unique_ptr<XlsxIro> xlsx = std::move(m_xlsx);
+    std::unique_ptr<QSaveFile> fajl = std::move(m_fajl);
     m_fut = false;
     if (ir && xlsx) {
         QString hiba;
@@ -602,9 +578,11 @@ void Tfrm_Hatarolt::befejez(bool ir)
     }
     if (ir && iro && !iro->hiba().isEmpty()) {
         HibaUzenet(QStringLiteral("Hiba: ") + iro->hiba(), this);
-    } else if (ir && iro) {
+    } else if (ir && iro && !m_irasHiba.isEmpty()) {
+        HibaUzenet(QStringLiteral("Hiba: ") + m_irasHiba, this);
+    } else if (ir && iro && fajl) {
         QString hiba;
-        if (exportFajlIr(Edit1->text(), iro->tartalom(), &hiba)) {
+        if (exportFajlDarab(*fajl, iro->kivesz(), &hiba) && exportFajlLezar(*fajl, &hiba)) {
             QString uzenet = Edit1->text() + QStringLiteral(" file export kész.");
             if (iro->csere() > 0)
                 uzenet += QStringLiteral("\n%1 karaktert a Windows-1250 kódlap nem tud tárolni, helyettük \"?\" "
@@ -615,9 +593,13 @@ void Tfrm_Hatarolt::befejez(bool ir)
             HibaUzenet(QStringLiteral("Hiba: ") + hiba, this);
         }
     }
+    // The statement and its connection go before the dialog waits again;
+    // a file not put in place leaves nothing behind.
+    iro.reset();
+    fajl.reset();
     // Back at the start whatever the outcome: a full bar would tell of a
     // file that was not written.
-    ProgressBar1->setValue(0);
+    haladasKezdet(1);
     Button3->setEnabled(false);
     m_folyamatban = false;
     emit exportVege();
@@ -648,24 +630,95 @@ bool LekerdezesExport(QAbstractItemModel* Qry, const QString& fajlNev, const QSt
         oszlopok << c;
         nevek << modellMezoNev(Qry, c);
     }
+    QString hiba;
+    const std::unique_ptr<QSaveFile> fajl = exportFajlNyit(fajlNev, &hiba);
+    if (!fajl) {
+        HibaUzenet(QStringLiteral("File megnyitási hiba\r\n") + hiba, owner);
+        return false;
+    }
     HataroltIro iro(Qry, oszlopok, nevek, elvalaszto, QString(), false);
     {
-        // "Mégsem" writes nothing: the file is made only from the whole text.
+        // "Mégsem" writes nothing: the file is put in place only whole.
         Haladas h(QStringLiteral("Export: ") + QFileInfo(fajlNev).fileName(), 0, owner);
+        h.setOsszes(std::max(0, iro.sorok()));
         while (!iro.vege()) {
             iro.folytat(512);
-            h.setOsszes(iro.sorok());
+            if (!exportFajlDarab(*fajl, iro.kivesz(), &hiba))
+                break;
             if (!h.lep(iro.kesz()))
                 return false;
         }
     }
-    QString hiba = iro.hiba();
-    if (!hiba.isEmpty() || !exportFajlIr(fajlNev, iro.tartalom(), &hiba)) {
+    if (hiba.isEmpty())
+        hiba = iro.hiba();
+    if (!hiba.isEmpty() || !exportFajlDarab(*fajl, iro.kivesz(), &hiba) || !exportFajlLezar(*fajl, &hiba)) {
         HibaUzenet(QStringLiteral("File megnyitási hiba\r\n") + hiba, owner);
         return false;
     }
     return true;
 }
+
+namespace {
+
+// The register's export rows: the columns from a run that returns no row,
+// the rows only once something asks for them. The export itself runs the
+// statement (LekerdezesForras), so nothing is fetched twice.
+class VideoExportModell final : public QSqlQueryModel, public LekerdezesForras {
+public:
+    VideoExportModell(const QString& sql, const QStringList& mezok) : m_sql(sql), m_mezok(mezok)
+    {
+        // The model asks for its first rows itself as a query is set.
+        m_betoltve = true;
+        setQuery(sql + QStringLiteral(" LIMIT 0"), data::db());
+        m_betoltve = false;
+        cimkez();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        betolt();
+        return QSqlQueryModel::rowCount(parent);
+    }
+    bool canFetchMore(const QModelIndex& parent = {}) const override
+    {
+        return !m_betoltve || QSqlQueryModel::canFetchMore(parent);
+    }
+    void fetchMore(const QModelIndex& parent = {}) override
+    {
+        if (m_betoltve)
+            QSqlQueryModel::fetchMore(parent);
+        else
+            betolt();
+    }
+
+    QString forrasSql() const override { return m_sql; }
+    QSqlDatabase forrasKapcsolat() const override { return data::db(); }
+
+private:
+    void cimkez()
+    {
+        for (int c = 0; c < m_mezok.size(); ++c) {
+            const QString felirat = data::tetelsor::felirat(m_mezok.at(c));
+            if (!felirat.isEmpty())
+                setHeaderData(c, Qt::Horizontal, felirat);
+        }
+    }
+    void betolt() const
+    {
+        if (m_betoltve)
+            return;
+        auto* m = const_cast<VideoExportModell*>(this);
+        m->m_betoltve = true;
+        m->setQuery(m_sql, data::db());
+        m->cimkez();
+    }
+
+    QString m_sql;
+    QStringList m_mezok;
+    bool m_betoltve = false;
+};
+
+} // namespace
 
 QSqlQueryModel* videoExportModell(bool csakKint, bool cimSzerint)
 {
@@ -673,14 +726,7 @@ QSqlQueryModel* videoExportModell(bool csakKint, bool cimSzerint)
     const QStringList mezok = ts::mezoNevek();
     const QString sql = ts::lekerdezes(mezok, csakKint ? ts::kintFeltetel() : QString(),
                                        ts::rendezoMezo(cimSzerint) + QStringLiteral(" NULLS FIRST, video.video"));
-    auto* model = new QSqlQueryModel;
-    model->setQuery(sql, data::db());
-    for (int c = 0; c < mezok.size(); ++c) {
-        const QString felirat = ts::felirat(mezok.at(c));
-        if (!felirat.isEmpty())
-            model->setHeaderData(c, Qt::Horizontal, felirat);
-    }
-    return model;
+    return new VideoExportModell(sql, mezok);
 }
 
 } // namespace kz::csv

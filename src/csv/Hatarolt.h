@@ -21,6 +21,7 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QSaveFile;
 class QSqlQuery;
 class QSqlQueryModel;
 class QTimer;
@@ -48,11 +49,13 @@ public:
     virtual QSqlDatabase forrasKapcsolat() const = 0;
 };
 
+class SorOlvaso;
+
 // Builds the file's bytes row by row, so a long export can yield to the
-// event loop between pieces. A plain query model (or a LekerdezesForras)
-// is read again through a forward-only query of its own statement (much
-// cheaper than cell by cell through the model); any other model is read
-// through its data().
+// event loop between pieces and hand each piece to the file as it goes. A
+// plain query model (or a LekerdezesForras) is read again through one
+// forward-only run of its own statement (much cheaper than cell by cell
+// through the model); any other model is read through its data().
 class HataroltIro {
 public:
     // `oszlopok`: the model columns to write, in order. `fejlec`: the
@@ -60,12 +63,16 @@ public:
     HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QStringList& fejlec,
                 const QString& elvalaszto, const QString& idezo, bool blobJeloles);
     ~HataroltIro();
-    int sorok() const { return m_sorok; }
+    // The number of rows when known before they are read, else -1.
+    int sorok() const;
     int kesz() const { return m_kesz; }
     bool vege() const { return m_vege; }
     // Adds up to `n` rows; the number added.
     int folytat(int n);
+    // The bytes built and not yet taken.
     const QByteArray& tartalom() const { return m_tartalom; }
+    // Takes the bytes built so far (the header first).
+    QByteArray kivesz();
     // Characters Windows-1250 cannot hold, written as '?'.
     int csere() const { return m_csere; }
     // Why the rows stopped before their end; empty when they did not.
@@ -74,19 +81,16 @@ public:
 private:
     struct Oszlop;
     QString m_hiba;
-    bool lekerdezesbolOlvas();
     void ertek(const QVariant& v, Oszlop& o);
     void szoveg(QStringView s);
 
-    QAbstractItemModel* m_adat;
     std::vector<Oszlop> m_oszlopok;
-    std::unique_ptr<QSqlQuery> m_lekerdezes; // forward-only reading, when possible
+    std::unique_ptr<SorOlvaso> m_olvaso;
     QByteArray m_elvalaszto;
     QByteArray m_idezo;
     bool m_blob;
     QString m_tizedes; // the locale's decimal separator and minus sign
     QString m_minusz;
-    int m_sorok = 0;
     int m_kesz = 0;
     bool m_vege = false;
     int m_csere = 0;
@@ -96,6 +100,13 @@ private:
 // Writes the whole file or nothing: a temporary file renamed over the target
 // on success. A read-only target is refused. False and the reason on failure.
 bool exportFajlIr(const QString& fajl, const QByteArray& tartalom, QString* hiba);
+// The same in steps, for bytes that come a piece at a time: opens the
+// temporary file (null and the reason when the target is refused), takes
+// pieces, and puts the file in place of the target (false and the reason).
+// A file dropped before exportFajlLezar leaves nothing behind.
+std::unique_ptr<QSaveFile> exportFajlNyit(const QString& fajl, QString* hiba);
+bool exportFajlDarab(QSaveFile& f, const QByteArray& darab, QString* hiba);
+bool exportFajlLezar(QSaveFile& f, QString* hiba);
 
 class Tfrm_Hatarolt : public QDialog {
     Q_OBJECT
@@ -131,6 +142,7 @@ private:
     void Button3Click();
     void SpeedButton1Click();
     void darab();
+    void haladasKezdet(int sorok);
     void befejez(bool ir);
 
     QAbstractItemModel* m_adat;
@@ -139,6 +151,8 @@ private:
     QTimer* m_idozito;
     std::unique_ptr<HataroltIro> m_iro;
     std::unique_ptr<XlsxIro> m_xlsx; // when the file is a workbook
+    std::unique_ptr<QSaveFile> m_fajl; // the text file being written
+    QString m_irasHiba;                // why a piece could not be written
 };
 
 // The export dialog over `adat` (a model the caller keeps), offering
@@ -154,7 +168,9 @@ bool LekerdezesExport(QAbstractItemModel* Qry, const QString& fajlNev, const QSt
 
 // The item register as the export sees it: every field of `video` with its
 // look-up names and labels, only the items out when `csakKint`, in title
-// order when `cimSzerint` (else by code). Caller owns the model.
+// order when `cimSzerint` (else by code). Caller owns the model. Its columns
+// come at once; its rows are read only when asked for, so the export (which
+// runs the statement itself, forward only) never waits for them.
 QSqlQueryModel* videoExportModell(bool csakKint, bool cimSzerint);
 
 } // namespace kz::csv

@@ -58,10 +58,8 @@ bool xlsxFajl(const QString& fajl)
 
 XlsxIro::XlsxIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QStringList& fejlec,
                  const QStringList& mezok, const QString& fajl)
-    : m_adat(adat), m_oszlopok(new QList<Oszlop>), m_fajl(fajl)
+    : m_oszlopok(new QList<Oszlop>), m_fajl(fajl)
 {
-    seged::mindBetolt(adat);
-    m_sorok = adat->rowCount();
     const QFileInfo fi(fajl);
     if (!fi.absoluteDir().exists()) {
         m_hiba = QStringLiteral("%1: a mappa nem létezik.").arg(QDir::toNativeSeparators(fajl));
@@ -110,6 +108,9 @@ XlsxIro::XlsxIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QSt
         m_oszlopok->append(o);
     }
     worksheet_freeze_panes(m_ws, 1, 0);
+    m_olvaso = std::make_unique<SorOlvaso>(adat);
+    m_sorok = m_olvaso->sorok();
+    m_vege = m_sorok == 0;
 }
 
 XlsxIro::~XlsxIro()
@@ -204,13 +205,19 @@ int XlsxIro::folytat(int n)
     if (!m_ws)
         return 0;
     int db = 0;
-    while (db < n && m_kesz < m_sorok) {
+    while (db < n && !m_vege) {
+        if (!m_olvaso->kovetkezo()) {
+            m_vege = true;
+            break;
+        }
         for (int i = 0; i < m_oszlopok->size(); ++i) {
             Oszlop& o = (*m_oszlopok)[i];
-            cella(m_kesz + 1, o, i, mezoErtek(m_adat, m_kesz, o.modell));
+            cella(m_kesz + 1, o, i, m_olvaso->ertek(o.modell));
         }
         ++m_kesz;
         ++db;
+        if (m_kesz == m_sorok)
+            m_vege = true;
     }
     return db;
 }
@@ -224,6 +231,9 @@ bool XlsxIro::lezar(QString* hiba)
     };
     if (!ok(hiba))
         return false;
+    // A read that broke off is no end: the workbook would lack rows.
+    if (!m_olvaso->hiba().isEmpty())
+        return hibaval(m_olvaso->hiba());
     const QString nev = QDir::toNativeSeparators(m_fajl);
     const QFileInfo info(m_fajl);
     const bool vedett = !(info.permissions() & QFile::WriteOwner) || !info.isWritable();

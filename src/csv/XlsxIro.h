@@ -17,6 +17,8 @@ struct lxw_format;
 
 namespace kz::csv {
 
+class SorOlvaso;
+
 // Whether a file name asks for a workbook (".xlsx", any case).
 bool xlsxFajl(const QString& fajl);
 
@@ -31,9 +33,10 @@ public:
 
     // False with the reason when the workbook cannot be started.
     bool ok(QString* hiba) const;
+    // The number of rows when known before they are read, else -1.
     int sorok() const { return m_sorok; }
     int kesz() const { return m_kesz; }
-    bool vege() const { return m_kesz >= m_sorok; }
+    bool vege() const { return m_vege; }
     // Adds up to `n` rows; the number added.
     int folytat(int n);
     // Finishes the workbook and puts it in place of the target (a read-only
@@ -44,7 +47,7 @@ private:
     struct Oszlop;
     void cella(int sor, Oszlop& o, int oszlop, const QVariant& v);
 
-    QAbstractItemModel* m_adat;
+    std::unique_ptr<SorOlvaso> m_olvaso;
     QList<Oszlop>* m_oszlopok;
     QString m_fajl;
     QString m_ideiglenes;
@@ -57,6 +60,7 @@ private:
     lxw_format* m_datumIdo = nullptr;
     int m_sorok = 0;
     int m_kesz = 0;
+    bool m_vege = true;
 };
 
 // Writes every row of the columns at once; true when the file was written.

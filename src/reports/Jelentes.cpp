@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractProxyModel>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QSqlQuery>
@@ -22,15 +23,21 @@ using namespace kz::seged;
 
 // ---------------------------------------------------------------- data
 
-TablaAdat::TablaAdat(const QStringList& mezok) : m_mezok(mezok) {}
+TablaAdat::TablaAdat(const QStringList& mezok) : m_mezok(mezok)
+{
+    // A report asks for fields by name once per item per row: a look-up
+    // table instead of a walk through the names.
+    for (int i = int(mezok.size()) - 1; i >= 0; --i)
+        m_indexek.insert(mezok[i], i);
+}
 
 void TablaAdat::hozzaad(const QVector<QVariant>& sor) { m_sorok.append(sor); }
 
 int TablaAdat::mezoIndex(const QString& mezo) const
 {
-    const int i = int(m_mezok.indexOf(mezo));
-    if (i >= 0)
-        return i;
+    const auto it = m_indexek.constFind(mezo);
+    if (it != m_indexek.cend())
+        return it.value();
     for (int j = 0; j < m_mezok.size(); ++j)
         if (m_mezok[j].compare(mezo, Qt::CaseInsensitive) == 0)
             return j;
@@ -97,10 +104,19 @@ TablaAdat TablaAdat::modellbol(QAbstractItemModel* m)
 
 QFont Betu::font() const
 {
+    // A report uses a handful of fonts for thousands of items: each is
+    // built once.
+    static thread_local QHash<QString, QFont> kesz;
+    const QString kulcs = csalad + QLatin1Char('/') + QString::number(meret, 'g', 17) + QLatin1Char(felkover ? 'B' : '-')
+                          + QLatin1Char(dolt ? 'I' : '-');
+    auto it = kesz.constFind(kulcs);
+    if (it != kesz.cend())
+        return it.value();
     QFont f(csalad);
     f.setPointSizeF(meret);
     f.setBold(felkover);
     f.setItalic(dolt);
+    kesz.insert(kulcs, f);
     return f;
 }
 
@@ -185,10 +201,16 @@ void rajzolOldal(QPainter& p, const Oldal& o)
         return pen;
     };
     p.save();
+    // Setting a font makes the painter resolve it for the device and the
+    // engine write it again: only when it changes.
+    const Betu* betu = nullptr;
     for (const Elem& e : o.elemek) {
         switch (e.tipus) {
         case ElemTipus::Szoveg: {
-            p.setFont(e.betu.font());
+            if (!betu || !(*betu == e.betu)) {
+                p.setFont(e.betu.font());
+                betu = &e.betu;
+            }
             p.setPen(e.szin);
             int flags = int(e.igazitas);
             flags |= e.tordel ? Qt::TextWordWrap : Qt::TextSingleLine;

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
@@ -66,6 +67,7 @@ public:
 
 private:
     QStringList m_mezok;
+    QHash<QString, int> m_indexek; // the first column of each name
     QVector<QVector<QVariant>> m_sorok;
 };
 

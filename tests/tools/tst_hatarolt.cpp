@@ -14,10 +14,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QToolButton>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -415,6 +418,68 @@ private slots:
         QCOMPARE(m->data(m->index(0, 1)).toInt(), 7);
         std::unique_ptr<QSqlQueryModel> kint(videoExportModell(true, false));
         QCOMPARE(kint->rowCount(), 0);
+    }
+
+    void videoExportEgyMenetben()
+    {
+        // The register's export reads each row once, as it writes it: no
+        // count first, no rows fetched into the model before. The program's
+        // connection stays free for other statements between the pieces.
+        const int n = 20000;
+        QVERIFY(m_db->exec(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+                                          "INSERT INTO video (video, azon, video_nev) SELECT 100 + i, 1000 + i, "
+                                          "'Film ' || i FROM s")
+                               .arg(n)));
+        struct Nyom {
+            int sorok = 0;
+            QStringList utasitasok;
+        } nyom;
+        sqlite3* kezelo = nullptr;
+        if (!teszt::pgTeszt()) {
+            const QVariant h = data::db().driver()->handle();
+            kezelo = *static_cast<sqlite3* const*>(h.data());
+            sqlite3_trace_v2(
+                kezelo, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW,
+                [](unsigned tipus, void* c, void* stmt, void*) {
+                    auto* ny = static_cast<Nyom*>(c);
+                    if (tipus == SQLITE_TRACE_ROW)
+                        ++ny->sorok;
+                    else
+                        ny->utasitasok << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+                    return 0;
+                },
+                &nyom);
+        }
+        teszt::UzenetFelvevo uzenetek;
+        int kozbenMas = 0;
+        {
+            std::unique_ptr<QSqlQueryModel> m(videoExportModell(false, false));
+            Tfrm_Hatarolt f(m.get());
+            f.Edit1->setText(fajl("video.csv"));
+            connect(&f, &Tfrm_Hatarolt::haladas, &f, [&] {
+                if (!f.fut())
+                    return;
+                QSqlQuery q(data::db());
+                if (q.exec(QStringLiteral("SELECT video_nev FROM video WHERE video = 1")) && q.next())
+                    ++kozbenMas;
+            });
+            exportal(f);
+        }
+        if (kezelo)
+            sqlite3_trace_v2(kezelo, 0, nullptr, nullptr);
+        QVERIFY(m_db->exec("DELETE FROM video WHERE video > 100"));
+        QCOMPARE(uzenetek.szovegek(), QStringList{fajl("video.csv") + " file export kész."});
+        const QList<QByteArray> sorok = olvas(fajl("video.csv")).split('\n');
+        QCOMPARE(sorok.size(), n + 2 + 2); // header, the rows, nothing after the last CR LF
+        QVERIFY(sorok[1].startsWith("\"2\";\"7\";")); // by code
+        QVERIFY(sorok[2].startsWith("\"1\";\"12\";"));
+        QVERIFY(sorok[n + 2].startsWith(QStringLiteral("\"%1\";\"%2\";").arg(100 + n).arg(1000 + n).toLatin1()));
+        QVERIFY(kozbenMas > 0);
+        if (kezelo) {
+            QCOMPARE(nyom.sorok, n + 2 + kozbenMas);
+            for (const QString& u : std::as_const(nyom.utasitasok))
+                QVERIFY2(!u.contains(QStringLiteral("COUNT("), Qt::CaseInsensitive), qPrintable(u));
+        }
     }
 };
 
