@@ -1,8 +1,11 @@
 // How fast the item register opens and searches on large item tables.
-// For each size: opening the main window until its first screen is drawn, one
-// keystroke of code search and of title search until the found row is
-// current (model), until it is drawn, and the work left to the idle event
-// loop; beside each the plain indexed query that finds the same row. On each
+// For each size: opening the main window until its first screen is drawn
+// (the fill written back to the database first), one keystroke of code
+// search and of title search until the found row is current (model), until
+// it is drawn, and the work left to the idle event loop; the total count
+// behind the scroll bar and the position of the row found, each as the
+// window's thread spends on it and until the background made it exact.
+// Beside each the plain query that does the same work ("sql_"). On each
 // engine (first argument: sqlite, pg or mind; a second one gives the size),
 // the engine at the end of each name.
 #include "BenchMotor.h"
@@ -146,6 +149,8 @@ void meres(const bench::Motorok& motorok, int n, QTextStream& out)
         return;
     out << "register_fill_" << nm << ' ' << ms(t) / 1000 << " s\n";
     out.flush();
+    // The fill's pages reach the database file now, not inside the open.
+    QSqlQuery(data::db()).exec(k.pg() ? QStringLiteral("CHECKPOINT") : QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 
     t.start();
     auto* w = new Tfrm_Main;
@@ -155,15 +160,38 @@ void meres(const bench::Motorok& motorok, int n, QTextStream& out)
     out << "register_open_" << nm << ' ' << ms(t) << " ms\n";
     t.start();
     QApplication::processEvents();
-    out << "register_count_" << nm << ' ' << ms(t) << " ms\n";
+    out << "register_open_idle_" << nm << ' ' << ms(t) << " ms\n";
     out.flush();
+
+    // The total behind the scroll bar, as after an edit: the window's share,
+    // the time until the exact figure is there, the plain COUNT.
+    {
+        QList<double> ablak, pontos, sql;
+        for (int i = 0; i < 5; ++i) {
+            w->Tbl->ervenytelenit();
+            t.start();
+            w->Tbl->osszes();
+            ablak << ms(t);
+            w->Tbl->pontosit();
+            pontos << ms(t);
+            t.start();
+            QSqlQuery q(data::db());
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM video"));
+            q.next();
+            sql << ms(t);
+        }
+        out << "register_count_window_" << nm << ' ' << median(ablak) << " ms\n";
+        out << "register_count_exact_" << nm << ' ' << median(pontos) << " ms\n";
+        out << "sql_count_" << nm << ' ' << median(sql) << " ms\n";
+        out.flush();
+    }
 
     // One keystroke: "model" until the found row is current and scrolled to,
     // "drawn" with the repaint of the grid, "idle" the work the event loop
     // does right after it, "position" the count that places the scroll bar
     // once typing pauses.
     struct Idok {
-        QList<double> modell, rajzolt, tetlen, pozicio, sql;
+        QList<double> modell, rajzolt, tetlen, pozicio, pontos, sql, sqlPozicio;
     };
     auto leutes = [&](Idok& idok, const QString& szoveg) {
         QElapsedTimer t;
@@ -178,13 +206,28 @@ void meres(const bench::Motorok& motorok, int n, QTextStream& out)
         t.start();
         w->Tbl->kezdoPozicio();
         idok.pozicio << ms(t);
+        w->Tbl->pontosit();
+        idok.pontos << ms(t);
+        // The plain count of the rows before the window's first one.
+        const bool cimSzerint = w->Tbl->sorrend() == VideoTabla::Cim;
+        t.start();
+        QSqlQuery q(data::db());
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM video WHERE (%1, video) < (?, ?)")
+                      .arg(cimSzerint ? QStringLiteral("video_nev") : QStringLiteral("azon")));
+        q.addBindValue(w->Tbl->data(w->Tbl->index(0, cimSzerint ? VideoTabla::OCim : VideoTabla::OAzon)));
+        q.addBindValue(w->Tbl->video(0));
+        q.exec();
+        q.next();
+        idok.sqlPozicio << ms(t);
     };
     auto kiir = [&](const char* nev, const Idok& idok) {
         out << "register_" << nev << "_search_model_" << nm << ' ' << median(idok.modell) << " ms\n";
         out << "register_" << nev << "_search_drawn_" << nm << ' ' << median(idok.rajzolt) << " ms\n";
         out << "register_" << nev << "_search_idle_" << nm << ' ' << median(idok.tetlen) << " ms\n";
-        out << "register_" << nev << "_search_position_" << nm << ' ' << median(idok.pozicio) << " ms\n";
+        out << "register_" << nev << "_search_position_window_" << nm << ' ' << median(idok.pozicio) << " ms\n";
+        out << "register_" << nev << "_search_position_exact_" << nm << ' ' << median(idok.pontos) << " ms\n";
         out << "sql_" << nev << "_seek_" << nm << ' ' << median(idok.sql) << " ms\n";
+        out << "sql_" << nev << "_position_" << nm << ' ' << median(idok.sqlPozicio) << " ms\n";
     };
     QRandomGenerator r(7);
     Idok kod, cimIdo;

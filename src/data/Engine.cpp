@@ -103,6 +103,8 @@ bool Engine::checkIntegrity(const QSqlDatabase&, QStringList* problems, QString*
 
 QString Engine::refreshStatistics(const QString&) const { return {}; }
 
+QString Engine::estimatedRows(const QString&) const { return {}; }
+
 QString Engine::compact() const
 {
     return QStringLiteral("VACUUM");

@@ -140,6 +140,10 @@ public:
     // were loaded at once, so the next searches use its indexes at once
     // (empty: the engine needs nothing).
     virtual QString refreshStatistics(const QString& table) const;
+    // A query giving at once, without reading the table through, about how
+    // many rows `table` has (NULL when the engine cannot tell); empty when
+    // the engine has no such figure.
+    virtual QString estimatedRows(const QString& table) const;
     // Keeps the database for this connection alone until it is closed,
     // waiting at most `waitMs` for other connections to let go. `busy` tells
     // a database held by another connection from one that cannot be used.

@@ -750,6 +750,16 @@ QString PgEngine::compact() const
     return QStringLiteral("VACUUM (FULL, ANALYZE)");
 }
 
+QString PgEngine::estimatedRows(const QString& table) const
+{
+    // The figure the statistics last saw (NULL before any): read from the
+    // catalogue alone, so it is had even while the table is held by another
+    // session.
+    return QStringLiteral("SELECT CASE WHEN reltuples < 0 THEN NULL ELSE reltuples::bigint END "
+                          "FROM pg_class WHERE oid = to_regclass('%1')")
+        .arg(table);
+}
+
 bool PgEngine::lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const
 {
     if (busy)

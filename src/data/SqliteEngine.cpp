@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringEncoder>
@@ -52,6 +53,14 @@ namespace {
 
 // A shared lock on the database file for as long as a connection is open.
 // flock() locks are separate from the POSIX locks SQLite itself takes.
+// Connections are opened and closed from more than one thread (counts run
+// on a connection of their own), so the tables below are kept under a lock.
+QMutex& leiroZar()
+{
+    static QMutex m;
+    return m;
+}
+
 QHash<QString, int>& jelzok()
 {
     static QHash<QString, int> h;
@@ -140,6 +149,7 @@ bool SqliteEngine::open(const Kapcsolat& k, const QString& nev, Zar zar, bool cs
             *hiba = err;
         return false;
     }
+    QMutexLocker z(&leiroZar());
     jelzok().insert(nev, fd);
     return true;
 }
@@ -163,6 +173,7 @@ bool SqliteEngine::openFile(const QString& fajl, const QString& nev, bool csakOl
 
 void SqliteEngine::release(const QString& nev) const
 {
+    QMutexLocker z(&leiroZar());
     const int fd = jelzok().take(nev);
     if (fd > 0)
         ::close(fd);
@@ -408,6 +419,13 @@ bool SqliteEngine::checkIntegrity(const QSqlDatabase& db, QStringList* problems,
     return true;
 }
 
+QString SqliteEngine::estimatedRows(const QString& table) const
+{
+    // The span of the row keys, each end one step down the table's tree:
+    // exact until rows are deleted, and then a little high.
+    return QStringLiteral("SELECT (SELECT MAX(rowid) FROM %1) - (SELECT MIN(rowid) FROM %1) + 1").arg(table);
+}
+
 bool SqliteEngine::lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const
 {
     if (busy)
@@ -527,6 +545,7 @@ bool SqliteEngine::foreignCode(const QSqlDatabase& db, QList<CodeObject>* found,
 
 bool SqliteEngine::claimRental(QSqlDatabase& db, int key, bool* got, QString* error) const
 {
+    QMutexLocker z(&leiroZar());
     Foglalo& f = foglalok()[db.connectionName()];
     // A connection opened anew on another file without release() leaves its
     // old description open rather than closed under SQLite's locks.
@@ -563,6 +582,7 @@ bool SqliteEngine::claimRental(QSqlDatabase& db, int key, bool* got, QString* er
 
 void SqliteEngine::releaseRental(QSqlDatabase& db, int key) const
 {
+    QMutexLocker z(&leiroZar());
     const Foglalo f = foglalok().value(db.connectionName());
     if (f.fd >= 0 && f.fajl == db.databaseName())
         foglalasZar(f.fd, key, F_UNLCK);

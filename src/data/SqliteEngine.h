@@ -40,6 +40,7 @@ public:
     bool readCatalog(const QSqlDatabase& db, QString* error) const override;
     bool checkIntegrity(const QSqlDatabase& db, QStringList* problems, QString* error) const override;
     bool lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const override;
+    QString estimatedRows(const QString& table) const override;
     bool forgetIndex(QSqlDatabase& db, const Table& t, const Index& i, QString* error) const override;
     QString dataFolder(const QSqlDatabase& db) const override;
     QString backupName() const override { return kFajlNev; }

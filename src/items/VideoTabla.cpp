@@ -3,6 +3,7 @@
 #include "data/Adatbazis.h"
 #include "data/Engine.h"
 #include "data/Ertek.h"
+#include "data/HatterSzamlalo.h"
 #include "data/Helyreallitas.h"
 #include "data/HunRend.h"
 #include "data/Kesedelem.h"
@@ -49,7 +50,16 @@ const QStringList& sorMezok()
 
 } // namespace
 
-VideoTabla::VideoTabla(QObject* parent) : QAbstractTableModel(parent) {}
+VideoTabla::VideoTabla(QObject* parent) : QAbstractTableModel(parent), m_szamlalo(new data::HatterSzamlalo(this))
+{
+    connect(m_szamlalo, &data::HatterSzamlalo::kesz, this, &VideoTabla::valaszok, Qt::QueuedConnection);
+}
+
+VideoTabla::~VideoTabla()
+{
+    // Its thread ends before the model it reports to.
+    delete m_szamlalo;
+}
 
 QColor VideoTabla::felretettSzin() { return QColor(198, 232, 190); }
 
@@ -237,6 +247,8 @@ void VideoTabla::csere(QVector<Sor> sorok, bool elejen, bool vegen, qint64 kezdo
     m_elejen = elejen;
     m_vegen = vegen;
     m_kezdo = elejen ? 0 : kezdo;
+    ++m_kezdoJel;
+    m_kezdoHorgony = 0;
     endResetModel();
 }
 
@@ -251,7 +263,8 @@ bool VideoTabla::nyit()
         return false;
     }
     m_nyitva = true;
-    m_osszes = -1;
+    szamlalasElavul();
+    m_osszesBecsles = -1;
     elso();
     return m_hiba.isEmpty();
 }
@@ -261,7 +274,13 @@ void VideoTabla::bezar()
     // The statements belong to the connection, which may be closed next.
     m_kesz.clear();
     m_nyitva = false;
-    m_osszes = -1;
+    szamlalasElavul();
+    m_osszesBecsles = -1;
+    // The database may be closed next, and held alone by maintenance: the
+    // background lets its connection go first.
+    m_szamlalo->elvet();
+    m_szamlalo->bevar();
+    m_szamlalo->atvesz();
     csere({}, true, true, 0);
 }
 
@@ -275,7 +294,8 @@ void VideoTabla::setSorrend(Sorrend s)
 void VideoTabla::setSzuro(bool csakKint)
 {
     m_szuro = csakKint;
-    m_osszes = -1;
+    szamlalasElavul();
+    m_osszesBecsles = -1;
     if (m_nyitva)
         elso();
 }
@@ -360,29 +380,55 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
     // are meant, so when that title does not carry them, a second seek looks
     // for the first that does in the same stretch; only when none does, the
     // first one stands.
-    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT video.video, video.video_nev, %1 FROM video "
-                                             "WHERE video.video_nev >= ?%2%3 ORDER BY video.video_nev, video.video")
-                                  .arg(kulcsOszlop(), hatar, szuro));
-    if (!q)
-        return 0;
-    q->bindValue(0, also);
-    if (!felso.isEmpty())
-        q->bindValue(1, felso);
+    // The stretch is read a few rows at a time, each read a seek on the
+    // name index with a limit: where its first rows begin with the text (as
+    // a rule) no more is read, however many titles the stretch holds.
+    const QString sorrend = QStringLiteral(" ORDER BY video.video_nev NULLS FIRST, video.video LIMIT ?");
+    const QString mezok = QStringLiteral("SELECT video.video, video.video_nev, %1 FROM video WHERE ").arg(kulcsOszlop());
+    const QString elsoSql = mezok + QStringLiteral("video.video_nev >= ?%1%2").arg(hatar, szuro) + sorrend;
+    const QString tovabbSql =
+        mezok + QStringLiteral("(video.video_nev, video.video) > (?, ?)%1%2").arg(hatar, szuro) + sorrend;
     int video = 0;
     QVariant talalt;
     bool pontos = false;
-    if (q->exec()) {
-        while (q->next()) {
-            const QString nev = q->value(1).toString();
+    QVariant utolsoNev;
+    int utolsoVideo = 0;
+    for (int limit = 8;; limit = qMin(limit * 4, 4096)) {
+        QSqlQuery* qp = lekerdezes(utolsoNev.isValid() ? tovabbSql : elsoSql);
+        if (!qp)
+            return 0;
+        QSqlQuery& q = *qp;
+        int i = 0;
+        if (utolsoNev.isValid()) {
+            q.bindValue(i++, utolsoNev);
+            q.bindValue(i++, utolsoVideo);
+        } else {
+            q.bindValue(i++, also);
+        }
+        if (!felso.isEmpty())
+            q.bindValue(i++, felso);
+        q.bindValue(i, limit);
+        if (!q.exec()) {
+            m_hiba = data::hibaSzoveg(q.lastError());
+            return 0;
+        }
+        int olvasott = 0;
+        while (q.next()) {
+            ++olvasott;
+            const QString nev = q.value(1).toString();
+            utolsoNev = q.value(1);
+            utolsoVideo = q.value(0).toInt();
             if (data::hun::startsWith(nev, eleje)) {
-                video = q->value(0).toInt();
-                talalt = q->value(2);
+                video = q.value(0).toInt();
+                talalt = q.value(2);
                 pontos = nev.startsWith(eleje, Qt::CaseInsensitive);
                 break;
             }
         }
+        q.finish();
+        if (video || olvasott < limit)
+            break;
     }
-    q->finish();
     if (video && !pontos) {
         QString minta = eleje;
         minta.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
@@ -528,7 +574,7 @@ bool VideoTabla::ujraOlvasHelyben()
 {
     if (!m_nyitva || m_sorok.isEmpty())
         return false;
-    m_osszes = -1;
+    ervenytelenit();
     // One row more than held: a row after the last tells that the end moved.
     const int n = int(m_sorok.size()) + 1;
     const Sor elsoSor = m_sorok.first();
@@ -547,51 +593,133 @@ bool VideoTabla::ujraOlvasHelyben()
             return false;
     m_sorok = std::move(uj);
     // Rows before the window may have come or gone.
-    if (!m_elejen)
+    if (!m_elejen) {
         m_kezdo = -1;
+        ++m_kezdoJel;
+        m_kezdoHorgony = 0;
+    }
     emit dataChanged(index(0, 0), index(int(m_sorok.size()) - 1, OszlopSzam - 1));
     return true;
+}
+
+void VideoTabla::szamlalasElavul()
+{
+    m_osszes = -1;
+    m_osszesKert = false;
+    ++m_osszesJel;
+    ++m_kezdoJel;
+    m_kezdoHorgony = 0;
+    if (!m_elejen)
+        m_kezdo = -1;
+}
+
+void VideoTabla::ervenytelenit()
+{
+    // The last count stays the estimate: an edit moves it by a row or so.
+    if (m_osszes >= 0)
+        m_osszesBecsles = m_osszes;
+    szamlalasElavul();
 }
 
 qint64 VideoTabla::osszes()
 {
     if (!m_nyitva)
         return 0;
-    if (m_osszes < 0) {
+    if (m_osszes >= 0)
+        return m_osszes;
+    osszesKer();
+    if (m_osszesBecsles < 0 && !m_szuro) {
+        const QString sql = data::Engine::of(data::db()).estimatedRows(QStringLiteral("video"));
         QSqlQuery q(data::db());
-        q.exec(QStringLiteral("SELECT COUNT(*) FROM video%1")
-                   .arg(m_szuro ? QStringLiteral(" WHERE ") + szuroFeltetel() : QString()));
-        m_osszes = q.next() ? q.value(0).toLongLong() : 0;
+        if (!sql.isEmpty() && q.exec(sql) && q.next() && !q.value(0).isNull())
+            m_osszesBecsles = q.value(0).toLongLong();
     }
-    return m_osszes;
+    // At least the rows the window holds and those before them.
+    const qint64 latott = qMax<qint64>(0, m_kezdo) + m_sorok.size() + (m_vegen ? 0 : 1);
+    return qMax(m_osszesBecsles, latott);
 }
 
 qint64 VideoTabla::kezdoPozicio()
 {
-    if (m_kezdo >= 0 || !m_nyitva)
-        return qMax<qint64>(0, m_kezdo);
+    if (!m_nyitva)
+        return 0;
+    if (m_kezdo >= 0)
+        return m_kezdo;
     if (m_sorok.isEmpty())
         return m_kezdo = 0;
+    kezdoKer();
+    return -1;
+}
+
+void VideoTabla::pontosit()
+{
+    if (!m_nyitva)
+        return;
+    osszes();
+    kezdoPozicio();
+    m_szamlalo->bevar();
+    valaszok();
+}
+
+void VideoTabla::osszesKer()
+{
+    if (m_osszesKert)
+        return;
+    m_osszesKert = true;
+    const QSqlDatabase d = data::db();
+    m_szamlalo->ker(data::Engine::of(d).openedAs(d),
+                    {0, m_osszesJel,
+                     QStringLiteral("SELECT COUNT(*) FROM video%1")
+                         .arg(m_szuro ? QStringLiteral(" WHERE ") + szuroFeltetel() : QString()),
+                     {}});
+}
+
+void VideoTabla::kezdoKer()
+{
     const Sor& s = m_sorok.first();
+    if (m_kezdoHorgony == s.video)
+        return;
+    m_kezdoHorgony = s.video;
     const QString k = kulcsOszlop();
     const QString szuro = m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString();
-    QSqlQuery q(data::db());
-    qint64 n = 0;
+    data::HatterSzamlalo::Keres r{1, m_kezdoJel, {}, {}};
     if (s.kulcs.isNull()) {
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM video WHERE %1 IS NULL AND video.video < ?%2").arg(k, szuro));
-        q.addBindValue(s.video);
-        if (q.exec() && q.next())
-            n = q.value(0).toLongLong();
+        r.sql = QStringLiteral("SELECT COUNT(*) FROM video WHERE %1 IS NULL AND video.video < ?%2").arg(k, szuro);
+        r.ertekek = {s.video};
     } else {
-        q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM video WHERE %1 IS NULL%2) + "
-                                 "(SELECT COUNT(*) FROM video WHERE (%1, video.video) < (?, ?)%2)")
-                      .arg(k, szuro));
-        q.addBindValue(s.kulcs);
-        q.addBindValue(s.video);
-        if (q.exec() && q.next())
-            n = q.value(0).toLongLong();
+        r.sql = QStringLiteral("SELECT (SELECT COUNT(*) FROM video WHERE %1 IS NULL%2) + "
+                               "(SELECT COUNT(*) FROM video WHERE (%1, video.video) < (?, ?)%2)")
+                    .arg(k, szuro);
+        r.ertekek = {s.kulcs, s.video};
     }
-    return m_kezdo = n;
+    const QSqlDatabase d = data::db();
+    m_szamlalo->ker(data::Engine::of(d).openedAs(d), r);
+}
+
+void VideoTabla::valaszok()
+{
+    bool uj = false;
+    for (const data::HatterSzamlalo::Valasz& v : m_szamlalo->atvesz()) {
+        if (v.fajta == 0 && v.jel == m_osszesJel) {
+            m_osszesKert = false;
+            if (v.ok) {
+                m_osszes = m_osszesBecsles = v.ertek;
+                uj = true;
+            }
+        } else if (v.fajta == 1 && v.jel == m_kezdoJel) {
+            // The window may have slid since: the row counted tells where
+            // its first row is; a row slid out of it is counted again.
+            const int sor = sorOf(m_kezdoHorgony);
+            m_kezdoHorgony = 0;
+            if (v.ok && m_kezdo < 0) {
+                if (sor >= 0)
+                    m_kezdo = qMax<qint64>(0, v.ertek - sor);
+                uj = true;
+            }
+        }
+    }
+    if (uj)
+        emit pozicioSzamolva();
 }
 
 // ---------------------------------------------------------------------------
@@ -648,6 +776,7 @@ void VideoRacs::setTabla(VideoTabla* t)
     setModel(t);
     horizontalHeader()->setSectionResizeMode(VideoTabla::OKint, QHeaderView::Fixed);
     setColumnWidth(VideoTabla::OKint, 18);
+    connect(t, &VideoTabla::pozicioSzamolva, this, &VideoRacs::gorgetoIgazit);
     connect(t, &QAbstractItemModel::modelReset, this, [this] {
         if (m_tabla->rowCount() > 0 && !currentIndex().isValid())
             setCurrentIndex(m_tabla->index(0, VideoTabla::OAzon));
@@ -774,8 +903,8 @@ void VideoRacs::gorgetoIgazit()
 {
     if (!m_gorgeto)
         return;
-    // Counting waits until the screen is drawn, so a seek shows its row
-    // first; a position that must be counted waits until typing pauses.
+    // The bar is drawn after the screen, so a seek shows its row first; a
+    // position that must be counted is asked for once typing pauses.
     m_igazito->start(m_tabla && m_tabla->pozicioIsmert() ? 0 : 150);
 }
 
@@ -785,13 +914,15 @@ void VideoRacs::gorgetoSzamol()
         return;
     const int lathato = lathatoSorok();
     const qint64 ossz = m_tabla->osszes();
-    const qint64 pos = m_tabla->kezdoPozicio() + verticalScrollBar()->value();
+    const qint64 kezdo = m_tabla->kezdoPozicio();
     const qint64 max = qMax<qint64>(0, ossz - lathato);
     const QSignalBlocker b(m_gorgeto);
     m_gorgeto->setRange(0, int(qMin<qint64>(max, INT_MAX)));
     m_gorgeto->setPageStep(lathato);
     m_gorgeto->setSingleStep(1);
-    m_gorgeto->setValue(int(qMin<qint64>(pos, INT_MAX)));
+    // Until the position is counted the bar stays where it was.
+    if (kezdo >= 0)
+        m_gorgeto->setValue(int(qMin<qint64>(kezdo + verticalScrollBar()->value(), INT_MAX)));
 }
 
 void VideoRacs::gorgetoMuvelet(int muvelet)

@@ -3,7 +3,9 @@
 // of rows around the current item are held, fetched with indexed keyset
 // queries, so opening, searching and moving cost the same on a hundred items
 // as on a million. The grid's scroll bar is the register's own and shows the
-// position in the whole (filtered) table.
+// position in the whole (filtered) table; the figures behind it grow with
+// the table, so they are counted on a connection of their own in the
+// background and the window goes on at once.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -17,6 +19,10 @@
 class QScrollBar;
 class QTimer;
 
+namespace kz::data {
+class HatterSzamlalo;
+}
+
 namespace kz::items {
 
 class VideoTabla : public QAbstractTableModel {
@@ -29,6 +35,7 @@ public:
     static QColor felretettSzin();
 
     explicit VideoTabla(QObject* parent = nullptr);
+    ~VideoTabla() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -72,13 +79,18 @@ public:
     bool vegen() const { return m_vegen; }
 
     // Rows of the whole filtered table, and the position of the window's
-    // first row in it; both counted on demand and kept until the next change.
+    // first row in it. Neither waits for a count: what is not known yet is
+    // asked of the background and pozicioSzamolva() tells when it came.
+    // Until then osszes() gives an estimate (the last count, or the
+    // engine's figure) and kezdoPozicio() -1.
     qint64 osszes();
     qint64 kezdoPozicio();
-    // True when both figures above are at hand without counting.
+    // True when both figures above are exact.
     bool pozicioIsmert() const { return !m_nyitva || (m_osszes >= 0 && (m_kezdo >= 0 || m_sorok.isEmpty())); }
+    // Waits for both figures to be counted (for a printout, and for tests).
+    void pontosit();
     // The table changed behind the window: count again when asked.
-    void ervenytelenit() { m_osszes = -1; }
+    void ervenytelenit();
 
     // Reads the rows held again where they stand, for a change made on
     // another counter: true when the same items came back in the same order
@@ -93,6 +105,10 @@ public:
     // Rows the grid shows at once; a seek fetches about this many.
     int kepernyo() const { return m_kepernyo; }
     void setKepernyo(int n) { m_kepernyo = qMax(1, n); }
+
+signals:
+    // An exact figure of osszes() or kezdoPozicio() came from the background.
+    void pozicioSzamolva();
 
 private:
     struct Sor {
@@ -112,6 +128,12 @@ private:
     void csere(QVector<Sor> sorok, bool elejen, bool vegen, qint64 kezdo);
     // The prepared statement of `sql`, kept for reuse; null with m_hiba set.
     QSqlQuery* lekerdezes(const QString& sql) const;
+    // Asks the background for the figures not known; takes its answers.
+    void osszesKer();
+    void kezdoKer();
+    void valaszok();
+    // Counts asked before the table or the filter changed are void.
+    void szamlalasElavul();
 
     QVector<Sor> m_sorok;
     Sorrend m_sorrend = Kod;
@@ -120,7 +142,15 @@ private:
     bool m_elejen = true;
     bool m_vegen = true;
     qint64 m_osszes = -1;
+    qint64 m_osszesBecsles = -1;
     qint64 m_kezdo = -1;
+    data::HatterSzamlalo* m_szamlalo = nullptr;
+    // Marks of the states the counts asked for belong to: an answer for
+    // another is dropped.
+    quint64 m_osszesJel = 0;
+    quint64 m_kezdoJel = 0;
+    bool m_osszesKert = false;
+    int m_kezdoHorgony = 0; // the row whose position is being counted
     int m_darab = 60;
     int m_kepernyo = 30;
     mutable QString m_hiba;

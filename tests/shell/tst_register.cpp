@@ -99,6 +99,7 @@ private slots:
     void initTestCase();
     void windowWalksTheWholeOrder_data();
     void windowWalksTheWholeOrder();
+    void countsLeaveTheWindowFree();
     void gridKeysCrossTheWindowEdges();
     void codeSearch_data();
     void codeSearch();
@@ -171,6 +172,7 @@ void TstRegister::windowWalksTheWholeOrder()
     tbl.setSorrend(cim ? VideoTabla::Cim : VideoTabla::Kod);
     tbl.setSzuro(szuro);
     QVERIFY(tbl.nyit());
+    tbl.pontosit();
     QCOMPARE(tbl.osszes(), qint64(sorrend.size()));
 
     // Forward by keyset from the first screen.
@@ -191,6 +193,7 @@ void TstRegister::windowWalksTheWholeOrder()
     for (int i : {0, 1, int(sorrend.size()) / 2, int(sorrend.size()) - 1}) {
         QVERIFY(tbl.horgony(sorrend.at(i)));
         const int sor = tbl.sorOf(sorrend.at(i));
+        tbl.pontosit();
         const qint64 kezdo = tbl.kezdoPozicio();
         QCOMPARE(kezdo, qint64(i - sor));
         QCOMPARE(ablak(tbl), sorrend.mid(int(kezdo), tbl.rowCount()));
@@ -202,6 +205,39 @@ void TstRegister::windowWalksTheWholeOrder()
         const int bent = t.ertek("SELECT MIN(video) FROM video WHERE kint = 'N'").toInt();
         QVERIFY(!tbl.horgony(bent));
     }
+}
+
+void TstRegister::countsLeaveTheWindowFree()
+{
+    // Another session holds the item table, as a long write or a server
+    // under load would: the counts wait for it, the register does not.
+    KZ_CSAK_PG();
+    teszt::TesztAdatbazis t;
+    QList<Tetel> lista;
+    for (int i = 0; i < 200; ++i)
+        lista.append({i + 1, QString("Film %1").arg(i, 3, 10, QChar('0')), "N"});
+    tetelek(lista);
+    VideoTabla tbl;
+    QVERIFY(tbl.nyit());
+    const int kozep = t.ertek("SELECT video FROM video WHERE azon = 100").toInt();
+    QVERIFY(tbl.horgony(kozep));
+    QString hiba;
+    QVERIFY2(data::masodikKapcsolat("zar", &hiba), qPrintable(hiba));
+    {
+        QSqlDatabase z = QSqlDatabase::database("zar");
+        QVERIFY(z.transaction());
+        QVERIFY(QSqlQuery(z).exec("LOCK TABLE video IN ACCESS EXCLUSIVE MODE"));
+        // An estimate and an unknown position at once, never a failed count
+        // read as none.
+        QVERIFY(tbl.osszes() >= tbl.rowCount());
+        QCOMPARE(tbl.kezdoPozicio(), qint64(-1));
+        QVERIFY(!tbl.pozicioIsmert());
+        QVERIFY(z.commit());
+    }
+    data::bezar("zar");
+    QTRY_VERIFY(tbl.pozicioIsmert());
+    QCOMPARE(tbl.osszes(), qint64(200));
+    QCOMPARE(tbl.kezdoPozicio() + tbl.sorOf(kozep), qint64(99));
 }
 
 void TstRegister::gridKeysCrossTheWindowEdges()
@@ -438,6 +474,12 @@ void TstRegister::digraphTitleSearch()
     tetelek({{1, "Szabó", "N"}, {2, "Csó", "N"}, {3, "Dzsungel", "N"}, {4, "mecset", "N"}, {5, "Cukor", "N"},
              {6, "Dobos", "N"}, {7, "meccs", "N"}, {8, "Csillag", "N"}, {9, "Sas", "N"}, {10, "Dzéta", "N"},
              {11, "Czakó", "N"}});
+    // Many titles that do not begin with "mecs" lie before "mecset": the
+    // seek reads on through them.
+    QList<Tetel> meccsek;
+    for (int i = 0; i < 60; ++i)
+        meccsek.append({100 + i, QString("meccs %1").arg(i, 2, 10, QChar('0')), "N"});
+    tetelek(meccsek);
     teszt::UzenetFelvevo u;
     Tfrm_Main w;
     w.aKeres2->trigger();
@@ -537,6 +579,7 @@ void TstRegister::filterToggle()
     QCOMPARE(w.aktualisVideo(), 2);
     QCOMPARE(w.Tbl->data(w.Tbl->index(w.DBGrid1->currentIndex().row(), VideoTabla::OCim)).toString(),
              QString("Visszahozva"));
+    w.Tbl->pontosit();
     QCOMPARE(w.Tbl->osszes(), qint64(4));
 }
 
