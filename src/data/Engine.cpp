@@ -103,6 +103,8 @@ bool Engine::checkIntegrity(const QSqlDatabase&, QStringList* problems, QString*
 
 QString Engine::refreshStatistics(const QString&) const { return {}; }
 
+QList<Index> Engine::indexesBuiltAfterLoad(const QSqlDatabase&, const Table&, int) const { return {}; }
+
 QString Engine::compact() const
 {
     return QStringLiteral("VACUUM");
