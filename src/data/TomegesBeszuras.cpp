@@ -48,11 +48,16 @@ KesobbiIndexek::KesobbiIndexek(const QSqlDatabase& db, const QString& tabla, int
     if (!t)
         return;
     const Engine& e = Engine::of(db);
-    for (const Index& i : e.indexesBuiltAfterLoad(db, *t, sorok)) {
-        // An index that cannot be dropped now (a statement still reading it)
-        // is simply kept up to date row by row.
+    const QList<Index> indexek = e.indexesBuiltAfterLoad(db, *t, sorok);
+    if (indexek.isEmpty())
+        return;
+    const QStringList vannak = e.indexNames(db, tabla);
+    for (const Index& i : indexek) {
+        // One the database lacks is not made either; one that cannot be
+        // dropped now (a statement still reading it) is simply kept up to
+        // date row by row.
         QSqlQuery q(m_db);
-        if (q.exec(e.dropIndex(*t, i)))
+        if (vannak.contains(i.name, Qt::CaseInsensitive) && q.exec(e.dropIndex(*t, i)))
             m_indexek << i;
     }
 }

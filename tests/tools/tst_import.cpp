@@ -270,6 +270,20 @@ private slots:
                  "Cím 00010");
     }
 
+    // A large import puts back the indexes it set aside, and no others.
+    void hianyzoIndexNemKeletkezik()
+    {
+        teszt::TesztAdatbazis db;
+        QVERIFY(db.exec("DROP INDEX idx_video_nev"));
+        QString szoveg = QStringLiteral("fejléc\n");
+        for (int i = 1; i <= 3000; ++i)
+            szoveg += QStringLiteral("%1;1;1;Cím %1;;1;100\n").arg(i);
+        QCOMPARE(TetelImport(db.db()).importal(szoveg).beirt, 3000);
+        const QStringList indexek = data::Engine::of(db.db()).indexNames(db.db(), "video");
+        QVERIFY(!indexek.contains("idx_video_nev"));
+        QVERIFY(indexek.contains("idx_video_azon"));
+    }
+
     void sorvegek_data()
     {
         QTest::addColumn<QString>("szoveg");
