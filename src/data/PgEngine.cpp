@@ -1239,7 +1239,13 @@ public:
             hibaBol(r);
         PQclear(r);
         if (masol) {
-            if (PQputCopyData(m_pg, m_adat.constData(), int(m_adat.size())) != 1 || PQputCopyEnd(m_pg, nullptr) != 1)
+            // In pieces: libpq moves what a send left over to the front of
+            // its buffer, which costs the more the larger the buffer.
+            constexpr qsizetype kDarab = 64 * 1024;
+            bool kuldve = true;
+            for (qsizetype i = 0; kuldve && i < m_adat.size(); i += kDarab)
+                kuldve = PQputCopyData(m_pg, m_adat.constData() + i, int(qMin(kDarab, m_adat.size() - i))) == 1;
+            if (!kuldve || PQputCopyEnd(m_pg, nullptr) != 1)
                 m_hiba = QString::fromUtf8(PQerrorMessage(m_pg)).trimmed();
             while ((r = PQgetResult(m_pg)) != nullptr) {
                 ok = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -1293,10 +1299,11 @@ std::unique_ptr<BulkInserter> PgEngine::bulkInserter(const QSqlDatabase& db, con
                                                      const QStringList& oszlopok, const QString& sor, int sorok) const
 {
     PGconn* pg = pgKezelo(db);
-    // Qt's driver speaks UTF-8 with the server; COPY's text is written so.
+    // Qt's driver speaks UTF-8 with the server (naming it "UNICODE");
+    // COPY's text is written so.
     std::vector<std::optional<QByteArray>> allandok;
-    if (pg && sorok > 1 && qstrcmp(PQparameterStatus(pg, "client_encoding"), "UTF8") == 0
-        && masolasiAllandok(sor, oszlopok.size(), &allandok))
+    const QByteArray kodolas = pg ? QByteArray(PQparameterStatus(pg, "client_encoding")).toUpper() : QByteArray();
+    if (pg && sorok > 1 && (kodolas == "UTF8" || kodolas == "UNICODE") && masolasiAllandok(sor, oszlopok.size(), &allandok))
         return std::make_unique<PgCopyInserter>(pg, tabla, oszlopok, std::move(allandok), sorok);
     return std::make_unique<PgBulkInserter>(pg, TomegesBeszuras::sql(tabla, oszlopok, sor, sorok, sorszamozott),
                                             sorok * int(sor.count(QLatin1Char('?'))));
