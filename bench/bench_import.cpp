@@ -28,8 +28,10 @@ namespace {
 
 constexpr int kSorok = 100000;
 
-// CPU seconds of this process (or of its finished children), so the figures
-// mean something on a busy machine too.
+// CPU seconds of this process (or of its finished children: take the
+// difference around the one child measured, as others, the PostgreSQL
+// server's setup among them, count there too), so the figures mean
+// something on a busy machine too.
 double cpuMs(int kie)
 {
     rusage r{};
@@ -192,6 +194,7 @@ int main(int argc, char** argv)
             continue;
         }
         const QString cliDb = dir.path() + QStringLiteral("/cli.db");
+        const double gyerekCpu0 = cpuMs(RUSAGE_CHILDREN);
         t.start();
         p.start(QStringLiteral("sqlite3"), {cliDb});
         if (!p.waitForStarted()) {
@@ -206,7 +209,7 @@ int main(int argc, char** argv)
         p.closeWriteChannel();
         p.waitForFinished(-1);
         const double cliMs = t.nsecsElapsed() / 1e6;
-        const double cliCpu = cpuMs(RUSAGE_CHILDREN);
+        const double cliCpu = cpuMs(RUSAGE_CHILDREN) - gyerekCpu0;
         QProcess c;
         c.start(QStringLiteral("sqlite3"), {cliDb, QStringLiteral("SELECT COUNT(*) FROM video;")});
         c.waitForFinished(-1);

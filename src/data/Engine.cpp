@@ -105,6 +105,8 @@ QString Engine::refreshStatistics(const QString&) const { return {}; }
 
 QString Engine::estimatedRows(const QString&) const { return {}; }
 
+QList<Index> Engine::indexesBuiltAfterLoad(const QSqlDatabase&, const Table&, int) const { return {}; }
+
 QString Engine::compact() const
 {
     return QStringLiteral("VACUUM");

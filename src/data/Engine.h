@@ -203,6 +203,15 @@ public:
     virtual std::unique_ptr<BulkInserter> bulkInserter(const QSqlDatabase& db, const QString& tabla,
                                                        const QStringList& oszlopok, const QString& sor,
                                                        int sorok) const = 0;
+    // Rows one bulk insert carries: its own cost shared by many rows, yet few
+    // to store again one by one when one of them is refused.
+    virtual int bulkRows() const { return 64; }
+    // The indexes of `t` that a load of `rows` more rows builds faster once
+    // after the rows than row by row: the load drops them in its transaction
+    // before the rows and makes them again before it commits (see
+    // KesobbiIndexek). None where dropping an index would keep other
+    // connections waiting.
+    virtual QList<Index> indexesBuiltAfterLoad(const QSqlDatabase& db, const Table& t, int rows) const;
 
     // --- A lost connection --------------------------------------------------
     // True when the open connection can no longer reach its database (the

@@ -25,6 +25,7 @@
 #include <poll.h>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 namespace kz::data {
@@ -1130,6 +1131,173 @@ private:
 // The server numbers its parameters.
 QString sorszamozott(int n) { return QStringLiteral("$%1").arg(n); }
 
+// Appends UTF-8 `utf8` to `out` as a value of COPY's text format: the
+// separator, line ends and the escape character itself escaped. The server
+// keeps no NUL in a text and a value bound to a statement ends at one, so
+// the value ends there too.
+void masolasiSzoveg(const char* utf8, qsizetype n, QByteArray* out)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = utf8[i];
+        switch (c) {
+        case '\0': return;
+        case '\\': out->append("\\\\", 2); break;
+        case '\t': out->append("\\t", 2); break;
+        case '\n': out->append("\\n", 2); break;
+        case '\r': out->append("\\r", 2); break;
+        default: out->append(c);
+        }
+    }
+}
+
+// The constants of a row's values ("?, ?, 'N', 0") as COPY's text format
+// writes them, one per column, none for a "?"; false when a value is
+// something COPY cannot carry (an expression).
+bool masolasiAllandok(const QString& sor, qsizetype oszlopok, std::vector<std::optional<QByteArray>>* out)
+{
+    out->clear();
+    QString ertek;
+    bool idezet = false;
+    auto lezar = [&]() -> bool {
+        const QString e = ertek.trimmed();
+        ertek.clear();
+        if (e == QLatin1String("?")) {
+            out->emplace_back();
+        } else if (e.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
+            out->emplace_back(QByteArrayLiteral("\\N"));
+        } else if (e.size() >= 2 && e.startsWith(QLatin1Char('\'')) && e.endsWith(QLatin1Char('\''))) {
+            const QByteArray utf8 = e.mid(1, e.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")).toUtf8();
+            QByteArray b;
+            masolasiSzoveg(utf8.constData(), utf8.size(), &b);
+            out->emplace_back(b);
+        } else {
+            bool szam = false;
+            e.toDouble(&szam);
+            if (!szam)
+                return false;
+            out->emplace_back(e.toLatin1());
+        }
+        return true;
+    };
+    for (QChar c : sor) {
+        if (c == QLatin1Char('\''))
+            idezet = !idezet;
+        if (c == QLatin1Char(',') && !idezet) {
+            if (!lezar())
+                return false;
+        } else {
+            ertek += c;
+        }
+    }
+    return !idezet && lezar() && qsizetype(out->size()) == oszlopok;
+}
+
+// Many rows at once through COPY FROM STDIN, the server's own bulk load:
+// the rows are written as COPY's text and sent in one go. Triggers, column
+// defaults and key sequences work as for an INSERT.
+class PgCopyInserter final : public BulkInserter {
+public:
+    PgCopyInserter(PGconn* pg, const QString& tabla, const QStringList& oszlopok,
+                   std::vector<std::optional<QByteArray>> allandok, int sorok)
+        : m_pg(pg), m_allandok(std::move(allandok)), m_sorok(sorok)
+    {
+        for (const auto& a : m_allandok)
+            m_ertekek += a ? 0 : 1;
+        m_szovegek.resize(size_t(m_ertekek) * size_t(sorok));
+        m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(tabla, oszlopok.join(QStringLiteral(", "))).toUtf8();
+    }
+
+    bool ok() const override { return m_pg != nullptr; }
+    const QString& hiba() const override { return m_hiba; }
+    void egesz(int hely, qint64 v) override { m_szovegek[size_t(hely)].setNum(v); }
+    void valos(int hely, double v) override { m_szovegek[size_t(hely)].setNum(v, 'g', 17); }
+    void szoveg(int hely, QStringView v) override
+    {
+        QByteArray& b = m_szovegek[size_t(hely)];
+        if (v.isEmpty()) {
+            b = QByteArrayLiteral("\\N");
+            return;
+        }
+        m_utf8.resize(m_kodolo.requiredSpace(v.size()));
+        const char* vege = m_kodolo.appendToBuffer(m_utf8.data(), v);
+        b.clear();
+        masolasiSzoveg(m_utf8.constData(), vege - m_utf8.constData(), &b);
+    }
+    bool vegrehajt() override
+    {
+        m_adat.clear();
+        size_t hely = 0;
+        for (int s = 0; s < m_sorok; ++s) {
+            for (size_t o = 0; o < m_allandok.size(); ++o) {
+                if (o > 0)
+                    m_adat += '\t';
+                m_adat += m_allandok[o] ? *m_allandok[o] : m_szovegek[hely++];
+            }
+            m_adat += '\n';
+        }
+        // A refused COPY aborts a PostgreSQL transaction; the savepoint keeps
+        // the rows stored before it, as the embedded engine does.
+        const bool tranzakcio = PQtransactionStatus(m_pg) == PQTRANS_INTRANS;
+        if (tranzakcio && !parancs("SAVEPOINT kazetor_tomeges")) {
+            m_hiba = QString::fromUtf8(PQerrorMessage(m_pg)).trimmed();
+            return false;
+        }
+        bool ok = false;
+        PGresult* r = PQexec(m_pg, m_copy.constData());
+        const bool masol = PQresultStatus(r) == PGRES_COPY_IN;
+        if (!masol)
+            hibaBol(r);
+        PQclear(r);
+        if (masol) {
+            // In pieces: libpq moves what a send left over to the front of
+            // its buffer, which costs the more the larger the buffer.
+            constexpr qsizetype kDarab = 64 * 1024;
+            bool kuldve = true;
+            for (qsizetype i = 0; kuldve && i < m_adat.size(); i += kDarab)
+                kuldve = PQputCopyData(m_pg, m_adat.constData() + i, int(qMin(kDarab, m_adat.size() - i))) == 1;
+            if (!kuldve || PQputCopyEnd(m_pg, nullptr) != 1)
+                m_hiba = QString::fromUtf8(PQerrorMessage(m_pg)).trimmed();
+            while ((r = PQgetResult(m_pg)) != nullptr) {
+                ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+                if (!ok)
+                    hibaBol(r);
+                PQclear(r);
+            }
+        }
+        if (tranzakcio)
+            parancs(ok ? "RELEASE SAVEPOINT kazetor_tomeges" : "ROLLBACK TO SAVEPOINT kazetor_tomeges");
+        return ok;
+    }
+    bool tranzakcioban() const override { return m_pg && PQtransactionStatus(m_pg) == PQTRANS_INTRANS; }
+
+private:
+    bool parancs(const char* sql)
+    {
+        PGresult* r = PQexec(m_pg, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        return ok;
+    }
+    // The server's own words without its "ERROR:" and context lines.
+    void hibaBol(const PGresult* r)
+    {
+        const char* fo = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        m_hiba = QString::fromUtf8(fo ? fo : PQresultErrorMessage(r)).trimmed();
+    }
+
+    PGconn* m_pg = nullptr;
+    std::vector<std::optional<QByteArray>> m_allandok; // per column; none: bound
+    int m_sorok = 0;
+    int m_ertekek = 0;
+    QByteArray m_copy;
+    QString m_hiba;
+    std::vector<QByteArray> m_szovegek; // bound values, already in COPY's text
+    QByteArray m_utf8;
+    QByteArray m_adat;
+    QStringEncoder m_kodolo{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+};
+
+
 } // namespace
 
 std::unique_ptr<Engine::Restoration> PgEngine::restoration(const Kapcsolat& k, const QString& stamp) const
@@ -1140,7 +1308,14 @@ std::unique_ptr<Engine::Restoration> PgEngine::restoration(const Kapcsolat& k, c
 std::unique_ptr<BulkInserter> PgEngine::bulkInserter(const QSqlDatabase& db, const QString& tabla,
                                                      const QStringList& oszlopok, const QString& sor, int sorok) const
 {
-    return std::make_unique<PgBulkInserter>(pgKezelo(db), TomegesBeszuras::sql(tabla, oszlopok, sor, sorok, sorszamozott),
+    PGconn* pg = pgKezelo(db);
+    // Qt's driver speaks UTF-8 with the server (naming it "UNICODE");
+    // COPY's text is written so.
+    std::vector<std::optional<QByteArray>> allandok;
+    const QByteArray kodolas = pg ? QByteArray(PQparameterStatus(pg, "client_encoding")).toUpper() : QByteArray();
+    if (pg && sorok > 1 && (kodolas == "UTF8" || kodolas == "UNICODE") && masolasiAllandok(sor, oszlopok.size(), &allandok))
+        return std::make_unique<PgCopyInserter>(pg, tabla, oszlopok, std::move(allandok), sorok);
+    return std::make_unique<PgBulkInserter>(pg, TomegesBeszuras::sql(tabla, oszlopok, sor, sorok, sorszamozott),
                                             sorok * int(sor.count(QLatin1Char('?'))));
 }
 QString PgEngine::changeNotice() const { return QStringLiteral("NOTIFY ") + QLatin1String(kCsatorna); }

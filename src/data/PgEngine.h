@@ -77,6 +77,8 @@ public:
     // Rows bound as text to a statement prepared on the server.
     std::unique_ptr<BulkInserter> bulkInserter(const QSqlDatabase& db, const QString& tabla, const QStringList& oszlopok,
                                                const QString& sor, int sorok) const override;
+    // A COPY of many rows: its round trips shared by thousands.
+    int bulkRows() const override { return 2500; }
     // Renames the database `regi` of `k`'s server to `uj`; no session may be
     // on it.
     bool renameDatabase(const Kapcsolat& k, const QString& regi, const QString& uj, QString* error) const;

@@ -798,6 +798,25 @@ std::unique_ptr<BulkInserter> SqliteEngine::bulkInserter(const QSqlDatabase& db,
                                                 sorok * int(sor.count(QLatin1Char('?'))));
 }
 
+QList<Index> SqliteEngine::indexesBuiltAfterLoad(const QSqlDatabase& db, const Table& t, int rows) const
+{
+    if (rows < kKesobbiIndexSorok)
+        return {};
+    // The largest row number tells the table's size without reading it.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM %1").arg(t.name)) || !q.next()
+        || q.value(0).toLongLong() > rows)
+        return {};
+    QList<Index> out;
+    for (const Index& i : t.indexes)
+        for (const QString& mezo : i.fields)
+            if (const Field* f = t.field(mezo); f && f->nameOrder) {
+                out << i;
+                break;
+            }
+    return out;
+}
+
 namespace {
 
 // data_version is the same on a connection until another connection

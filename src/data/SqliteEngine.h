@@ -48,6 +48,11 @@ public:
     std::unique_ptr<Restoration> restoration(const Kapcsolat& k, const QString& stamp) const override;
     std::unique_ptr<BulkInserter> bulkInserter(const QSqlDatabase& db, const QString& tabla, const QStringList& oszlopok,
                                                const QString& sor, int sorok) const override;
+    // The name-ordered indexes, whose every comparison goes through the
+    // Hungarian collation, when the load is large beside the table: sorting
+    // once costs less than placing row after row. Readers on other
+    // connections keep their snapshot meanwhile.
+    QList<Index> indexesBuiltAfterLoad(const QSqlDatabase& db, const Table& t, int rows) const override;
     bool foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QString* error) const override;
 
     // Adds and opens the connection `nev` on the SQLite file `fajl` itself,
@@ -57,6 +62,8 @@ public:
 
     // Name of the collation that gives Hungarian name order.
     static constexpr const char* kNameCollation = hun::kSqliteCollation;
+    // Loads smaller than this keep their indexes up to date row by row.
+    static constexpr int kKesobbiIndexSorok = 1000;
 
     // A lock on one byte of the database file far past its pages and
     // SQLite's own lock bytes, owned by a file description of the connection

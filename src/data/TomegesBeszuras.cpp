@@ -1,6 +1,10 @@
 #include "data/TomegesBeszuras.h"
 
 #include "data/Engine.h"
+#include "data/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace kz::data {
 
@@ -31,6 +35,46 @@ QString TomegesBeszuras::sql(const QString& tabla, const QStringList& oszlopok, 
         sql += QLatin1Char(')');
     }
     return sql;
+}
+
+int TomegesBeszuras::sorokEgyszerre(const QSqlDatabase& db)
+{
+    return Engine::of(db).bulkRows();
+}
+
+KesobbiIndexek::KesobbiIndexek(const QSqlDatabase& db, const QString& tabla, int sorok) : m_db(db), m_tabla(tabla)
+{
+    const Table* t = table(tabla);
+    if (!t)
+        return;
+    const Engine& e = Engine::of(db);
+    const QList<Index> indexek = e.indexesBuiltAfterLoad(db, *t, sorok);
+    if (indexek.isEmpty())
+        return;
+    const QStringList vannak = e.indexNames(db, tabla);
+    for (const Index& i : indexek) {
+        // One the database lacks is not made either; one that cannot be
+        // dropped now (a statement still reading it) is simply kept up to
+        // date row by row.
+        QSqlQuery q(m_db);
+        if (vannak.contains(i.name, Qt::CaseInsensitive) && q.exec(e.dropIndex(*t, i)))
+            m_indexek << i;
+    }
+}
+
+bool KesobbiIndexek::epit()
+{
+    const Table* t = table(m_tabla);
+    const Engine& e = Engine::of(m_db);
+    while (!m_indexek.isEmpty()) {
+        QSqlQuery q(m_db);
+        if (!q.exec(e.createIndex(*t, m_indexek.first()))) {
+            m_hiba = e.message(q.lastError());
+            return false;
+        }
+        m_indexek.removeFirst();
+    }
+    return true;
 }
 
 } // namespace kz::data

@@ -4,6 +4,9 @@
 // more per bound value than the engine spends storing the row, which
 // matters when a whole stock list is loaded at once.
 
+#include "data/Schema.h"
+
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -59,6 +62,8 @@ public:
     // as `jel` gives it (from 1, across the statement).
     static QString sql(const QString& tabla, const QStringList& oszlopok, const QString& sor, int sorok,
                        QString (*jel)(int));
+    // Rows per statement the engine of `db` stores best.
+    static int sorokEgyszerre(const QSqlDatabase& db);
 
 private:
     int hely(int sor, int ertek) const { return sor * m_ertekek + ertek; }
@@ -66,6 +71,27 @@ private:
     std::unique_ptr<BulkInserter> m_iro;
     int m_sorok = 0;
     int m_ertekek = 0;
+};
+
+// The indexes a load of many rows into a table builds once after the rows
+// (Engine::indexesBuiltAfterLoad), dropped when this is made: in the load's
+// transaction, so that what it leaves is all or nothing.
+class KesobbiIndexek {
+public:
+    KesobbiIndexek(const QSqlDatabase& db, const QString& tabla, int sorok);
+    KesobbiIndexek(const KesobbiIndexek&) = delete;
+    KesobbiIndexek& operator=(const KesobbiIndexek&) = delete;
+
+    // Makes the dropped indexes again, before the transaction commits; when
+    // it fails (hiba() tells why) the transaction must be undone.
+    bool epit();
+    const QString& hiba() const { return m_hiba; }
+
+private:
+    QSqlDatabase m_db;
+    QString m_tabla;
+    QList<Index> m_indexek;
+    QString m_hiba;
 };
 
 } // namespace kz::data

@@ -30,6 +30,7 @@
 #include <QVarLengthArray>
 
 #include <charconv>
+#include <optional>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -39,7 +40,7 @@ using namespace kz::seged;
 
 namespace {
 
-// Rows per INSERT statement: the statement's own cost is shared by many rows.
+// Rows kept at hand while a statement's rows are gathered.
 constexpr int kUtasitasSorok = 64;
 
 // The first `n` characters, a character made of two UTF-16 units kept whole.
@@ -219,7 +220,9 @@ ImportEredmeny TetelImport::importal(const QString& szoveg, const std::function<
         QStringLiteral("beszar"),  QStringLiteral("dat_besz"),    QStringLiteral("kint"),
         QStringLiteral("torolve"), QStringLiteral("kolcsonozve"), QStringLiteral("kolcsid")};
     const QString ertekek = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, 'N', 'N', 0, 0");
-    data::TomegesBeszuras tobb(m_db, QStringLiteral("video"), oszlopok, ertekek, kUtasitasSorok);
+    // Rows per statement: the statement's own cost is shared by many rows.
+    const int utasitasSorok = data::TomegesBeszuras::sorokEgyszerre(m_db);
+    data::TomegesBeszuras tobb(m_db, QStringLiteral("video"), oszlopok, ertekek, utasitasSorok);
     data::TomegesBeszuras egy(m_db, QStringLiteral("video"), oszlopok, ertekek, 1);
     if (!tobb.ok() || !egy.ok()) {
         e.ok = false;
@@ -240,6 +243,7 @@ ImportEredmeny TetelImport::importal(const QString& szoveg, const std::function<
         b.szoveg(hanyadik, 7, ma);
     };
 
+    const int tetelSorok = sorokSzama(szoveg) - 1;
     int olvasott = 1; // lines read, the header included
     QVarLengthArray<QStringView, kUtasitasSorok> csomag;
     bool vege = false;
@@ -252,10 +256,12 @@ ImportEredmeny TetelImport::importal(const QString& szoveg, const std::function<
             e.hiba = t.hiba();
             break;
         }
+        // A large load builds the title index once after its rows.
+        data::KesobbiIndexek indexek(m_db, QStringLiteral("video"), qMin(kKotegMeret, tetelSorok - (kezdoSor - 2)));
         int tarolt = 0;
         while (e.ok && olvasott - kezdoSor + 1 < kKotegMeret) {
             csomag.clear();
-            const int hely = qMin(kUtasitasSorok, kKotegMeret - (olvasott - kezdoSor + 1));
+            const int hely = qMin(utasitasSorok, kKotegMeret - (olvasott - kezdoSor + 1));
             while (csomag.size() < hely && o.kovetkezo(&sor))
                 csomag.append(sor);
             if (csomag.isEmpty()) {
@@ -263,14 +269,22 @@ ImportEredmeny TetelImport::importal(const QString& szoveg, const std::function<
                 break;
             }
             bool kesz = false;
-            if (csomag.size() == kUtasitasSorok) {
-                for (int i = 0; i < kUtasitasSorok; ++i)
-                    kot(tobb, i, csomag.at(i));
-                kesz = tobb.vegrehajt();
-                if (!kesz && !tobb.tranzakcioban()) {
-                    e.ok = false;
-                    e.hiba = tobb.hiba();
-                    break;
+            if (csomag.size() > 1) {
+                // The last rows of a batch, fewer than a statement's, still
+                // go in one statement.
+                std::optional<data::TomegesBeszuras> maradek;
+                if (csomag.size() < utasitasSorok)
+                    maradek.emplace(m_db, QStringLiteral("video"), oszlopok, ertekek, int(csomag.size()));
+                data::TomegesBeszuras& b = maradek ? *maradek : tobb;
+                if (b.ok()) {
+                    for (int i = 0; i < csomag.size(); ++i)
+                        kot(b, i, csomag.at(i));
+                    kesz = b.vegrehajt();
+                    if (!kesz && !b.tranzakcioban()) {
+                        e.ok = false;
+                        e.hiba = b.hiba();
+                        break;
+                    }
                 }
             }
             if (kesz) {
@@ -296,6 +310,13 @@ ImportEredmeny TetelImport::importal(const QString& szoveg, const std::function<
             // The engine undid the whole transaction (a full disk, for
             // example): nothing of it is stored.
             e.hibasSor = kezdoSor;
+            break;
+        }
+        if (!indexek.epit()) {
+            // Undone with the transaction: nothing of the batch is stored.
+            e.ok = false;
+            e.hibasSor = kezdoSor;
+            e.hiba = indexek.hiba();
             break;
         }
         if (t.commit()) {

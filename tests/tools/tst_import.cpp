@@ -3,6 +3,8 @@
 
 #include "common/Teszt.h"
 #include "data/Cp1250.h"
+#include "data/Engine.h"
+#include "data/TomegesBeszuras.h"
 #include "seged/Seged.h"
 #include "tools/SQL.h"
 #include "tools/TetelImport.h"
@@ -189,6 +191,97 @@ private slots:
         QCOMPARE(db.ertek("SELECT COALESCE(MAX(azon), 0) FROM video").toInt(), hibas - 1);
         // Nothing is left half-done: the next write works.
         QVERIFY(db.exec("INSERT INTO video (azon) VALUES (1)"));
+    }
+
+    // Texts that mean something to a bulk load's own format (separators,
+    // line ends, escapes, its null and end marks) are stored as they are,
+    // by the bulk writer and by the import; accents too.
+    void kulonlegesSzovegek_data()
+    {
+        QTest::addColumn<QString>("szoveg");
+        QTest::newRow("tab") << "A\tB";
+        QTest::newRow("visszaper") << "C:\\filmek\\új\\";
+        QTest::newRow("null jel") << "\\N";
+        QTest::newRow("vége jel") << "\\.";
+        QTest::newRow("idézőjelek") << "\"Idézett\" 'cím' és ''két''";
+        QTest::newRow("ékezetek") << "Árvíztűrő tükörfúrógép ŐŰőű";
+        QTest::newRow("pontosvessző nélkül minden egyben") << "a\\tb\t\\\\N\"'";
+        QTest::newRow("sorvég") << "első sor\nmásodik\r\nharmadik";
+        QTest::newRow("kocsi vissza") << "a\rb";
+    }
+
+    void kulonlegesSzovegek()
+    {
+        QFETCH(QString, szoveg);
+        teszt::TesztAdatbazis db;
+        {
+            // Several rows in one statement: the engine's bulk path.
+            data::TomegesBeszuras b(db.db(), "video", {"azon", "video_nev", "szoveg"}, "?, ?, ?", 3);
+            QVERIFY2(b.ok(), qPrintable(b.hiba()));
+            for (int i = 0; i < 3; ++i) {
+                b.egesz(i, 0, i + 1);
+                b.szoveg(i, 1, szoveg);
+                b.szoveg(i, 2, i == 1 ? QString() : szoveg);
+            }
+            QVERIFY2(b.vegrehajt(), qPrintable(b.hiba()));
+        }
+        QSqlQuery q(db.db());
+        QVERIFY(q.exec("SELECT video_nev, szoveg FROM video ORDER BY azon"));
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), szoveg);
+            QCOMPARE(q.value(1).isNull(), i == 1);
+            if (i != 1)
+                QCOMPARE(q.value(1).toString(), szoveg);
+        }
+        if (szoveg.contains('\n') || szoveg.contains('\r'))
+            return; // a line end ends the import's line
+        QVERIFY(db.exec("DELETE FROM video"));
+        const QString sor = QStringLiteral("7;1;1;%1;%1;1;1\n").arg(szoveg);
+        QCOMPARE(TetelImport(db.db()).importal("h\n" + sor + sor + sor).beirt, 3);
+        QVERIFY(q.exec("SELECT video_nev, szoveg FROM video"));
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), szoveg);
+            QCOMPARE(q.value(1).toString(), szoveg);
+        }
+    }
+
+    // After a large import the title index is whole and the item keys go on:
+    // a new item on this or another counter gets a key of its own.
+    void kulcsokEsIndexImportUtan()
+    {
+        teszt::TesztAdatbazis db;
+        const int elozo = teszt::video(db, 1);
+        QString szoveg = QStringLiteral("fejléc\n");
+        const int n = 3 * data::TomegesBeszuras::sorokEgyszerre(db.db()) + 1500;
+        for (int i = 1; i <= n; ++i)
+            szoveg += QStringLiteral("%1;1;1;Cím %2;;1;100\n").arg(i).arg(n - i, 5, 10, QLatin1Char('0'));
+        const ImportEredmeny e = TetelImport(db.db()).importal(szoveg);
+        QVERIFY2(e.ok, qPrintable(e.hiba));
+        QCOMPARE(e.beirt, n);
+        teszt::sqlFuttat(db.kapcsolat(), {"INSERT INTO video (azon, video_nev) VALUES (-1, 'Másik pult')"});
+        QVERIFY(db.exec("INSERT INTO video (azon, video_nev) VALUES (-2, 'Ez a pult')"));
+        QCOMPARE(db.ertek("SELECT COUNT(DISTINCT video) FROM video").toInt(), n + 3);
+        QCOMPARE(db.ertek("SELECT MIN(video) FROM video WHERE azon < 0").toInt(),
+                 db.ertek(QStringLiteral("SELECT MAX(video) FROM video WHERE azon > 0 AND video <> %1").arg(elozo)).toInt() + 1);
+        QVERIFY(data::Engine::of(db.db()).indexNames(db.db(), "video").contains("idx_video_nev"));
+        QCOMPARE(db.ertek("SELECT video_nev FROM video WHERE video_nev >= 'Cím 00010' ORDER BY video_nev LIMIT 1").toString(),
+                 "Cím 00010");
+    }
+
+    // A large import puts back the indexes it set aside, and no others.
+    void hianyzoIndexNemKeletkezik()
+    {
+        teszt::TesztAdatbazis db;
+        QVERIFY(db.exec("DROP INDEX idx_video_nev"));
+        QString szoveg = QStringLiteral("fejléc\n");
+        for (int i = 1; i <= 3000; ++i)
+            szoveg += QStringLiteral("%1;1;1;Cím %1;;1;100\n").arg(i);
+        QCOMPARE(TetelImport(db.db()).importal(szoveg).beirt, 3000);
+        const QStringList indexek = data::Engine::of(db.db()).indexNames(db.db(), "video");
+        QVERIFY(!indexek.contains("idx_video_nev"));
+        QVERIFY(indexek.contains("idx_video_azon"));
     }
 
     void sorvegek_data()
