@@ -589,4 +589,13 @@ data::Kapcsolat jelszavasFelhasznalo(const data::Kapcsolat& k)
     return j;
 }
 
+bool vanSzin(const QImage& kep, const QRect& r, const QColor& szin)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (kep.pixelColor(x, y) == szin)
+                return true;
+    return false;
+}
+
 } // namespace kz::teszt

@@ -9,11 +9,16 @@
 #include "seged/Parbeszed.h"
 #include "seged/Uzenet.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
+#include <QRect>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantList>
@@ -158,6 +163,25 @@ void sqlFuttat(const data::Kapcsolat& k, const QStringList& utasitasok);
 // Runs `f` with the next modal dialog that becomes active, from the event
 // loop, so a test can answer a dialog opened by exec().
 void modalisan(std::function<void(QWidget*)> f, int timeoutMs = 5000);
+
+// Dialogs acted on through ablakban() so far: a dialog that never opened
+// would leave the checks inside its handler unrun.
+inline int ablakok = 0;
+
+// Acts on the next modal dialog, which must be a D.
+template <class D>
+void ablakban(std::function<void(D*)> f)
+{
+    modalisan([f](QWidget* w) {
+        auto* d = qobject_cast<D*>(w);
+        QVERIFY2(d, w ? w->metaObject()->className() : "none");
+        ++ablakok;
+        f(d);
+    });
+}
+
+// Whether a pixel of `szin` is in the rectangle `r` of `kep`.
+bool vanSzin(const QImage& kep, const QRect& r, const QColor& szin);
 
 // For its lifetime, a modal dialog that opens while no modalisan() waits for
 // one fails the running test at once (naming `hol`) and is closed: a refusal

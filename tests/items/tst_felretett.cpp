@@ -21,14 +21,7 @@ void foglalas(const teszt::TesztAdatbazis& t, int ugyfel, int video, const QStri
            {ugyfel, allapot, video});
 }
 
-bool vanSzin(const QImage& kep, const QRect& r, const QColor& szin)
-{
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (kep.pixelColor(x, y) == szin)
-                return true;
-    return false;
-}
+using teszt::vanSzin;
 
 } // namespace
 

@@ -53,16 +53,7 @@ using teszt::video;
 
 QString sor(teszt::TesztAdatbazis& t, const QString& sql) { return t.ertek(sql).toString(); }
 
-// Acts on the next modal dialog of type D.
-template <class D>
-void ablakban(std::function<void(D*)> f)
-{
-    teszt::modalisan([f](QWidget* w) {
-        auto* d = qobject_cast<D*>(w);
-        QVERIFY2(d, w ? w->metaObject()->className() : "none");
-        f(d);
-    });
-}
+using teszt::ablakban;
 
 // Answers the number prompt with `szoveg` (empty: cancel).
 void szamotIr(const QString& szoveg)

@@ -58,18 +58,8 @@ void pultos()
     teszt::munkamenetModosit([](data::Munkamenet& m) { m.felhasznalo_nev = "pult1"; });
 }
 
-int ablakok = 0;
-
-template <class D>
-void ablakban(std::function<void(D*)> f)
-{
-    teszt::modalisan([f](QWidget* w) {
-        auto* d = qobject_cast<D*>(w);
-        QVERIFY2(d, w ? w->metaObject()->className() : "none");
-        ++ablakok;
-        f(d);
-    });
-}
+using teszt::ablakban;
+using teszt::ablakok;
 
 // The holds as rows: "ugyfel (key)|video_nev|tipus|allapot|video|dat_hatarido|megjegyzes|felhasznalo_nev|dat_foglal"
 QStringList foglalasok(teszt::TesztAdatbazis& t)

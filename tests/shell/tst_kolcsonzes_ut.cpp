@@ -76,20 +76,8 @@ Bolt bolt(teszt::TesztAdatbazis& t, bool elorefizet, bool autonyom)
     return b;
 }
 
-// Dialogs acted on so far: a dialog that never opened would leave the
-// checks inside its handler unrun.
-int ablakok = 0;
-
-template <class D>
-void ablakban(std::function<void(D*)> f)
-{
-    teszt::modalisan([f](QWidget* w) {
-        auto* d = qobject_cast<D*>(w);
-        QVERIFY2(d, w ? w->metaObject()->className() : "none");
-        ++ablakok;
-        f(d);
-    });
-}
+using teszt::ablakban;
+using teszt::ablakok;
 
 // The customer register in select mode: the customer by code, Enter.
 void ugyfelValaszt(int azon, std::function<void()> utana = {})

@@ -82,14 +82,7 @@ QList<int> ablak(const VideoTabla& t)
     return out;
 }
 
-bool vanSzin(const QImage& kep, const QRect& r, const QColor& szin)
-{
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (kep.pixelColor(x, y) == szin)
-                return true;
-    return false;
-}
+using teszt::vanSzin;
 
 } // namespace
 
