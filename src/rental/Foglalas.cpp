@@ -69,6 +69,28 @@ bool legregebbiVaro(QSqlDatabase& d, const QString& nev, int tipus, int ugyfel, 
     return true;
 }
 
+// Closes the hold `kulcs` in state `regi` as `uj` (fulfilled, cancelled or
+// expired) at `most`; a copy other than 0 is recorded as the one that closed
+// it. `lezarva` false when the hold was no longer in state `regi`.
+bool lezar(QSqlDatabase& d, int kulcs, const QString& regi, const QString& uj, const QDateTime& most, int video,
+           bool* lezarva, QString* hiba)
+{
+    QSqlQuery u(d);
+    u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ?, video = COALESCE(?, video), dat_lezar = ?, "
+                             "ido_lezar = ? WHERE foglalas = ? AND allapot = ?"));
+    u.addBindValue(uj);
+    u.addBindValue(video != 0 ? QVariant(video) : QVariant(QMetaType::fromType<int>()));
+    u.addBindValue(data::dbDate(most.date()));
+    u.addBindValue(data::dbTime(most.time()));
+    u.addBindValue(kulcs);
+    u.addBindValue(regi);
+    if (!ir(u, d, hiba))
+        return false;
+    if (lezarva)
+        *lezarva = u.numRowsAffected() == 1;
+    return true;
+}
+
 // The waiting hold `kulcs` takes the copy `video`; `sikerult` false when it
 // was no longer waiting.
 bool felretesz(QSqlDatabase& d, int kulcs, int video, const QDateTime& most, int napok, bool* sikerult,
@@ -292,18 +314,11 @@ bool lejartakTx(QSqlDatabase& d, const QDateTime& most, int napok, int video, QL
         l.append(e);
     }
     q.finish();
-    QSqlQuery u(d);
-    u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ?, dat_lezar = ?, ido_lezar = ? "
-                             "WHERE foglalas = ? AND allapot = ?"));
     for (const LejartFoglalas& e : std::as_const(l)) {
-        u.addBindValue(kLejart);
-        u.addBindValue(data::dbDate(most.date()));
-        u.addBindValue(data::dbTime(most.time()));
-        u.addBindValue(e.foglalas);
-        u.addBindValue(kFelretett);
-        if (!ir(u, d, hiba))
+        bool lezarva = false;
+        if (!lezar(d, e.foglalas, kFelretett, kLejart, most, 0, &lezarva, hiba))
             return false;
-        if (u.numRowsAffected() != 1)
+        if (!lezarva)
             continue;
         if (lejart)
             lejart->append(e);
@@ -354,15 +369,7 @@ bool lemond(int foglalasKulcs, int napok, QList<FelretettFoglalas>* felretett, Q
     if (allapot != kVar && allapot != kFelretett)
         return hibaval(hiba, QStringLiteral("A foglalás már nem él, nem mondható le."));
     const QDateTime most = seged::ora::most();
-    QSqlQuery u(d);
-    u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ?, dat_lezar = ?, ido_lezar = ? "
-                             "WHERE foglalas = ? AND allapot = ?"));
-    u.addBindValue(kLemondva);
-    u.addBindValue(data::dbDate(most.date()));
-    u.addBindValue(data::dbTime(most.time()));
-    u.addBindValue(foglalasKulcs);
-    u.addBindValue(allapot);
-    if (!ir(u, d, hiba))
+    if (!lezar(d, foglalasKulcs, allapot, kLemondva, most, 0, nullptr, hiba))
         return false;
     QList<FelretettFoglalas> l;
     if (allapot == kFelretett) {
@@ -428,15 +435,7 @@ bool kiadasTeljesitTx(QSqlDatabase& d, int video, int ugyfel, const QDateTime& m
         return van ? false : true;
     if (kulcs == 0)
         return true;
-    u.prepare(QStringLiteral("UPDATE foglalas SET allapot = ?, video = ?, dat_lezar = ?, ido_lezar = ? "
-                             "WHERE foglalas = ? AND allapot = ?"));
-    u.addBindValue(kTeljesult);
-    u.addBindValue(video);
-    u.addBindValue(data::dbDate(most.date()));
-    u.addBindValue(data::dbTime(most.time()));
-    u.addBindValue(kulcs);
-    u.addBindValue(kVar);
-    return ir(u, d, hiba);
+    return lezar(d, kulcs, kVar, kTeljesult, most, video, nullptr, hiba);
 }
 
 } // namespace kz::rental
