@@ -65,9 +65,12 @@ for folder in deps:
             check(f, folder)
 
 tests = root / "tests"
+# The web catalogue's tests change the shop through the counter's commands
+# (renting, holds) to see its pages follow; the catalogue itself may not.
+test_extra = {"web": ("rental", "seged")}
 for folder in deps:
     for f in sorted((tests / folder).glob("*.cpp")) if (tests / folder).is_dir() else []:
-        check(f, folder, extra=("common",))
+        check(f, folder, extra=("common",) + test_extra.get(folder, ()))
 
 for h in hibak:
     print(h)

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config ninja-build python3
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
   qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
-  libqscintilla2-qt6-dev
+  libqscintilla2-qt6-dev qt6-httpserver-dev qt6-websockets-dev
   libsqlite3-dev sqlite3
   libpq-dev postgresql postgresql-contrib
   libicu-dev

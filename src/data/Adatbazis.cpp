@@ -122,6 +122,12 @@ bool megnyit(const Kapcsolat& k, QString* hiba, const QString& nev, Zar zar)
     return ok;
 }
 
+bool olvasasraMegnyit(const Kapcsolat& k, QString* hiba, const QString& nev)
+{
+    bezar(nev);
+    return Engine::of(k.motor).open(k, nev, Zar::Megosztott, true, hiba);
+}
+
 bool megnyit(const QString& mappa, QString* hiba, const QString& nev, Zar zar)
 {
     return megnyit(Kapcsolat::sqlite(mappa), hiba, nev, zar);

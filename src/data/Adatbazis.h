@@ -32,6 +32,11 @@ bool megnyit(const Kapcsolat& k, QString* hiba, const QString& nev = kKapcsolat,
 bool megnyit(const QString& mappa, QString* hiba, const QString& nev = kKapcsolat,
              Zar zar = Zar::Megosztott);
 void bezar(const QString& nev = kKapcsolat);
+// Opens the connection `nev` on the database `k` for reading alone, held
+// shared as a desk holds it: the engine itself refuses every write on it
+// (an SQLite file opened read-only; a server session whose transactions are
+// read-only), so a program that only shows the shop's data cannot change it.
+bool olvasasraMegnyit(const Kapcsolat& k, QString* hiba, const QString& nev);
 // Opens the connection `nev` on the database the program's connection has
 // open, held shared as a desk program holds it: a line of its own for a read
 // that must not share the program's (see Engine::oneResultStreamPerConnection).

@@ -1,10 +1,10 @@
-#include "seged/Helyek.h"
+#include "data/Helyek.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-namespace kz::seged {
+namespace kz::data {
 
 namespace {
 
@@ -65,4 +65,4 @@ HelyBemenet helyBemenet()
     return be;
 }
 
-} // namespace kz::seged
+} // namespace kz::data

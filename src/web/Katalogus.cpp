@@ -1,0 +1,335 @@
+#include "web/Katalogus.h"
+
+#include "data/Ertek.h"
+#include "data/HunRend.h"
+
+#include <QSet>
+#include <QSqlError>
+
+namespace kz::web {
+
+namespace {
+
+// A copy the shop shows: not deleted, not written off.
+const QString kLathato = QStringLiteral("COALESCE(v.torolve, 'N') = 'N' AND v.dat_selejt IS NULL");
+
+// A copy set aside for a hold.
+const QString kFelretett =
+    QStringLiteral("EXISTS (SELECT 1 FROM foglalas f WHERE f.video = v.video AND f.allapot = 'F')");
+
+// Rows read at once while a list looks for titles that begin with a text:
+// few, since the first rows of the stretch begin with it as a rule.
+constexpr int kElsoOlvasas = 16;
+constexpr int kMaxOlvasas = 2048;
+
+// A text bound as a text: an empty one compares as the empty text, not as NULL.
+QVariant szoveg(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+
+} // namespace
+
+Katalogus::Katalogus(QSqlDatabase d)
+    : m_db(std::move(d))
+{
+}
+
+QSqlQuery* Katalogus::lekerdezes(const QString& sql)
+{
+    auto it = m_kesz.find(sql);
+    if (it != m_kesz.end())
+        return &*it;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        m_hiba = q.lastError().text();
+        return nullptr;
+    }
+    return &*m_kesz.insert(sql, q);
+}
+
+bool Katalogus::futtat(QSqlQuery* q, const QVariantList& ertekek)
+{
+    if (!q)
+        return false;
+    for (int i = 0; i < ertekek.size(); ++i)
+        q->bindValue(i, ertekek.at(i));
+    if (q->exec())
+        return true;
+    m_hiba = q->lastError().text();
+    return false;
+}
+
+bool Katalogus::bolt(Bolt* b)
+{
+    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT tulajdonos, irsz, varos, cim, telefon, mobil FROM tulajdonos"));
+    if (!futtat(q, {}))
+        return false;
+    *b = {};
+    if (q->next())
+        *b = Bolt{q->value(0).toString(), q->value(1).toString(), q->value(2).toString(),
+                  q->value(3).toString(), q->value(4).toString(), q->value(5).toString()};
+    q->finish();
+    return true;
+}
+
+bool Katalogus::tallo(const QString& also, const QString& felso, const QString& utan, const QString& feltetel,
+                      const QVariant& ertek, const std::function<bool(const QString&)>& megfelel, int kell,
+                      QStringList* cimek)
+{
+    // The titles are read in the order of the title index, a bounded piece
+    // at a time, each piece going on after the last title seen: a title's
+    // copies are neighbours there, and only the titles are wanted.
+    const QString sql =
+        QStringLiteral("SELECT v.video_nev FROM video v WHERE v.video_nev >= ? AND v.video_nev > ?%1 AND %2%3 "
+                       "ORDER BY v.video_nev LIMIT ?")
+            .arg(felso.isEmpty() ? QString() : QStringLiteral(" AND v.video_nev < ?"), kLathato,
+                 feltetel.isEmpty() ? QString() : QStringLiteral(" AND ") + feltetel);
+    QString utolso = utan;
+    for (int limit = kElsoOlvasas;; limit = qMin(limit * 4, kMaxOlvasas)) {
+        QVariantList ertekek{szoveg(also), szoveg(utolso)};
+        if (!felso.isEmpty())
+            ertekek << felso;
+        if (!feltetel.isEmpty())
+            ertekek << ertek;
+        ertekek << limit;
+        QSqlQuery* q = lekerdezes(sql);
+        if (!futtat(q, ertekek))
+            return false;
+        int olvasott = 0;
+        while (q->next()) {
+            ++olvasott;
+            const QString nev = q->value(0).toString();
+            if (nev == utolso)
+                continue;
+            utolso = nev;
+            if (megfelel(nev)) {
+                *cimek << nev;
+                if (cimek->size() >= kell)
+                    break;
+            }
+        }
+        q->finish();
+        if (cimek->size() >= kell || olvasott < limit)
+            return true;
+    }
+}
+
+bool Katalogus::szamok(CimSor* sor)
+{
+    QSqlQuery* q = lekerdezes(
+        QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN v.kint = 'I' OR %1 THEN 0 ELSE 1 END) FROM video v "
+                       "WHERE v.video_nev = ? AND %2")
+            .arg(kFelretett, kLathato));
+    if (!futtat(q, {sor->nev}))
+        return false;
+    if (q->next()) {
+        sor->peldany = q->value(0).toInt();
+        sor->bent = q->value(1).toInt();
+    }
+    q->finish();
+    return true;
+}
+
+bool Katalogus::lista(const QStringList& cimek, int db, CimLista* lista)
+{
+    *lista = {};
+    for (int i = 0; i < cimek.size() && i < db; ++i) {
+        CimSor s;
+        s.nev = cimek.at(i);
+        if (!szamok(&s))
+            return false;
+        lista->sorok << s;
+    }
+    if (cimek.size() > db)
+        lista->tovabb = cimek.at(db - 1);
+    return true;
+}
+
+bool Katalogus::keres(const QString& szoveg, const QString& utan, int db, CimLista* lista)
+{
+    QStringList cimek;
+    if (szoveg.isEmpty()) {
+        if (!tallo(QString(), QString(), utan, {}, {}, [](const QString&) { return true; }, db + 1, &cimek))
+            return false;
+        return this->lista(cimek, db, lista);
+    }
+    const QString also = data::hun::prefixLowerBound(szoveg);
+    const QString felso = data::hun::prefixUpperBound(szoveg);
+    const auto akarhogy = [&szoveg](const QString& nev) { return data::hun::startsWith(nev, szoveg); };
+    const auto ekezettel = [&szoveg](const QString& nev) {
+        return data::hun::startsWith(nev, szoveg) && nev.startsWith(szoveg, Qt::CaseInsensitive);
+    };
+    // The accents typed are meant when some title carries them.
+    QStringList elso;
+    if (!tallo(also, felso, QString(), {}, {}, ekezettel, 1, &elso))
+        return false;
+    if (!tallo(also, felso, utan, {}, {}, elso.isEmpty() ? std::function<bool(const QString&)>(akarhogy)
+                                                          : std::function<bool(const QString&)>(ekezettel),
+               db + 1, &cimek))
+        return false;
+    return this->lista(cimek, db, lista);
+}
+
+bool Katalogus::mufajCimei(int kulcs, const QString& utan, int db, CimLista* lista)
+{
+    QStringList cimek;
+    if (!tallo(QString(), QString(), utan, QStringLiteral("v.mufaj = ?"), kulcs,
+               [](const QString&) { return true; }, db + 1, &cimek))
+        return false;
+    return this->lista(cimek, db, lista);
+}
+
+bool Katalogus::hordozoCimei(int kulcs, const QString& utan, int db, CimLista* lista)
+{
+    QStringList cimek;
+    if (!tallo(QString(), QString(), utan, QStringLiteral("v.tipus = ?"), kulcs,
+               [](const QString&) { return true; }, db + 1, &cimek))
+        return false;
+    return this->lista(cimek, db, lista);
+}
+
+bool Katalogus::ujak(int db, QList<CimSor>* sorok)
+{
+    // The newest copies, a title once (the newest of its copies); a title
+    // with many new copies takes one place.
+    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT v.video_nev, v.dat_besz FROM video v WHERE v.video_nev > ? "
+                                             "AND v.dat_besz IS NOT NULL AND %1 "
+                                             "ORDER BY v.dat_besz DESC, v.video DESC LIMIT ?")
+                                  .arg(kLathato));
+    if (!futtat(q, {szoveg({}), db * 10}))
+        return false;
+    sorok->clear();
+    QSet<QString> volt;
+    while (q->next() && sorok->size() < db) {
+        const QString nev = q->value(0).toString();
+        if (volt.contains(nev))
+            continue;
+        volt.insert(nev);
+        CimSor s;
+        s.nev = nev;
+        s.erkezett = data::toDate(q->value(1));
+        *sorok << s;
+    }
+    q->finish();
+    for (CimSor& s : *sorok)
+        if (!szamok(&s))
+            return false;
+    return true;
+}
+
+bool Katalogus::cim(const QString& nev, bool arak, CimAdat* adat)
+{
+    *adat = {};
+    QSqlQuery* q = lekerdezes(
+        QStringLiteral("SELECT v.tipus, t.tipus_nev, v.kint, v.dat_visszakell, v.arkat, m.mufaj_nev, "
+                       "CASE WHEN %1 THEN 1 ELSE 0 END FROM video v "
+                       "LEFT OUTER JOIN tipus t ON t.tipus = v.tipus LEFT OUTER JOIN mufaj m ON m.mufaj = v.mufaj "
+                       "WHERE v.video_nev = ? AND %2 ORDER BY t.tipus_nev, v.tipus, v.azon, v.video")
+            .arg(kFelretett, kLathato));
+    if (!futtat(q, {nev}))
+        return false;
+    QList<QList<int>> kategoriak;
+    while (q->next()) {
+        const int tipus = q->value(0).toInt();
+        if (adat->hordozok.isEmpty() || adat->hordozok.last().tipus != tipus) {
+            Hordozo h;
+            h.tipus = tipus;
+            h.nev = q->value(1).toString();
+            adat->hordozok << h;
+            kategoriak << QList<int>();
+        }
+        Peldany p;
+        if (data::igen(q->value(2))) {
+            p.allapot = PeldanyAllapot::Kolcsonozve;
+            p.vissza = data::toDate(q->value(3));
+        } else if (q->value(6).toInt() == 1) {
+            p.allapot = PeldanyAllapot::Felreteve;
+        }
+        adat->hordozok.last().peldanyok << p;
+        const int arkat = q->value(4).toInt();
+        if (!kategoriak.last().contains(arkat))
+            kategoriak.last() << arkat;
+        const QString mufaj = q->value(5).toString();
+        if (!mufaj.isEmpty() && !adat->mufajok.contains(mufaj))
+            adat->mufajok << mufaj;
+    }
+    q->finish();
+    if (adat->hordozok.isEmpty())
+        return true;
+    adat->nev = nev;
+
+    QSqlQuery* v = lekerdezes(
+        QStringLiteral("SELECT COUNT(DISTINCT f.ugyfel) FROM foglalas f WHERE f.video_nev = ? AND f.allapot = 'V'"));
+    if (!futtat(v, {nev}))
+        return false;
+    if (v->next())
+        adat->varakozok = v->value(0).toInt();
+    v->finish();
+
+    if (!arak)
+        return true;
+    QSqlQuery* a = lekerdezes(QStringLiteral("SELECT f.fiztip_nev, a.ar FROM fiztip_arkat a "
+                                             "INNER JOIN fiztip f ON f.fiztip = a.fiztip WHERE a.arkat = ? "
+                                             "ORDER BY f.fiztip"));
+    for (int i = 0; i < adat->hordozok.size(); ++i) {
+        for (int arkat : kategoriak.at(i)) {
+            if (!futtat(a, {arkat}))
+                return false;
+            while (a->next()) {
+                const Dij d{a->value(0).toString(), a->value(1).toDouble()};
+                bool van = false;
+                for (const Dij& e : adat->hordozok.at(i).dijak)
+                    van = van || (e.fiztip == d.fiztip && e.ar == d.ar);
+                if (!van)
+                    adat->hordozok[i].dijak << d;
+            }
+            a->finish();
+        }
+    }
+    return true;
+}
+
+bool Katalogus::kodok(const QString& sql, QList<Kod>* kodok)
+{
+    QSqlQuery* q = lekerdezes(sql);
+    if (!futtat(q, {}))
+        return false;
+    kodok->clear();
+    while (q->next())
+        *kodok << Kod{q->value(0).toInt(), q->value(1).toString()};
+    q->finish();
+    return true;
+}
+
+bool Katalogus::mufajok(QList<Kod>* k)
+{
+    return kodok(QStringLiteral("SELECT mufaj, mufaj_nev FROM mufaj ORDER BY mufaj_nev, mufaj"), k);
+}
+
+bool Katalogus::hordozok(QList<Kod>* k)
+{
+    return kodok(QStringLiteral("SELECT tipus, tipus_nev FROM tipus ORDER BY tipus_nev, tipus"), k);
+}
+
+bool Katalogus::nevKod(const QString& sql, int kulcs, QString* nev)
+{
+    QSqlQuery* q = lekerdezes(sql);
+    if (!futtat(q, {kulcs}))
+        return false;
+    nev->clear();
+    if (q->next())
+        *nev = q->value(0).toString();
+    q->finish();
+    return true;
+}
+
+bool Katalogus::mufajNev(int kulcs, QString* nev)
+{
+    return nevKod(QStringLiteral("SELECT mufaj_nev FROM mufaj WHERE mufaj = ?"), kulcs, nev);
+}
+
+bool Katalogus::hordozoNev(int kulcs, QString* nev)
+{
+    return nevKod(QStringLiteral("SELECT tipus_nev FROM tipus WHERE tipus = ?"), kulcs, nev);
+}
+
+} // namespace kz::web

@@ -1,0 +1,466 @@
+// The web catalogue over a small shop, on a loopback port: its pages and
+// JSON, availability as the counter changes it, hostile requests, and the
+// read-only connection.
+
+#include "common/Teszt.h"
+#include "data/Adatbazis.h"
+#include "rental/Foglalas.h"
+#include "rental/KolcsonzesMuvelet.h"
+#include "web/Olvaso.h"
+#include "web/WebSzerver.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace kz;
+
+namespace {
+
+const QString kScript = QStringLiteral("<script>alert(1)</script> & \"társai\"");
+
+struct Http {
+    int allapot = 0; // 0: no answer, the connection was closed
+    QMap<QByteArray, QByteArray> fejlecek; // names in lower case
+    QByteArray torzs;
+    QString szoveg() const { return QString::fromUtf8(torzs); }
+};
+
+// Parses one answer from the bytes received so far; false while incomplete.
+bool elemez(const QByteArray& b, Http* h, bool fejCsak = false)
+{
+    const int vege = b.indexOf("\r\n\r\n");
+    if (vege < 0)
+        return false;
+    const QList<QByteArray> sorok = b.left(vege).split('\n');
+    const QList<QByteArray> statusz = sorok.value(0).trimmed().split(' ');
+    h->allapot = statusz.value(1).toInt();
+    h->fejlecek.clear();
+    for (int i = 1; i < sorok.size(); ++i) {
+        const int k = sorok[i].indexOf(':');
+        if (k > 0)
+            h->fejlecek.insert(sorok[i].left(k).trimmed().toLower(), sorok[i].mid(k + 1).trimmed());
+    }
+    const int hossz = h->fejlecek.value("content-length").toInt();
+    h->torzs = b.mid(vege + 4);
+    return fejCsak || h->torzs.size() >= hossz;
+}
+
+// Sends `keres` in pieces (`szunet` ms between them) and waits for one
+// answer or for the server to close the connection.
+Http kuld(quint16 port, const QList<QByteArray>& darabok, int szunet = 0, bool megszakit = false,
+         bool fejCsak = false)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    if (!QTest::qWaitFor([&] { return s.state() == QAbstractSocket::ConnectedState; }, 3000))
+        return {};
+    for (const QByteArray& d : darabok) {
+        s.write(d);
+        s.flush();
+        if (szunet)
+            QTest::qWait(szunet);
+    }
+    Http h;
+    if (megszakit) {
+        s.abort();
+        return h;
+    }
+    QByteArray kapott;
+    QTest::qWaitFor(
+        [&] {
+            if (s.isOpen())
+                kapott += s.readAll();
+            return elemez(kapott, &h, fejCsak) || s.state() == QAbstractSocket::UnconnectedState;
+        },
+        5000);
+    if (s.isOpen())
+        kapott += s.readAll();
+    if (!elemez(kapott, &h, fejCsak))
+        h = {};
+    return h;
+}
+
+Http get(quint16 port, const QByteArray& cel, const QByteArray& modszer = "GET")
+{
+    return kuld(port, {modszer + " " + cel + " HTTP/1.1\r\nHost: localhost\r\n\r\n"}, 0, false, modszer == "HEAD");
+}
+
+QByteArray url(const QString& ut, const QString& nev, const QString& ertek)
+{
+    return ut.toUtf8() + "?" + nev.toUtf8() + "=" + QUrl::toPercentEncoding(ertek);
+}
+
+} // namespace
+
+class TstWeb : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pages_data();
+    void pages();
+    void searchFollowsRegisterRules_data();
+    void searchFollowsRegisterRules();
+    void pagingGoesOnAfterLastTitle();
+    void jsonCarriesTheSameData();
+    void rentalAndHoldsChangeAvailability();
+    void pricesOnlyWhenAsked();
+    void hostileRequests_data();
+    void hostileRequests();
+    void brokenClientsLeaveServerAnswering();
+    void connectionIsReadOnlyAndLetGo();
+    void unreachableDatabaseAsksToTryLater();
+
+private:
+    std::unique_ptr<teszt::TesztAdatbazis> m_t;
+    std::unique_ptr<web::WebSzerver> m_szerver;
+    quint16 m_port = 0;
+    int m_kozos1 = 0;
+    int m_kozos2 = 0;
+};
+
+void TstWeb::init()
+{
+    m_t = std::make_unique<teszt::TesztAdatbazis>();
+    QVERIFY(m_t->ok());
+    teszt::TesztAdatbazis& t = *m_t;
+    teszt::arak(t);
+    t.exec("UPDATE tulajdonos SET tulajdonos = ?, irsz = '1011', varos = 'Budapest', cim = 'Fő utca 1.', "
+           "telefon = '+36 1 234 5678', mobil = '+36 30 123 4567', adoszam = '12345678-1-41', "
+           "bankszamlaszam = '11111111-22222222'",
+           {QStringLiteral("Kazetta & Társa <Bt>")});
+    t.exec("INSERT INTO mufaj (mufaj, mufaj_nev) VALUES (1, 'Vígjáték'), (2, 'Dráma')");
+    int azon = 1;
+    for (const QString& nev : {QStringLiteral("Óra"), QStringLiteral("Órák"), QStringLiteral("Oravecz"),
+                               QStringLiteral("Alma"), kScript})
+        teszt::video(t, azon++, nev);
+    m_kozos1 = teszt::video(t, azon++, QStringLiteral("Közös film"), 1, 1);
+    m_kozos2 = teszt::video(t, azon++, QStringLiteral("Közös film"), 1, 2);
+    t.exec("UPDATE video SET mufaj = 2, beszar = 98765, dat_besz = '2026-05-01'");
+    t.exec("UPDATE video SET mufaj = 1, dat_besz = '2026-05-10' WHERE video_nev = 'Alma'");
+    // A deleted copy and a written-off one are no longer the shop's.
+    teszt::video(t, azon++, QStringLiteral("Törölt film"));
+    t.exec("UPDATE video SET torolve = 'I' WHERE video_nev = 'Törölt film'");
+    teszt::video(t, azon++, QStringLiteral("Selejtezett film"));
+    t.exec("UPDATE video SET dat_selejt = '2026-01-01' WHERE video_nev = 'Selejtezett film'");
+
+    m_szerver = std::make_unique<web::WebSzerver>(t.kapcsolat(), false);
+    QString hiba;
+    m_port = m_szerver->indit(QHostAddress::LocalHost, 0, &hiba);
+    QVERIFY2(m_port, qPrintable(hiba));
+}
+
+void TstWeb::cleanup()
+{
+    m_szerver.reset();
+    m_t.reset();
+}
+
+void TstWeb::pages_data()
+{
+    QTest::addColumn<QByteArray>("cel");
+    QTest::addColumn<int>("allapot");
+    QTest::addColumn<QStringList>("van");
+    QTest::addColumn<QStringList>("nincs");
+    const QStringList bolt{"Kazetta &amp; Társa &lt;Bt&gt;", "1011 Budapest, Fő utca 1.", "+36 1 234 5678",
+                           "+36 30 123 4567"};
+    QTest::newRow("kezdőlap") << QByteArray("/") << 200 << bolt + QStringList{"Műfajok", "Vígjáték", "Hordozók", "DVD"}
+                              << QStringList{"12345678-1-41", "11111111-22222222"};
+    QTest::newRow("minden film") << QByteArray("/kereses?q=") << 200
+                                 << QStringList{"Alma", "Közös film", "Oravecz", "2 példány, ebből 2 a boltban"}
+                                 << QStringList{"Törölt film", "Selejtezett film"};
+    QTest::newRow("műfaj") << QByteArray("/mufaj?id=1") << 200 << QStringList{"<h1>Vígjáték</h1>", "Alma"}
+                           << QStringList{"Oravecz"};
+    QTest::newRow("hordozó") << QByteArray("/hordozo?id=2") << 200 << QStringList{"<h1>DVD</h1>", "Közös film"}
+                             << QStringList{"Alma"};
+    QTest::newRow("új a polcon") << QByteArray("/uj") << 200
+                                 << QStringList{"Alma", "polcra került: 2026.05.10", "Közös film"} << QStringList{};
+    QTest::newRow("cím") << url("/cim", "nev", "Közös film") << 200
+                         << QStringList{"<h1>Közös film</h1>", "<h2>VHS</h2>", "<h2>DVD</h2>", "a boltban", "Dráma"}
+                         << QStringList{"98765", "98 765", "Ft"};
+    QTest::newRow("script szövegként") << url("/cim", "nev", kScript) << 200
+                                       << QStringList{"&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;társai&quot;"}
+                                       << QStringList{"<script>"};
+    QTest::newRow("script a keresőben") << url("/kereses", "q", "<script>") << 200
+                                        << QStringList{"value=\"&lt;script&gt;\"", "&lt;script&gt;alert(1)"}
+                                        << QStringList{"<script>"};
+    QTest::newRow("nincs ilyen cím") << url("/cim", "nev", "Nincs ilyen") << 404 << QStringList{"Nincs ilyen film."}
+                                     << QStringList{};
+    QTest::newRow("ismeretlen műfaj") << QByteArray("/mufaj?id=99") << 404 << QStringList{"Az oldal nem található."}
+                                      << QStringList{};
+}
+
+void TstWeb::pages()
+{
+    QFETCH(QByteArray, cel);
+    QFETCH(int, allapot);
+    QFETCH(QStringList, van);
+    QFETCH(QStringList, nincs);
+    const Http h = get(m_port, cel);
+    QCOMPARE(h.allapot, allapot);
+    QCOMPARE(h.fejlecek.value("content-type"), QByteArray("text/html; charset=utf-8"));
+    QVERIFY(h.fejlecek.value("content-security-policy").startsWith("default-src 'none'; style-src 'self'"));
+    QCOMPARE(h.fejlecek.value("referrer-policy"), QByteArray("no-referrer"));
+    QCOMPARE(h.fejlecek.value("x-content-type-options"), QByteArray("nosniff"));
+    const QString s = h.szoveg();
+    QVERIFY(s.contains("<meta name=\"viewport\""));
+    QVERIFY(!s.contains("style=") && !s.contains("<style"));
+    for (const QString& v : van)
+        QVERIFY2(s.contains(v), qPrintable(v + "\n" + s));
+    for (const QString& v : nincs)
+        QVERIFY2(!s.contains(v), qPrintable(v + "\n" + s));
+}
+
+void TstWeb::searchFollowsRegisterRules_data()
+{
+    QTest::addColumn<QString>("q");
+    QTest::addColumn<QStringList>("cimek");
+    QTest::newRow("ékezet nélkül: ami úgy kezdődik") << "ora" << QStringList{"Oravecz"};
+    QTest::newRow("ékezettel: ami úgy kezdődik") << "óra" << QStringList{"Óra"};
+    QTest::newRow("kis- és nagybetű mindegy") << "ÓR" << QStringList{"Óra", "Órák"};
+    QTest::newRow("ékezet nincs: ékezet nélkül") << "ál" << QStringList{"Alma"};
+    QTest::newRow("ö más betű") << "ör" << QStringList{};
+    QTest::newRow("szóközök") << "  alma " << QStringList{"Alma"};
+    QTest::newRow("rossz százalékjel szövegként") << "%zz" << QStringList{};
+}
+
+void TstWeb::searchFollowsRegisterRules()
+{
+    QFETCH(QString, q);
+    QFETCH(QStringList, cimek);
+    const Http h = get(m_port, url("/api/kereses", "q", q));
+    QCOMPARE(h.allapot, 200);
+    QCOMPARE(h.fejlecek.value("content-type"), QByteArray("application/json; charset=utf-8"));
+    QStringList kapott;
+    for (const QJsonValue& v : QJsonDocument::fromJson(h.torzs).object().value("talalatok").toArray())
+        kapott << v.toObject().value("cim").toString();
+    QCOMPARE(kapott, cimek);
+}
+
+void TstWeb::pagingGoesOnAfterLastTitle()
+{
+    // Two copies of one title count once, on one page.
+    QStringList latott;
+    QByteArray cel = "/kereses?db=2";
+    for (int lap = 0; lap < 10 && !cel.isEmpty(); ++lap) {
+        const Http h = get(m_port, cel);
+        QCOMPARE(h.allapot, 200);
+        const QString s = h.szoveg();
+        static const QRegularExpression cim("<li><a href=\"/cim\\?nev=[^\"]*\">([^<]*)</a>");
+        for (auto it = cim.globalMatch(s); it.hasNext();)
+            latott << it.next().captured(1);
+        static const QRegularExpression tovabb("<a rel=\"next\" href=\"([^\"]*)\">Következő oldal</a>");
+        const auto m = tovabb.match(s);
+        cel = m.hasMatch() ? m.captured(1).replace("&amp;", "&").toUtf8() : QByteArray();
+    }
+    QCOMPARE(latott, (QStringList{"&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;társai&quot;", "Alma",
+                                  "Közös film", "Óra", "Órák", "Oravecz"}));
+}
+
+void TstWeb::jsonCarriesTheSameData()
+{
+    const Http c = get(m_port, url("/api/cim", "nev", "Közös film"));
+    QCOMPARE(c.allapot, 200);
+    const QJsonObject o = QJsonDocument::fromJson(c.torzs).object();
+    QCOMPARE(o.value("cim").toString(), QString("Közös film"));
+    QCOMPARE(o.value("hordozok").toArray().size(), 2);
+    QCOMPARE(o.value("hordozok").toArray().at(0).toObject().value("hordozo").toString(), QString("DVD"));
+    QCOMPARE(o.value("varakozok").toInt(), 0);
+    QVERIFY(!o.contains("dijak") && !c.szoveg().contains("98765"));
+
+    const Http u = get(m_port, "/api/uj?db=1");
+    const QJsonArray ujak = QJsonDocument::fromJson(u.torzs).object().value("talalatok").toArray();
+    QCOMPARE(ujak.size(), 1);
+    QCOMPARE(ujak.at(0).toObject().value("cim").toString(), QString("Alma"));
+    QCOMPARE(ujak.at(0).toObject().value("erkezett").toString(), QString("2026-05-10"));
+
+    const Http n = get(m_port, url("/api/cim", "nev", "Nincs ilyen"));
+    QCOMPARE(n.allapot, 404);
+    QCOMPARE(QJsonDocument::fromJson(n.torzs).object().value("hiba").toString(), QString("Nincs ilyen film."));
+}
+
+void TstWeb::rentalAndHoldsChangeAvailability()
+{
+    teszt::TesztAdatbazis& t = *m_t;
+    const int berlo = teszt::ugyfel(t, 1, "Titkos Tamás");
+    const int varo = teszt::ugyfel(t, 2, "Várakozó Vera");
+    const int masik = teszt::ugyfel(t, 3, "Másik Márta");
+    auto dvd = [this] {
+        const QJsonObject o = QJsonDocument::fromJson(get(m_port, url("/api/cim", "nev", "Közös film")).torzs).object();
+        return o;
+    };
+    {
+        teszt::OraRogzit o(QDateTime(QDate(2026, 5, 19), QTime(10, 0)));
+        rental::KolcsonzesMuvelet m(berlo, 0, 1, 24);
+        QString hiba;
+        QVERIFY2(m.kezd(m_kozos1, &hiba), qPrintable(hiba));
+        QVERIFY2(m.elfogad(false, &hiba), qPrintable(hiba));
+    }
+    const Http oldal = get(m_port, url("/cim", "nev", "Közös film"));
+    QVERIFY2(oldal.szoveg().contains("<li class=\"kint\">kölcsönözve, várhatóan 2026.05.20 vissza</li>"),
+             qPrintable(oldal.szoveg()));
+    QVERIFY(oldal.szoveg().contains("<li class=\"bent\">a boltban</li>"));
+    QVERIFY(!oldal.szoveg().contains("Titkos"));
+    QJsonObject o = dvd();
+    QCOMPARE(o.value("hordozok").toArray().at(1).toObject().value("peldanyok").toArray().at(0).toObject().value("vissza").toString(),
+             QString("2026-05-20"));
+    QVERIFY(!get(m_port, "/kereses?q=K%C3%B6z").szoveg().contains("2 példány, ebből 2 a boltban"));
+    QVERIFY(get(m_port, "/kereses?q=K%C3%B6z").szoveg().contains("2 példány, ebből 1 a boltban"));
+
+    // A hold on any medium takes the DVD in the shop; a second customer waits.
+    int kulcs = 0;
+    rental::BentPeldany bent;
+    QString hiba;
+    QVERIFY2(rental::foglal({varo, "Közös film", 0, {}}, &kulcs, &bent, &hiba), qPrintable(hiba));
+    QCOMPARE(bent.video, m_kozos2);
+    QVERIFY2(rental::felreteszMost(kulcs, bent.video, 3, nullptr, &hiba), qPrintable(hiba));
+    QVERIFY2(rental::foglal({masik, "Közös film", 0, {}}, &kulcs, nullptr, &hiba), qPrintable(hiba));
+    const QString s = get(m_port, url("/cim", "nev", "Közös film")).szoveg();
+    QVERIFY2(s.contains("<li class=\"felrete\">félretéve</li>"), qPrintable(s));
+    QVERIFY(s.contains("1 ügyfél vár rá."));
+    QVERIFY(!s.contains("a boltban") && !s.contains("Várakozó") && !s.contains("Másik"));
+    o = dvd();
+    QCOMPARE(o.value("varakozok").toInt(), 1);
+    QCOMPARE(o.value("hordozok").toArray().at(0).toObject().value("peldanyok").toArray().at(0).toObject().value("allapot").toString(),
+             QString("felreteve"));
+}
+
+void TstWeb::pricesOnlyWhenAsked()
+{
+    web::WebSzerver arakkal(m_t->kapcsolat(), true);
+    QString hiba;
+    const quint16 port = arakkal.indit(QHostAddress::LocalHost, 0, &hiba);
+    QVERIFY2(port, qPrintable(hiba));
+    m_t->exec("UPDATE fiztip_arkat SET ar = 1500 WHERE fiztip = 1 AND arkat = 1");
+    const QString s = get(port, url("/cim", "nev", "Közös film")).szoveg();
+    QVERIFY2(s.contains("Kölcsönzési díj: ") && s.contains(": 1 500 Ft"), qPrintable(s));
+    QVERIFY(!s.contains("98") );
+    const QJsonObject o = QJsonDocument::fromJson(get(port, url("/api/cim", "nev", "Közös film")).torzs).object();
+    QCOMPARE(o.value("hordozok").toArray().at(0).toObject().value("dijak").toArray().at(0).toObject().value("ar").toInt(),
+             1500);
+}
+
+void TstWeb::hostileRequests_data()
+{
+    QTest::addColumn<QByteArray>("modszer");
+    QTest::addColumn<QByteArray>("cel");
+    QTest::addColumn<int>("allapot");
+    QTest::newRow("túl hosszú keresés") << QByteArray("GET") << url("/kereses", "q", QString(101, 'a')) << 400;
+    QTest::newRow("túl hosszú keresés (api)") << QByteArray("GET") << url("/api/kereses", "q", QString(101, 'a')) << 400;
+    QTest::newRow("rossz UTF-8") << QByteArray("GET") << QByteArray("/kereses?q=%C3%28") << 400;
+    QTest::newRow("NUL") << QByteArray("GET") << QByteArray("/kereses?q=a%00b") << 400;
+    QTest::newRow("túl nagy oldal") << QByteArray("GET") << QByteArray("/kereses?db=100000") << 400;
+    QTest::newRow("nem szám oldal") << QByteArray("GET") << QByteArray("/kereses?db=1e3") << 400;
+    QTest::newRow("sok paraméter") << QByteArray("GET") << QByteArray("/kereses?a&b&c&d&e&f&g&h&i") << 400;
+    QTest::newRow("túl hosszú cím") << QByteArray("GET") << url("/cim", "nev", QString(5000, 'x')) << 404;
+    QTest::newRow("pont-pont") << QByteArray("GET") << QByteArray("/../../etc/passwd") << 404;
+    QTest::newRow("kódolt pont-pont") << QByteArray("GET") << QByteArray("/%2e%2e/%2e%2e/etc/passwd") << 404;
+    QTest::newRow("stílus mögött") << QByteArray("GET") << QByteArray("/stilus.css/../../etc/passwd") << 404;
+    QTest::newRow("ismeretlen api") << QByteArray("GET") << QByteArray("/api/ugyfel") << 404;
+    QTest::newRow("POST") << QByteArray("POST") << QByteArray("/kereses?q=a") << 405;
+    QTest::newRow("DELETE") << QByteArray("DELETE") << QByteArray("/cim?nev=Alma") << 405;
+}
+
+void TstWeb::hostileRequests()
+{
+    QFETCH(QByteArray, modszer);
+    QFETCH(QByteArray, cel);
+    QFETCH(int, allapot);
+    const Http h = get(m_port, cel, modszer);
+    QCOMPARE(h.allapot, allapot);
+    QVERIFY(!h.fejlecek.value("content-security-policy").isEmpty());
+    QCOMPARE(h.fejlecek.value("x-content-type-options"), QByteArray("nosniff"));
+    QVERIFY(!h.szoveg().contains("root:"));
+    QCOMPARE(get(m_port, "/").allapot, 200);
+}
+
+void TstWeb::brokenClientsLeaveServerAnswering()
+{
+    const QByteArray keres = "GET /cim?nev=Alma HTTP/1.1\r\nHost: localhost\r\n\r\n";
+    // Garbage is refused or dropped, a request larger than the limit is
+    // dropped unread; the server answers the next client either way.
+    const QList<QPair<QByteArray, bool>> rosszak{
+        {QByteArray("\x00\x01\x02\xff\xfe garbage\r\n\r\n", 20), false},
+        {QByteArray("GET / HTTP/9.9 extra words\r\n\r\n"), false},
+        {QByteArray("GET /" + QByteArray(20000, 'a') + " HTTP/1.1\r\n\r\n"), true},
+        {QByteArray("GET / HTTP/1.1\r\nX: " + QByteArray(40000, 'b') + "\r\n\r\n"), true}};
+    for (const auto& [szemet, nagy] : rosszak) {
+        const Http h = kuld(m_port, {szemet});
+        if (nagy)
+            QVERIFY2(h.allapot == 0 || (h.allapot >= 400 && h.allapot < 500), qPrintable(QString::number(h.allapot)));
+        QCOMPARE(get(m_port, "/stilus.css").allapot, 200);
+    }
+    // Gone in the middle of a request.
+    kuld(m_port, {keres.left(20)}, 0, true);
+    // A slow client within the time limit is answered.
+    QList<QByteArray> darabok;
+    for (int i = 0; i < keres.size(); i += 8)
+        darabok << keres.mid(i, 8);
+    const Http lassu = kuld(m_port, darabok, 20);
+    QCOMPARE(lassu.allapot, 200);
+    QVERIFY(lassu.szoveg().contains("<h1>Alma</h1>"));
+    // A HEAD carries the headers alone.
+    const Http fej = get(m_port, "/cim?nev=Alma", "HEAD");
+    QCOMPARE(fej.allapot, 200);
+    QVERIFY(fej.torzs.isEmpty());
+    QCOMPARE(get(m_port, "/stilus.css").fejlecek.value("content-type"), QByteArray("text/css; charset=utf-8"));
+}
+
+void TstWeb::connectionIsReadOnlyAndLetGo()
+{
+    QCOMPARE(get(m_port, "/").allapot, 200);
+    QVERIFY(m_szerver->olvaso().nyitva());
+    QVERIFY(data::csakOlvashato(m_szerver->olvaso().nev()));
+    {
+        QSqlQuery q(QSqlDatabase::database(m_szerver->olvaso().nev(), false));
+        QVERIFY(!q.exec("UPDATE video SET video_nev = 'Átírva' WHERE video_nev = 'Alma'"));
+        QVERIFY(!q.exec("INSERT INTO mufaj (mufaj_nev) VALUES ('Új')"));
+    }
+    QCOMPARE(m_t->ertek("SELECT COUNT(*) FROM video WHERE video_nev = 'Alma'").toInt(), 1);
+    // Idle, it lets the database go.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_szerver->olvaso().nyitva(), 3000);
+    QVERIFY(!QSqlDatabase::contains(m_szerver->olvaso().nev()));
+    QCOMPARE(get(m_port, "/").allapot, 200);
+}
+
+void TstWeb::unreachableDatabaseAsksToTryLater()
+{
+    data::Kapcsolat k = m_t->kapcsolat();
+    if (k.pg())
+        k.adatbazis += QStringLiteral("_nincs");
+    else
+        k.mappa += QStringLiteral("/nincs");
+    web::WebSzerver sehol(k, false);
+    QString hiba;
+    const quint16 port = sehol.indit(QHostAddress::LocalHost, 0, &hiba);
+    QVERIFY2(port, qPrintable(hiba));
+    const Http h = get(port, "/kereses?q=a");
+    QCOMPARE(h.allapot, 503);
+    QVERIFY(h.szoveg().contains("A katalógus most nem érhető el. Kérjük, próbálja újra néhány perc múlva."));
+    QCOMPARE(h.fejlecek.value("retry-after"), QByteArray("30"));
+    QCOMPARE(get(port, "/api/uj").allapot, 503);
+
+    if (!k.pg())
+        return;
+    // A session the server ended is opened again by the next request.
+    QCOMPARE(get(m_port, "/").allapot, 200);
+    int pid = 0;
+    {
+        QSqlQuery q(QSqlDatabase::database(m_szerver->olvaso().nev(), false));
+        QVERIFY(q.exec("SELECT pg_backend_pid()") && q.next());
+        pid = q.value(0).toInt();
+    }
+    QVERIFY(m_t->exec("SELECT pg_terminate_backend(?)", {pid}));
+    QTest::qWait(200);
+    QCOMPARE(get(m_port, url("/cim", "nev", "Alma")).allapot, 200);
+}
+
+QTEST_MAIN(TstWeb)
+#include "tst_web.moc"
