@@ -14,6 +14,8 @@
 #include "data/Engine.h"
 #include "data/Ini.h"
 #include "data/Jelszo.h"
+#include "data/Schema.h"
+#include "data/TomegesBeszuras.h"
 #include "shell/Main.h"
 #include "seged/Seged.h"
 #include "seged/Uzenet.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace kz;
 using namespace kz::data;
@@ -63,33 +66,56 @@ QString cim(QRandomGenerator& r)
         .arg(r.bounded(100000));
 }
 
+// The shop's items the way a bulk load stores them: the engine's fast
+// insert in one transaction, the indexes dropped before the rows and built
+// once after them, so that a ten-million-item shop is made in minutes.
 bool feltolt(int n)
 {
     QRandomGenerator r(42);
+    const QSqlDatabase d = data::db();
+    const data::Engine& e = data::Engine::of(d);
+    const data::Table* t = data::table(QStringLiteral("video"));
     data::Tranzakcio tr;
-    QSqlQuery q(data::db());
+    QSqlQuery q(d);
     q.exec(QStringLiteral("INSERT INTO tipus (tipus_nev) VALUES ('VHS'), ('DVD'), ('Blu-ray')"));
     q.exec(QStringLiteral("INSERT INTO arkat (arkat_nev) VALUES ('Új'), ('Normál')"));
-    q.prepare(QStringLiteral("INSERT INTO video (azon, tipus, arkat, video_nev, kint, torolve, kolcsonozve, "
-                             "dat_kiadva, ido_kiadva, dat_visszakell, ido_visszakell, ugyfel) "
-                             "VALUES (?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?, 0)"));
-    for (int i = 0; i < n; ++i) {
-        const bool kint = r.bounded(20) == 0;
-        q.addBindValue(i + 1);
-        q.addBindValue(1 + r.bounded(3));
-        q.addBindValue(1 + r.bounded(2));
-        q.addBindValue(cim(r));
-        q.addBindValue(kint ? QStringLiteral("I") : QStringLiteral("N"));
-        q.addBindValue(r.bounded(50));
-        q.addBindValue(kint ? QVariant(QStringLiteral("2024-05-01")) : QVariant());
-        q.addBindValue(kint ? QVariant(QStringLiteral("10:00:00")) : QVariant());
-        q.addBindValue(kint ? QVariant(QStringLiteral("2024-05-02")) : QVariant());
-        q.addBindValue(kint ? QVariant(QStringLiteral("10:00:00")) : QVariant());
-        if (!q.exec()) {
-            std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+    for (const data::Index& i : t->indexes)
+        q.exec(e.dropIndex(*t, i));
+    const QStringList oszlopok{QStringLiteral("azon"), QStringLiteral("tipus"), QStringLiteral("arkat"),
+                               QStringLiteral("video_nev"), QStringLiteral("kint"), QStringLiteral("torolve"),
+                               QStringLiteral("kolcsonozve"), QStringLiteral("dat_kiadva"),
+                               QStringLiteral("ido_kiadva"), QStringLiteral("dat_visszakell"),
+                               QStringLiteral("ido_visszakell"), QStringLiteral("ugyfel")};
+    const QString sor = QStringLiteral("?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?, 0");
+    const int egyszerre = data::TomegesBeszuras::sorokEgyszerre(d);
+    std::unique_ptr<data::TomegesBeszuras> b;
+    for (int i = 0; i < n;) {
+        const int db = qMin(egyszerre, n - i);
+        if (!b || b->sorok() != db)
+            b = std::make_unique<data::TomegesBeszuras>(d, QStringLiteral("video"), oszlopok, sor, db);
+        for (int s = 0; s < db; ++s, ++i) {
+            const bool kint = r.bounded(20) == 0;
+            b->egesz(s, 0, i + 1);
+            b->egesz(s, 1, 1 + r.bounded(3));
+            b->egesz(s, 2, 1 + r.bounded(2));
+            b->szoveg(s, 3, cim(r));
+            b->szoveg(s, 4, kint ? QStringLiteral("I") : QStringLiteral("N"));
+            b->egesz(s, 5, r.bounded(50));
+            b->szoveg(s, 6, kint ? QStringLiteral("2024-05-01") : QString());
+            b->szoveg(s, 7, kint ? QStringLiteral("10:00:00") : QString());
+            b->szoveg(s, 8, kint ? QStringLiteral("2024-05-02") : QString());
+            b->szoveg(s, 9, kint ? QStringLiteral("10:00:00") : QString());
+        }
+        if (!b->ok() || !b->vegrehajt()) {
+            std::fprintf(stderr, "%s\n", qPrintable(b->hiba()));
             return false;
         }
     }
+    for (const data::Index& i : t->indexes)
+        if (!q.exec(e.createIndex(*t, i))) {
+            std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+            return false;
+        }
     if (!tr.commit())
         return false;
     // The statistics a shop's database has once the server's autovacuum has

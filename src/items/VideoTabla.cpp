@@ -382,29 +382,30 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
     // first one stands.
     // The stretch is read a few rows at a time, each read a seek on the
     // name index with a limit: where its first rows begin with the text (as
-    // a rule) no more is read, however many titles the stretch holds.
-    const QString sorrend = QStringLiteral(" ORDER BY video.video_nev NULLS FIRST, video.video LIMIT ?");
+    // a rule) no more is read, however many titles the stretch holds. The
+    // reads are ordered by the title alone, as the index is, so that the
+    // server walks the index and stops at the limit; ordered by the item
+    // too, a server that misjudges the stretch as short reads all of it
+    // and sorts. Items of one title either all begin with the text or none
+    // does, so a read goes on after the last title read, and the first item
+    // of the title found is looked up apart when it has namesakes.
+    const QString sorrend = QStringLiteral(" ORDER BY video.video_nev NULLS FIRST LIMIT ?");
     const QString mezok = QStringLiteral("SELECT video.video, video.video_nev, %1 FROM video WHERE ").arg(kulcsOszlop());
     const QString elsoSql = mezok + QStringLiteral("video.video_nev >= ?%1%2").arg(hatar, szuro) + sorrend;
-    const QString tovabbSql =
-        mezok + QStringLiteral("(video.video_nev, video.video) > (?, ?)%1%2").arg(hatar, szuro) + sorrend;
+    const QString tovabbSql = mezok + QStringLiteral("video.video_nev > ?%1%2").arg(hatar, szuro) + sorrend;
     int video = 0;
     QVariant talalt;
+    QString talaltNev;
+    bool tobb = false; // the title found may have namesakes
     bool pontos = false;
     QVariant utolsoNev;
-    int utolsoVideo = 0;
     for (int limit = 8;; limit = qMin(limit * 4, 4096)) {
         QSqlQuery* qp = lekerdezes(utolsoNev.isValid() ? tovabbSql : elsoSql);
         if (!qp)
             return 0;
         QSqlQuery& q = *qp;
         int i = 0;
-        if (utolsoNev.isValid()) {
-            q.bindValue(i++, utolsoNev);
-            q.bindValue(i++, utolsoVideo);
-        } else {
-            q.bindValue(i++, also);
-        }
+        q.bindValue(i++, utolsoNev.isValid() ? utolsoNev : QVariant(also));
         if (!felso.isEmpty())
             q.bindValue(i++, felso);
         q.bindValue(i, limit);
@@ -417,11 +418,13 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
             ++olvasott;
             const QString nev = q.value(1).toString();
             utolsoNev = q.value(1);
-            utolsoVideo = q.value(0).toInt();
             if (data::hun::startsWith(nev, eleje)) {
                 video = q.value(0).toInt();
                 talalt = q.value(2);
+                talaltNev = nev;
                 pontos = nev.startsWith(eleje, Qt::CaseInsensitive);
+                // The next row tells whether the title goes on.
+                tobb = q.next() ? q.value(1).toString() == nev : olvasott == limit;
                 break;
             }
         }
@@ -436,8 +439,8 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
             .replace(QLatin1Char('_'), QLatin1String("\\_"));
         minta += QLatin1Char('%');
         QSqlQuery* p = lekerdezes(
-            QStringLiteral("SELECT video.video, %1 FROM video WHERE video.video_nev >= ?%2 "
-                           "AND video.video_nev %4 ? ESCAPE '\\'%3 ORDER BY video.video_nev, video.video LIMIT 1")
+            QStringLiteral("SELECT video.video, video.video_nev, %1 FROM video WHERE video.video_nev >= ?%2 "
+                           "AND video.video_nev %4 ? ESCAPE '\\'%3 ORDER BY video.video_nev NULLS FIRST LIMIT 2")
                 .arg(kulcsOszlop(), hatar, szuro, data::Engine::of(data::db()).likeNoCase()));
         if (p) {
             int i = 0;
@@ -447,10 +450,30 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
             p->bindValue(i, minta);
             if (p->exec() && p->next()) {
                 video = p->value(0).toInt();
-                talalt = p->value(1);
+                talalt = p->value(2);
+                talaltNev = p->value(1).toString();
+                tobb = p->next() && p->value(1).toString() == talaltNev;
             }
             p->finish();
         }
+    }
+    if (video && tobb) {
+        // Of the items of that title the register shows the lowest key first.
+        QSqlQuery* p = lekerdezes(QStringLiteral("SELECT video.video, %1 FROM video WHERE video.video_nev = ?%2 "
+                                                 "ORDER BY video.video LIMIT 1")
+                                      .arg(kulcsOszlop(), szuro));
+        if (!p)
+            return 0;
+        p->bindValue(0, talaltNev);
+        if (!p->exec()) {
+            m_hiba = data::hibaSzoveg(p->lastError());
+            return 0;
+        }
+        if (p->next()) {
+            video = p->value(0).toInt();
+            talalt = p->value(1);
+        }
+        p->finish();
     }
     if (video && kulcs)
         *kulcs = talalt;

@@ -105,6 +105,8 @@ private slots:
     void accentedTitleSearch();
     void digraphTitleSearch_data();
     void digraphTitleSearch();
+    void titleSearchFirstOfNamesakes_data();
+    void titleSearchFirstOfNamesakes();
     void purchasePriceMustBeANumber_data();
     void purchasePriceMustBeANumber();
     void sortSwitch();
@@ -481,6 +483,47 @@ void TstRegister::digraphTitleSearch()
     QCOMPARE(aktualisCim(w), cim);
 }
 
+void TstRegister::titleSearchFirstOfNamesakes_data()
+{
+    // Twenty of each title: the register's first of them is the lowest key
+    // (the filter's: the lowest out), wherever the name index lists it.
+    QTest::addColumn<QString>("szoveg");
+    QTest::addColumn<bool>("szuro");
+    QTest::addColumn<int>("video");
+    QTest::newRow("prefix") << "bar" << false << 2;
+    QTest::newRow("whole title") << "Barack" << false << 2;
+    QTest::newRow("out only") << "bar" << true << 3;
+    QTest::newRow("typed accent") << "bár" << false << 22;
+    QTest::newRow("typed accent, out only") << "bár" << true << 24;
+}
+
+void TstRegister::titleSearchFirstOfNamesakes()
+{
+    QFETCH(QString, szoveg);
+    QFETCH(bool, szuro);
+    QFETCH(int, video);
+    teszt::TesztAdatbazis t;
+    QList<Tetel> lista{{1, "Alma", "N"}};
+    for (int v = 2; v <= 21; ++v)
+        lista.append({v, "Barack", v % 3 == 0 ? "I" : "N"});
+    for (int v = 22; v <= 41; ++v)
+        lista.append({v, "Bárány", v % 4 == 0 ? "I" : "N"});
+    tetelek(lista);
+    // The lower halves renamed and named back: a server that lists equal
+    // keys in the order their rows were written now lists them last.
+    QVERIFY(t.exec("UPDATE video SET video_nev = 'x' WHERE video BETWEEN 2 AND 11 OR video BETWEEN 22 AND 31"));
+    QVERIFY(t.exec("UPDATE video SET video_nev = 'Barack' WHERE video BETWEEN 2 AND 11"));
+    QVERIFY(t.exec("UPDATE video SET video_nev = 'Bárány' WHERE video BETWEEN 22 AND 31"));
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.aKeres2->trigger();
+    if (szuro)
+        w.aSzur->trigger();
+    w.lokal(1);
+    w.Edit1->setText(szoveg);
+    QCOMPARE(w.aktualisVideo(), video);
+}
+
 void TstRegister::purchasePriceMustBeANumber_data()
 {
     QTest::addColumn<QString>("beirt");
@@ -566,7 +609,7 @@ void TstRegister::filterToggle()
     QCOMPARE(ablak(*w.Tbl), (QList<int>{1, 2, 3}));
     QCOMPARE(aktualisCim(w), QString("Kint"));
     // A change made by another window shows after frissit, on the same item.
-    t.exec("UPDATE video SET video_nev = 'Visszahozva', kint = 'N' WHERE video = 2");
+    QVERIFY(t.exec("UPDATE video SET video_nev = 'Visszahozva', kint = 'N' WHERE video = 2"));
     t.exec("INSERT INTO video (azon, video_nev, kint) VALUES (4, 'Negyedik', 'I')");
     w.frissit();
     QCOMPARE(w.aktualisVideo(), 2);
