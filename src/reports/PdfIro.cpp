@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kz::reports {
@@ -44,7 +45,10 @@ const QPaintDevice* felbontas()
 // ---------------------------------------------------------------- output helpers
 
 // A number with at most three decimals, as PDF wants it (no exponent).
-void szam(QByteArray& b, double v)
+// The helpers write into a page's operators (std::string: cheap appends of
+// a few bytes) or into an object's dictionary (QByteArray).
+template <class B>
+void szam(B& b, double v)
 {
     qint64 n = std::llround(v * 1000.0);
     if (n < 0) {
@@ -52,39 +56,45 @@ void szam(QByteArray& b, double v)
         n = -n;
     }
     char buf[32];
-    int i = 0;
-    qint64 egesz = n / 1000;
+    int i = 32;
     int tort = int(n % 1000);
+    if (tort) {
+        int hossz = 3;
+        while (tort % 10 == 0) {
+            tort /= 10;
+            --hossz;
+        }
+        for (int k = 0; k < hossz; ++k) {
+            buf[--i] = char('0' + tort % 10);
+            tort /= 10;
+        }
+        buf[--i] = '.';
+    }
+    qint64 egesz = n / 1000;
     do {
-        buf[i++] = char('0' + egesz % 10);
+        buf[--i] = char('0' + egesz % 10);
         egesz /= 10;
     } while (egesz);
-    while (i)
-        b += buf[--i];
-    if (tort) {
-        b += '.';
-        char t[3] = {char('0' + tort / 100), char('0' + tort / 10 % 10), char('0' + tort % 10)};
-        int hossz = 3;
-        while (t[hossz - 1] == '0')
-            --hossz;
-        b.append(t, hossz);
-    }
+    b.append(buf + i, 32 - i);
 }
 
-void szamSp(QByteArray& b, double v)
+template <class B>
+void szamSp(B& b, double v)
 {
     szam(b, v);
     b += ' ';
 }
 
-void hex4(QByteArray& b, quint16 v)
+template <class B>
+void hex4(B& b, quint16 v)
 {
     static const char jegy[] = "0123456789ABCDEF";
     const char s[4] = {jegy[v >> 12], jegy[(v >> 8) & 15], jegy[(v >> 4) & 15], jegy[v & 15]};
     b.append(s, 4);
 }
 
-void szinSp(QByteArray& b, const QColor& c)
+template <class B>
+void szinSp(B& b, const QColor& c)
 {
     szamSp(b, c.redF());
     szamSp(b, c.greenF());
@@ -140,11 +150,13 @@ quint32 ellenorzoOsszeg(const QByteArray& t)
     return s;
 }
 
-QByteArray tomorit(const QByteArray& b)
+QByteArray tomorit(const char* b, qsizetype n)
 {
     // qCompress puts the length before the zlib stream FlateDecode reads.
-    return qCompress(b, 6).mid(4);
+    // The fastest level: a list's pages are many and alike.
+    return qCompress(reinterpret_cast<const uchar*>(b), n, 1).mid(4);
 }
+QByteArray tomorit(const QByteArray& b) { return tomorit(b.constData(), b.size()); }
 
 // Letters a plain left-to-right run draws exactly as shaping would: Latin
 // with its accents, the usual punctuation. Anything else goes to Qt.
@@ -631,7 +643,7 @@ bool PdfIro::ir(QIODevice& ki, kz::seged::Haladas* haladas)
     size_t szovegIndex = 0;
     if (haladas)
         haladas->setOsszes(dok.oldalak.size());
-    QByteArray c;
+    std::string c;
     for (int i = 0; i < dok.oldalak.size(); ++i) {
         if (haladas) {
             haladas->setSzoveg(QStringLiteral("%1. oldal / %2").arg(i + 1).arg(dok.oldalak.size()));
@@ -703,7 +715,7 @@ bool PdfIro::ir(QIODevice& ki, kz::seged::Haladas* haladas)
                 kitolt(e.szin);
                 c += "BT ";
                 if (f != a.betu || pt != a.meret) {
-                    c += "/F" + QByteArray::number(f->azon() + 1) + ' ';
+                    c += "/F" + std::to_string(f->azon() + 1) + ' ';
                     szamSp(c, pt);
                     c += "Tf ";
                     a.betu = f;
@@ -771,7 +783,7 @@ bool PdfIro::ir(QIODevice& ki, kz::seged::Haladas* haladas)
                 break;
             }
         }
-        const QByteArray z = tomorit(c);
+        const QByteArray z = tomorit(c.data(), qsizetype(c.size()));
         const int tartalom = kovetkezo++;
         objektum(tartalom, "<< /Length " + QByteArray::number(z.size()) + " /Filter /FlateDecode >>\nstream\n" + z
                                + "\nendstream");
