@@ -13,6 +13,8 @@
 #include <QPageSize>
 #include <QRawFont>
 #include <QSet>
+#include <QTextLayout>
+#include <QGlyphRun>
 #include <QVector>
 
 #include <algorithm>
@@ -171,6 +173,13 @@ bool egyszeruBetu(char16_t c)
 
 // ---------------------------------------------------------------- fonts
 
+// One glyph of a text run: its advance and the kerning before it, em.
+struct Darab {
+    quint16 g;
+    double elore;
+    double kern;
+};
+
 struct Jel {
     quint16 g = 0;
     double elore = 0; // advance, em
@@ -202,6 +211,7 @@ public:
         // Sizes in em.
         m_egyseg = 1.0 / px;
         m_meret = px * 72.0 / kDpi;
+        ligaturakBetolt(f);
         kernBetolt();
         m_ascent = m_raw.ascent() * m_egyseg;
         m_descent = m_raw.descent() * m_egyseg;
@@ -243,11 +253,48 @@ public:
         return it.value();
     }
 
-    void hasznal(Jel& j, char16_t c)
+    // The glyphs of a text as shaping gives them for plain Latin: one per
+    // letter, the font's f-ligatures, kerning pairs. Marks them used.
+    void futas(const QString& s, std::vector<Darab>& ki)
     {
-        j.hasznalt = true;
-        if (!m_hasznalt.contains(j.g))
-            m_hasznalt.insert(j.g, c);
+        ki.clear();
+        quint16 elozo = 0;
+        const int n = int(s.size());
+        for (int i = 0; i < n;) {
+            const char16_t c = s[i].unicode();
+            if (c == u'f' && !m_ligaturak.empty()) {
+                bool volt = false;
+                for (Ligatura& l : m_ligaturak) {
+                    if (QStringView(s).mid(i).startsWith(l.minta)) {
+                        if (!l.hasznalt) {
+                            l.hasznalt = true;
+                            for (quint16 g : l.jelek)
+                                if (!m_hasznalt.contains(g))
+                                    m_hasznalt.insert(g, g == l.jelek.first() ? l.minta : QString());
+                        }
+                        for (int k = 0; k < l.jelek.size(); ++k) {
+                            const quint16 g = l.jelek[k];
+                            ki.push_back({g, l.elore[k], elozo ? kern(elozo, g) : 0});
+                            elozo = g;
+                        }
+                        i += int(l.minta.size());
+                        volt = true;
+                        break;
+                    }
+                }
+                if (volt)
+                    continue;
+            }
+            Jel& j = jel(c);
+            if (!j.hasznalt) {
+                j.hasznalt = true;
+                if (!m_hasznalt.contains(j.g))
+                    m_hasznalt.insert(j.g, QString(QChar(c)));
+            }
+            ki.push_back({j.g, j.elore, elozo ? kern(elozo, j.g) : 0});
+            elozo = j.g;
+            ++i;
+        }
     }
 
     // Object numbers: the font itself, its descendant, descriptor, file, map.
@@ -327,7 +374,10 @@ public:
                 cmap += '<';
                 hex4(cmap, g[j]);
                 cmap += "> <";
-                hex4(cmap, m_hasznalt.value(g[j]));
+                for (QChar ch : m_hasznalt.value(g[j]))
+                    hex4(cmap, ch.unicode());
+                if (m_hasznalt.value(g[j]).isEmpty())
+                    hex4(cmap, 0xFFFD);
                 cmap += ">\n";
             }
             cmap += "endbfchar\n";
@@ -364,6 +414,40 @@ private:
             if (hossz <= 0)
                 break;
             p += hossz;
+        }
+    }
+
+    // The f-ligatures shaping puts in place of letter pairs in this font,
+    // as Qt's own layout of each pattern shows them.
+    void ligaturakBetolt(const QFont& f)
+    {
+        for (const QString& minta : {QStringLiteral("ffi"), QStringLiteral("ffl"), QStringLiteral("ff"),
+                                     QStringLiteral("fi"), QStringLiteral("fl"), QStringLiteral("fj"),
+                                     QStringLiteral("ft")}) {
+            QTextLayout l(minta, f, const_cast<QPaintDevice*>(felbontas()));
+            l.beginLayout();
+            QTextLine sor = l.createLine();
+            if (!sor.isValid()) {
+                l.endLayout();
+                continue;
+            }
+            sor.setLineWidth(1e6);
+            l.endLayout();
+            const QList<QGlyphRun> futasok = sor.glyphRuns();
+            if (futasok.size() != 1)
+                continue;
+            const QList<quint32> g = futasok[0].glyphIndexes();
+            if (g.isEmpty() || g.size() >= minta.size())
+                continue;
+            Ligatura lig;
+            lig.minta = minta;
+            const QList<QPointF> hely = futasok[0].positions();
+            for (int k = 0; k < g.size(); ++k) {
+                lig.jelek << quint16(g[k]);
+                const double kov = k + 1 < g.size() ? hely[k + 1].x() : sor.naturalTextWidth();
+                lig.elore << (kov - hely[k].x()) * m_egyseg;
+            }
+            m_ligaturak.push_back(lig);
         }
     }
 
@@ -497,7 +581,14 @@ private:
     std::vector<Jel> m_kozeli;
     QBitArray m_kozeliKesz{0x250};
     QHash<char16_t, Jel> m_tobbi;
-    QMap<quint16, char16_t> m_hasznalt; // glyph → the letter it stands for
+    QMap<quint16, QString> m_hasznalt; // glyph → the letters it stands for
+    struct Ligatura {
+        QString minta;
+        QList<quint16> jelek;
+        QList<double> elore; // em
+        bool hasznalt = false;
+    };
+    std::vector<Ligatura> m_ligaturak; // longest first
     QHash<quint32, double> m_kern;
 };
 
@@ -644,6 +735,7 @@ bool PdfIro::ir(QIODevice& ki, kz::seged::Haladas* haladas)
     if (haladas)
         haladas->setOsszes(dok.oldalak.size());
     std::string c;
+    std::vector<Darab> darabok;
     for (int i = 0; i < dok.oldalak.size(); ++i) {
         if (haladas) {
             haladas->setSzoveg(QStringLiteral("%1. oldal / %2").arg(i + 1).arg(dok.oldalak.size()));
@@ -682,13 +774,10 @@ bool PdfIro::ir(QIODevice& ki, kz::seged::Haladas* haladas)
                 if (e.szoveg.isEmpty())
                     break;
                 const double pt = f->meret();
+                f->futas(e.szoveg, darabok);
                 double szeles = 0;
-                quint16 elozo = 0;
-                for (QChar ch : e.szoveg) {
-                    const Jel& j = f->jel(ch.unicode());
-                    szeles += j.elore + (elozo ? f->kern(elozo, j.g) : 0);
-                    elozo = j.g;
-                }
+                for (const Darab& g : darabok)
+                    szeles += g.elore + g.kern;
                 szeles *= pt;
                 const double magassag = (f->ascent() + f->descent()) * pt;
                 const QRectF r(x(e.hely.x()), e.hely.y() * mm, e.hely.width() * mm, e.hely.height() * mm);
@@ -724,20 +813,13 @@ bool PdfIro::ir(QIODevice& ki, kz::seged::Haladas* haladas)
                 szamSp(c, r.x() + dx);
                 szamSp(c, magas - (r.y() + dy + f->ascent() * pt));
                 c += "Td [<";
-                elozo = 0;
-                for (QChar ch : e.szoveg) {
-                    Jel& j = f->jel(ch.unicode());
-                    if (!j.hasznalt)
-                        f->hasznal(j, ch.unicode());
-                    if (elozo) {
-                        if (const double k = f->kern(elozo, j.g)) {
-                            c += "> ";
-                            szamSp(c, -k * 1000.0);
-                            c += '<';
-                        }
+                for (const Darab& g : darabok) {
+                    if (g.kern != 0) {
+                        c += "> ";
+                        szamSp(c, -g.kern * 1000.0);
+                        c += '<';
                     }
-                    hex4(c, j.g);
-                    elozo = j.g;
+                    hex4(c, g.g);
                 }
                 c += ">] TJ ET\n";
                 if (vag) {

@@ -43,7 +43,8 @@ bool pdf(const QString& fajl)
 }
 
 // A page as a list draws it: fonts of three kinds, texts aligned every way
-// (one cut at its edge), Hungarian letters, rules, a filled frame. With
+// (one cut at its edge), Hungarian letters, the letter pairs Qt draws as one
+// glyph ("fi", "ffi"), rules, a filled frame. With
 // `tordelt`, a wrapped text too.
 Dokumentum mintaOldal(bool tordelt)
 {
@@ -57,6 +58,7 @@ Dokumentum mintaOldal(bool tordelt)
     j.oldalFej.felirat(QRectF(120, 12, 70, 5), QStringLiteral("Győr, Fő u. 1."), Betu{}, Qt::AlignRight | Qt::AlignTop);
     j.oldalFej.felirat(QRectF(0, 20, 12, 5), QStringLiteral("Hosszú szöveg a szélén túl"), Betu{},
                        Qt::AlignLeft | Qt::AlignVCenter);
+    j.oldalFej.felirat(QRectF(60, 20, 60, 5), QStringLiteral("Tájfilm az office-ban"), Betu{});
     j.oldalFej.vonal(26, 0, 190, 2, Ezust);
     j.oldalFej.keret(QRectF(150, 0, 40, 8));
     j.oldalFej.utolso().kitoltes = QColor(230, 230, 230);
@@ -155,9 +157,11 @@ private slots:
 
         QString szoveg;
         QVERIFY(futtat(QStringLiteral("pdftotext"), {fajl, QStringLiteral("-")}, &szoveg));
-        szoveg = szoveg.simplified();
+        // Qt's own file names a ligature by its presentation form ("ﬁ").
+        szoveg = szoveg.normalized(QString::NormalizationForm_KC).simplified();
         for (const QString& s : {QStringLiteral("Árvíztűrő tükörfúrógép ŐŰ"), QStringLiteral("műfaj"),
-                                 QStringLiteral("Győr, Fő u. 1."), QStringLiteral("Őrült űrhajós 5")})
+                                 QStringLiteral("Győr, Fő u. 1."), QStringLiteral("Őrült űrhajós 5"),
+                                 QStringLiteral("Tájfilm az office-ban")})
             QVERIFY2(szoveg.contains(s), qPrintable(szoveg));
 
         // Page by page as the painter's PDF output, rendered by the same reader.
