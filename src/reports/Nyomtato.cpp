@@ -1,5 +1,6 @@
 #include "reports/Nyomtato.h"
 
+#include "reports/PdfIro.h"
 #include "seged/Haladas.h"
 #include "seged/Ora.h"
 #include "seged/Parbeszed.h"
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -150,16 +152,33 @@ bool pdfbe(const Dokumentum& d, const QString& fajl, QString* hiba, QWidget* own
     // leaves no half file (and an older file of the name as it was).
     const QString ideiglenes = fajl + QStringLiteral(".part");
     bool kesz = true;
+    QString irasHiba;
     {
         Haladas h(QStringLiteral("Mentés PDF-be: ") + QFileInfo(fajl).fileName(), d.oldalak.size(), owner);
-        QPdfWriter w(ideiglenes);
-        kesz = pdfIr(w, d, &h);
+        PdfIro iro(d);
+        if (iro.tudja()) {
+            QFile ki(ideiglenes);
+            if (ki.open(QIODevice::WriteOnly)) {
+                kesz = iro.ir(ki, &h);
+                if (kesz && (!ki.flush() || ki.error() != QFileDevice::NoError))
+                    irasHiba = ki.errorString();
+            }
+        } else {
+            QPdfWriter w(ideiglenes);
+            kesz = pdfIr(w, d, &h);
+        }
     }
     QFile f(ideiglenes);
     if (!kesz) {
         f.remove();
         if (hiba)
             hiba->clear();
+        return false;
+    }
+    if (!irasHiba.isEmpty()) {
+        f.remove();
+        if (hiba)
+            *hiba = irasHiba;
         return false;
     }
     if (!f.exists() || f.size() == 0) {

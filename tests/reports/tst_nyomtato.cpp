@@ -1,10 +1,15 @@
 // The outputs: a PDF file, the preview window (with its PDF save) and the
 // printer, which without a set-up printer writes a PDF beside the program.
 #include "reports/Nyomtato.h"
+#include "reports/PdfIro.h"
 #include "seged/Seged.h"
 #include "common/Teszt.h"
 
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QPrintPreviewDialog>
+#include <QStandardPaths>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QToolBar>
@@ -37,6 +42,72 @@ bool pdf(const QString& fajl)
     return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
 }
 
+// A page as a list draws it: fonts of three kinds, texts aligned every way
+// (one cut at its edge), Hungarian letters, the letter pairs Qt draws as one
+// glyph ("fi", "ffi"), rules, a filled frame. With
+// `tordelt`, a wrapped text too.
+Dokumentum mintaOldal(bool tordelt)
+{
+    Jelentes j;
+    j.cim = QStringLiteral("Lista ŐŰ");
+    j.oldalFej.magassag = 30;
+    j.oldalFej.felirat(QRectF(0, 0, 120, 8), QStringLiteral("Árvíztűrő tükörfúrógép ŐŰ"),
+                       Betu{QStringLiteral("Tahoma"), 16, true, false});
+    j.oldalFej.felirat(QRectF(0, 12, 60, 5), QStringLiteral("műfaj"), Betu{QStringLiteral("Tahoma"), 8, false, true},
+                       Qt::AlignHCenter | Qt::AlignVCenter);
+    j.oldalFej.felirat(QRectF(120, 12, 70, 5), QStringLiteral("Győr, Fő u. 1."), Betu{}, Qt::AlignRight | Qt::AlignTop);
+    j.oldalFej.felirat(QRectF(0, 20, 12, 5), QStringLiteral("Hosszú szöveg a szélén túl"), Betu{},
+                       Qt::AlignLeft | Qt::AlignVCenter);
+    j.oldalFej.felirat(QRectF(60, 20, 60, 5), QStringLiteral("Tájfilm az office-ban"), Betu{});
+    j.oldalFej.vonal(26, 0, 190, 2, Ezust);
+    j.oldalFej.keret(QRectF(150, 0, 40, 8));
+    j.oldalFej.utolso().kitoltes = QColor(230, 230, 230);
+    j.reszlet.magassag = 4.8;
+    j.reszlet.mezo(QRectF(0, 0, 14, 4.8), QStringLiteral("n"), Betu{}, Qt::AlignRight | Qt::AlignVCenter);
+    j.reszlet.mezo(QRectF(16, 0, 60, 4.8), QStringLiteral("cim"), Betu{}, Qt::AlignLeft | Qt::AlignVCenter, tordelt);
+    j.reszlet.alsoVonal(0, 190, 0.5, Ezust);
+    TablaAdat t({QStringLiteral("n"), QStringLiteral("cim")});
+    for (int i = 1; i <= 5; ++i)
+        t.hozzaad({i, QStringLiteral("Őrült űrhajós %1").arg(i)});
+    return j.tordel(t);
+}
+
+// Pixels that differ clearly between two renderings, per dark pixel of `a`.
+double elteres(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1.0;
+    int sotet = 0, mas = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int ga = qGray(a.pixel(x, y)), gb = qGray(b.pixel(x, y));
+            sotet += ga < 128 ? 1 : 0;
+            mas += qAbs(ga - gb) > 100 ? 1 : 0;
+        }
+    return sotet ? double(mas) / sotet : 1.0;
+}
+
+// The painter's own PDF output of the document.
+void qtPdf(const Dokumentum& d, const QString& fajl)
+{
+    QPdfWriter w(fajl);
+    w.setResolution(600);
+    w.setPageLayout(d.lapElrendezes());
+    QPainter p(&w);
+    rajzol(p, d);
+}
+
+bool futtat(const QString& program, const QStringList& args, QString* ki = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return false;
+    if (ki)
+        *ki = QString::fromUtf8(p.readAllStandardOutput());
+    return true;
+}
+
 } // namespace
 
 class TstNyomtato : public QObject {
@@ -61,6 +132,51 @@ private slots:
             for (int y = 40; y < 75 && !tinta; ++y)
                 tinta = qGray(kep.pixel(x, y)) < 128;
         QVERIFY(tinta);
+    }
+
+    // The file shows what the painter draws: the same letters where the
+    // page image has them, and its texts can be searched and copied.
+    void pdfMintARajz_data()
+    {
+        QTest::addColumn<bool>("tordelt");
+        QTest::addColumn<bool>("kozvetlen");
+        QTest::newRow("egy sorba") << false << true;
+        QTest::newRow("tördelt: Qt írja") << true << false;
+    }
+    void pdfMintARajz()
+    {
+        QFETCH(bool, tordelt);
+        QFETCH(bool, kozvetlen);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is missing");
+        const Dokumentum d = mintaOldal(tordelt);
+        QCOMPARE(PdfIro(d).tudja(), kozvetlen);
+        QTemporaryDir tmp;
+        const QString fajl = tmp.filePath(QStringLiteral("minta.pdf"));
+        QVERIFY(pdfbe(d, fajl));
+
+        QString szoveg;
+        QVERIFY(futtat(QStringLiteral("pdftotext"), {fajl, QStringLiteral("-")}, &szoveg));
+        // Qt's own file names a ligature by its presentation form ("ﬁ").
+        szoveg = szoveg.normalized(QString::NormalizationForm_KC).simplified();
+        for (const QString& s : {QStringLiteral("Árvíztűrő tükörfúrógép ŐŰ"), QStringLiteral("műfaj"),
+                                 QStringLiteral("Győr, Fő u. 1."), QStringLiteral("Őrült űrhajós 5"),
+                                 QStringLiteral("Tájfilm az office-ban")})
+            QVERIFY2(szoveg.contains(s), qPrintable(szoveg));
+
+        // Page by page as the painter's PDF output, rendered by the same reader.
+        const QString qt = tmp.filePath(QStringLiteral("qt.pdf"));
+        qtPdf(d, qt);
+        auto kep = [&](const QString& pdf, const QString& nev) {
+            if (!futtat(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                                     QStringLiteral("-singlefile"), pdf, tmp.filePath(nev)}))
+                return QImage();
+            return QImage(tmp.filePath(nev + QStringLiteral(".png")));
+        };
+        const QImage sajat = kep(fajl, QStringLiteral("sajat")), minta = kep(qt, QStringLiteral("qt"));
+        QVERIFY(!sajat.isNull() && !minta.isNull());
+        const double e = elteres(minta, sajat);
+        QVERIFY2(e < 0.01, qPrintable(QString::number(e)));
     }
 
     void nyomtatoNelkulPdfbe()
