@@ -88,14 +88,21 @@ int main(int argc, char** argv)
         // Kazetor: read the file, decode it, import every row. Once as the
         // program does it, once more without the title index, whose Hungarian
         // collation the engine's own load into a plain table does not keep.
-        double kazetorMs = 0, kazetorCpu = 0, indexNelkulMs = 0, indexNelkulCpu = 0;
+        // A first import into a database of its own goes before them: it
+        // pays what a fresh process pays once (the heap's first pages, the
+        // libraries' lazy set-up, the collator's data), which the program
+        // pays at its start, not per import.
+        double kazetorMs = 0, kazetorCpu = 0, indexNelkulMs = 0, indexNelkulCpu = 0, hidegMs = 0, hidegCpu = 0;
         kz::data::Kapcsolat utolso;
-        for (const bool cimIndex : {true, false}) {
+        enum Futas { Hideg, CimIndexszel, IndexNelkul };
+        for (const Futas futas : {Hideg, CimIndexszel, IndexNelkul}) {
+            const bool cimIndex = futas != IndexNelkul;
+            const QString utotag = futas == Hideg ? QStringLiteral("0") : cimIndex ? QString() : QStringLiteral("2");
             QString hiba;
             kz::data::Kapcsolat k = alap;
-            k.mappa += cimIndex ? QString() : QStringLiteral("2");
-            if (k.pg())
-                k.adatbazis += cimIndex ? QString() : QStringLiteral("_2");
+            k.mappa += utotag;
+            if (k.pg() && !utotag.isEmpty())
+                k.adatbazis += QLatin1Char('_') + utotag;
             if (!kz::data::letrehoz(k, QStringLiteral("x"), &hiba) || !kz::data::megnyit(k, &hiba)) {
                 std::fprintf(stderr, "%s\n", qPrintable(hiba));
                 return 1;
@@ -110,8 +117,9 @@ int main(int argc, char** argv)
                 return 1;
             const QString szoveg = kz::tools::fajlSzoveg(f.readAll());
             const kz::tools::ImportEredmeny e = kz::tools::TetelImport(kz::data::db()).importal(szoveg);
-            (cimIndex ? kazetorMs : indexNelkulMs) = t.nsecsElapsed() / 1e6;
-            (cimIndex ? kazetorCpu : indexNelkulCpu) = cpuMs(RUSAGE_SELF) - cpu0;
+            const double ms = t.nsecsElapsed() / 1e6, cpu = cpuMs(RUSAGE_SELF) - cpu0;
+            (futas == Hideg ? hidegMs : cimIndex ? kazetorMs : indexNelkulMs) = ms;
+            (futas == Hideg ? hidegCpu : cimIndex ? kazetorCpu : indexNelkulCpu) = cpu;
             kz::data::bezar();
             if (!e.ok || e.beirt != kSorok) {
                 std::fprintf(stderr, "import: %d rows, %s\n", e.beirt, qPrintable(e.hiba));
@@ -119,8 +127,11 @@ int main(int argc, char** argv)
             }
             if (cimIndex && k.pg())
                 kz::data::Engine::of(kz::data::Motor::PostgreSQL).discard(k);
-            utolso = k;
+            if (futas == IndexNelkul)
+                utolso = k;
         }
+        sor("import_100k_kazetor_first_in_process", hidegMs, "ms");
+        sor("import_100k_kazetor_first_in_process_cpu", hidegCpu, "ms");
         sor("import_100k_kazetor", kazetorMs, "ms");
         sor("import_100k_kazetor_cpu", kazetorCpu, "ms");
         sor("import_100k_kazetor_rate", kSorok / (kazetorMs / 1000.0), "rows/s");

@@ -103,6 +103,11 @@ bool Engine::checkIntegrity(const QSqlDatabase&, QStringList* problems, QString*
 
 QString Engine::refreshStatistics(const QString&) const { return {}; }
 
+QString Engine::refreshStatisticsAfterLoad(const QSqlDatabase&, const QString& table, qint64) const
+{
+    return refreshStatistics(table);
+}
+
 QString Engine::estimatedRows(const QString&) const { return {}; }
 
 QList<Index> Engine::indexesBuiltAfterLoad(const QSqlDatabase&, const Table&, int) const { return {}; }

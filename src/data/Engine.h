@@ -140,6 +140,11 @@ public:
     // were loaded at once, so the next searches use its indexes at once
     // (empty: the engine needs nothing).
     virtual QString refreshStatistics(const QString& table) const;
+    // The same after `rows` rows were loaded into `table` at once: the
+    // statement when the load changed the table enough to mislead the
+    // planner and the register's estimate, empty when it did not (the
+    // engine's own upkeep then follows it soon enough).
+    virtual QString refreshStatisticsAfterLoad(const QSqlDatabase& db, const QString& table, qint64 rows) const;
     // A query giving at once, without reading the table through, about how
     // many rows `table` has (NULL when the engine cannot tell); empty when
     // the engine has no such figure.

@@ -751,6 +751,29 @@ QString PgEngine::compact() const
     return QStringLiteral("VACUUM (FULL, ANALYZE)");
 }
 
+QString PgEngine::refreshStatisticsAfterLoad(const QSqlDatabase& db, const QString& table, qint64 rows) const
+{
+    // Statistics that still count most of the rows are left to autovacuum,
+    // which refreshes them once a tenth of the table has changed.
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = to_regclass(?)"));
+    q.addBindValue(table);
+    if (q.exec() && q.next() && q.value(0).toDouble() >= 0 && double(rows) * 10 < q.value(0).toDouble())
+        return {};
+    // Only the columns the searches seek or filter by: the key and the
+    // indexed ones. The row count comes with them, and the other columns'
+    // figures (the longest part of a full ANALYZE) follow with autovacuum.
+    const Table* t = kz::data::table(table);
+    if (!t)
+        return refreshStatistics(table);
+    QStringList mezok = t->key;
+    for (const Index& i : t->indexes)
+        for (const QString& m : i.fields)
+            if (!mezok.contains(m))
+                mezok << m;
+    return QStringLiteral("ANALYZE %1 (%2)").arg(table, mezok.join(QStringLiteral(", ")));
+}
+
 QString PgEngine::estimatedRows(const QString& table) const
 {
     // The figure the statistics last saw (NULL before any): read from the

@@ -61,6 +61,7 @@ public:
     // A table filled at once keeps "no rows" statistics until autovacuum
     // gets to it; meanwhile a search by code reads the whole table.
     QString refreshStatistics(const QString& table) const override { return QStringLiteral("ANALYZE ") + table; }
+    QString refreshStatisticsAfterLoad(const QSqlDatabase& db, const QString& table, qint64 rows) const override;
     QString estimatedRows(const QString& table) const override;
     bool lockExclusively(QSqlDatabase& db, int waitMs, bool* busy, QString* error) const override;
 

@@ -328,7 +328,7 @@ ImportEredmeny TetelImport::importal(const QString& szoveg, const std::function<
         }
     }
     if (e.beirt > 0) {
-        const QString sql = data::Engine::of(m_db).refreshStatistics(QStringLiteral("video"));
+        const QString sql = data::Engine::of(m_db).refreshStatisticsAfterLoad(m_db, QStringLiteral("video"), e.beirt);
         if (!sql.isEmpty())
             QSqlQuery(m_db).exec(sql); // only speeds up the first searches
     }

@@ -284,6 +284,20 @@ private slots:
         QVERIFY(indexek.contains("idx_video_azon"));
     }
 
+    // Right after a large import into an empty shop the register's estimate
+    // counts the new rows, and the title has the planner's figures.
+    void becslesImportUtan()
+    {
+        KZ_CSAK_PG();
+        teszt::TesztAdatbazis db;
+        QString szoveg = QStringLiteral("fejléc\n");
+        for (int i = 1; i <= 3000; ++i)
+            szoveg += QStringLiteral("%1;1;1;Cím %1;;1;100\n").arg(i);
+        QCOMPARE(TetelImport(db.db()).importal(szoveg).beirt, 3000);
+        QCOMPARE(db.ertek(data::Engine::of(db.db()).estimatedRows("video")).toInt(), 3000);
+        QCOMPARE(db.ertek("SELECT COUNT(*) FROM pg_stats WHERE tablename = 'video' AND attname = 'video_nev'").toInt(), 1);
+    }
+
     void sorvegek_data()
     {
         QTest::addColumn<QString>("szoveg");
