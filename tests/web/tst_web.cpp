@@ -122,6 +122,7 @@ private slots:
     void brokenClientsLeaveServerAnswering();
     void connectionIsReadOnlyAndLetGo();
     void unreachableDatabaseAsksToTryLater();
+    void maintenanceGetsTheDatabaseWhenIdle();
     void selectOnlyRoleSuffices();
 
 private:
@@ -492,6 +493,22 @@ void TstWeb::unreachableDatabaseAsksToTryLater()
     QVERIFY(m_t->exec("SELECT pg_terminate_backend(?)", {pid}));
     QTest::qWait(200);
     QCOMPARE(get(m_port, url("/cim", "nev", "Alma")).allapot, 200);
+}
+
+void TstWeb::maintenanceGetsTheDatabaseWhenIdle()
+{
+    QCOMPARE(get(m_port, "/").allapot, 200);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_szerver->olvaso().nyitva(), 3000);
+    const data::Kapcsolat k = m_t->kapcsolat();
+    data::bezar();
+    QString hiba;
+    QVERIFY2(data::megnyit(k, &hiba, QStringLiteral("karbantartas"), data::Zar::Kizarolagos), qPrintable(hiba));
+    const Http h = get(m_port, "/kereses?q=a");
+    QCOMPARE(h.allapot, 503);
+    QVERIFY(h.szoveg().contains("próbálja újra"));
+    data::bezar(QStringLiteral("karbantartas"));
+    QCOMPARE(get(m_port, "/kereses?q=a").allapot, 200);
+    QVERIFY2(data::megnyit(k, &hiba), qPrintable(hiba));
 }
 
 void TstWeb::selectOnlyRoleSuffices()
