@@ -120,6 +120,7 @@ private slots:
     void hostileRequests_data();
     void hostileRequests();
     void brokenClientsLeaveServerAnswering();
+    void clientTooSlowIsDropped();
     void connectionIsReadOnlyAndLetGo();
     void unreachableDatabaseAsksToTryLater();
     void maintenanceGetsTheDatabaseWhenIdle();
@@ -443,6 +444,29 @@ void TstWeb::brokenClientsLeaveServerAnswering()
     QCOMPARE(fej.allapot, 200);
     QVERIFY(fej.torzs.isEmpty());
     QCOMPARE(get(m_port, "/stilus.css").fejlecek.value("content-type"), QByteArray("text/css; charset=utf-8"));
+}
+
+void TstWeb::clientTooSlowIsDropped()
+{
+    // A client that never finishes its request, and one that keeps an idle
+    // connection after its answer, are cut off when their time is up.
+    web::WebSzerver szerver(m_t->kapcsolat(), false, 300);
+    QString hiba;
+    const quint16 port = szerver.indit(QHostAddress::LocalHost, 0, &hiba);
+    QVERIFY2(port, qPrintable(hiba));
+    QTcpSocket felbe;
+    felbe.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(felbe.waitForConnected(3000));
+    felbe.write("GET /kereses?q=a HTTP/1.1\r\nHost: loc");
+    QTcpSocket tetlen;
+    tetlen.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(tetlen.waitForConnected(3000));
+    tetlen.write("GET /stilus.css HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(tetlen.bytesAvailable() > 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(felbe.state(), QAbstractSocket::UnconnectedState, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(tetlen.state(), QAbstractSocket::UnconnectedState, 5000);
+    QVERIFY(!felbe.readAll().contains("HTTP/1.1"));
+    QCOMPARE(get(port, "/").allapot, 200);
 }
 
 void TstWeb::connectionIsReadOnlyAndLetGo()
