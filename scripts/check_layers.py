@@ -67,7 +67,7 @@ for folder in deps:
 tests = root / "tests"
 # The web catalogue's tests change the shop through the counter's commands
 # (renting, holds) to see its pages follow; the catalogue itself may not.
-test_extra = {"web": ("rental", "seged")}
+test_extra = {"web": ("rental",)}
 for folder in deps:
     for f in sorted((tests / folder).glob("*.cpp")) if (tests / folder).is_dir() else []:
         check(f, folder, extra=("common",) + test_extra.get(folder, ()))

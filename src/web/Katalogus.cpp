@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace kz::web {
 
 namespace {
@@ -18,9 +20,20 @@ const QString kFelretett =
     QStringLiteral("EXISTS (SELECT 1 FROM foglalas f WHERE f.video = v.video AND f.allapot = 'F')");
 
 // Rows read at once while a list looks for titles that begin with a text:
-// few, since the first rows of the stretch begin with it as a rule.
+// few, since the first rows of the stretch begin with it as a rule, and
+// never so many that a server's planner would rather read the whole table
+// than walk the title index.
 constexpr int kElsoOlvasas = 16;
-constexpr int kMaxOlvasas = 2048;
+constexpr int kMaxOlvasas = 256;
+// Rows of the stretch read to learn whether some title carries the accents
+// typed. Such titles lie among the others (an accent only breaks ties in the
+// order), so they show early; where none does, the whole stretch (a whole
+// letter, say) is not read to be sure.
+constexpr int kProbaSorok = 1024;
+// The newest copies by key (the order they were entered in) among which
+// "Új a polcon" looks for the newest purchases: the key's index finds them
+// at once, where the purchase day has none.
+constexpr int kUjJeloltek = 500;
 
 // A text bound as a text: an empty one compares as the empty text, not as NULL.
 QVariant szoveg(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
@@ -73,17 +86,18 @@ bool Katalogus::bolt(Bolt* b)
 
 bool Katalogus::tallo(const QString& also, const QString& felso, const QString& utan, const QString& feltetel,
                       const QVariant& ertek, const std::function<bool(const QString&)>& megfelel, int kell,
-                      QStringList* cimek)
+                      QStringList* cimek, int maxSor)
 {
     // The titles are read in the order of the title index, a bounded piece
     // at a time, each piece going on after the last title seen: a title's
     // copies are neighbours there, and only the titles are wanted.
     const QString sql =
         QStringLiteral("SELECT v.video_nev FROM video v WHERE v.video_nev >= ? AND v.video_nev > ?%1 AND %2%3 "
-                       "ORDER BY v.video_nev LIMIT ?")
+                       "ORDER BY v.video_nev NULLS FIRST LIMIT ?")
             .arg(felso.isEmpty() ? QString() : QStringLiteral(" AND v.video_nev < ?"), kLathato,
                  feltetel.isEmpty() ? QString() : QStringLiteral(" AND ") + feltetel);
     QString utolso = utan;
+    int osszes = 0;
     for (int limit = kElsoOlvasas;; limit = qMin(limit * 4, kMaxOlvasas)) {
         QVariantList ertekek{szoveg(also), szoveg(utolso)};
         if (!felso.isEmpty())
@@ -108,7 +122,8 @@ bool Katalogus::tallo(const QString& also, const QString& felso, const QString& 
             }
         }
         q->finish();
-        if (cimek->size() >= kell || olvasott < limit)
+        osszes += olvasott;
+        if (cimek->size() >= kell || olvasott < limit || (maxSor > 0 && osszes >= maxSor))
             return true;
     }
 }
@@ -160,7 +175,7 @@ bool Katalogus::keres(const QString& szoveg, const QString& utan, int db, CimLis
     };
     // The accents typed are meant when some title carries them.
     QStringList elso;
-    if (!tallo(also, felso, QString(), {}, {}, ekezettel, 1, &elso))
+    if (!tallo(also, felso, QString(), {}, {}, ekezettel, 1, &elso, kProbaSorok))
         return false;
     if (!tallo(also, felso, utan, {}, {}, elso.isEmpty() ? std::function<bool(const QString&)>(akarhogy)
                                                           : std::function<bool(const QString&)>(ekezettel),
@@ -189,27 +204,33 @@ bool Katalogus::hordozoCimei(int kulcs, const QString& utan, int db, CimLista* l
 
 bool Katalogus::ujak(int db, QList<CimSor>* sorok)
 {
-    // The newest copies, a title once (the newest of its copies); a title
-    // with many new copies takes one place.
-    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT v.video_nev, v.dat_besz FROM video v WHERE v.video_nev > ? "
-                                             "AND v.dat_besz IS NOT NULL AND %1 "
-                                             "ORDER BY v.dat_besz DESC, v.video DESC LIMIT ?")
+    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT v.video_nev, v.dat_besz, v.video FROM video v WHERE v.video_nev > ? "
+                                             "AND v.dat_besz IS NOT NULL AND %1 ORDER BY v.video DESC LIMIT ?")
                                   .arg(kLathato));
-    if (!futtat(q, {szoveg({}), db * 10}))
+    if (!futtat(q, {szoveg({}), kUjJeloltek}))
         return false;
-    sorok->clear();
-    QSet<QString> volt;
-    while (q->next() && sorok->size() < db) {
-        const QString nev = q->value(0).toString();
-        if (volt.contains(nev))
-            continue;
-        volt.insert(nev);
+    QList<CimSor> jeloltek;
+    while (q->next()) {
         CimSor s;
-        s.nev = nev;
+        s.nev = q->value(0).toString();
         s.erkezett = data::toDate(q->value(1));
-        *sorok << s;
+        jeloltek << s;
     }
     q->finish();
+    // The newest purchase first, then the one entered last; a title once
+    // (its newest copy), however many new copies it has.
+    std::stable_sort(jeloltek.begin(), jeloltek.end(),
+                     [](const CimSor& a, const CimSor& b) { return a.erkezett > b.erkezett; });
+    sorok->clear();
+    QSet<QString> volt;
+    for (const CimSor& s : std::as_const(jeloltek)) {
+        if (sorok->size() >= db)
+            break;
+        if (volt.contains(s.nev))
+            continue;
+        volt.insert(s.nev);
+        *sorok << s;
+    }
     for (CimSor& s : *sorok)
         if (!szamok(&s))
             return false;

@@ -84,7 +84,8 @@ public:
     // Titles with a copy of the genre (medium) `kulcs`.
     bool mufajCimei(int kulcs, const QString& utan, int db, CimLista* lista);
     bool hordozoCimei(int kulcs, const QString& utan, int db, CimLista* lista);
-    // The titles of the newest copies, the newest first.
+    // The titles of the newest copies, the newest purchase first (among
+    // the copies entered last).
     bool ujak(int db, QList<CimSor>* sorok);
     // A title's copies by medium; `arak`: with the rental prices.
     bool cim(const QString& nev, bool arak, CimAdat* adat);
@@ -101,7 +102,7 @@ private:
     bool futtat(QSqlQuery* q, const QVariantList& ertekek);
     bool tallo(const QString& also, const QString& felso, const QString& utan, const QString& feltetel,
                const QVariant& ertek, const std::function<bool(const QString&)>& megfelel, int kell,
-               QStringList* cimek);
+               QStringList* cimek, int maxSor = 0);
     bool lista(const QStringList& cimek, int db, CimLista* lista);
     bool szamok(CimSor* sor);
     bool nevKod(const QString& sql, int kulcs, QString* nev);

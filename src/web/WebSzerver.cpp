@@ -13,17 +13,21 @@ namespace kz::web {
 // count and the clock start again for the next request on the connection.
 class Orszem final : public QObject {
 public:
-    explicit Orszem(QTcpSocket* s)
+    Orszem(QTcpSocket* s, int idoMs)
         : QObject(s)
         , m_socket(s)
     {
         m_ido.setSingleShot(true);
-        m_ido.setInterval(kKeresIdoMs);
+        m_ido.setInterval(idoMs);
         connect(&m_ido, &QTimer::timeout, this, [this] { m_socket->abort(); });
         connect(s, &QTcpSocket::readyRead, this, [this] {
             m_olvasott += m_socket->bytesAvailable();
-            if (m_olvasott > kMaxKeresBajt)
-                m_socket->abort();
+            if (m_olvasott > kMaxKeresBajt) {
+                // Taken away unread, so the HTTP server's own handler finds
+                // nothing; the line is cut once the handlers are done.
+                m_socket->readAll();
+                QMetaObject::invokeMethod(m_socket, &QTcpSocket::abort, Qt::QueuedConnection);
+            }
         });
         connect(s, &QTcpSocket::bytesWritten, this, [this] {
             m_olvasott = 0;
@@ -40,7 +44,11 @@ private:
 
 class OrzottSzerver final : public QTcpServer {
 public:
-    using QTcpServer::QTcpServer;
+    OrzottSzerver(int idoMs, QObject* parent)
+        : QTcpServer(parent)
+        , m_idoMs(idoMs)
+    {
+    }
 
 protected:
     void incomingConnection(qintptr leiro) override
@@ -58,11 +66,12 @@ protected:
         ++m_kapcsolatok;
         connect(s, &QObject::destroyed, this, [this] { --m_kapcsolatok; });
         // Before the HTTP server's own handlers, so the guard sees every byte first.
-        new Orszem(s);
+        new Orszem(s, m_idoMs);
         addPendingConnection(s);
     }
 
 private:
+    int m_idoMs;
     int m_kapcsolatok = 0;
 };
 
@@ -80,10 +89,11 @@ QByteArray modszer(QHttpServerRequest::Method m)
 
 } // namespace
 
-WebSzerver::WebSzerver(const data::Kapcsolat& k, bool arak, QObject* parent)
+WebSzerver::WebSzerver(const data::Kapcsolat& k, bool arak, int keresIdoMs, QObject* parent)
     : QObject(parent)
     , m_olvaso(k)
     , m_oldalak(m_olvaso, arak)
+    , m_keresIdoMs(keresIdoMs)
 {
     m_http.setMissingHandler([this](const QHttpServerRequest& r, QHttpServerResponder&& valaszolo) {
         const QUrl url = r.url();
@@ -111,7 +121,7 @@ WebSzerver::~WebSzerver() = default;
 
 quint16 WebSzerver::indit(const QHostAddress& cim, quint16 port, QString* hiba)
 {
-    m_tcp = new OrzottSzerver(this);
+    m_tcp = new OrzottSzerver(m_keresIdoMs, this);
     if (!m_tcp->listen(cim, port)) {
         if (hiba)
             *hiba = QStringLiteral("A webkiszolgáló nem figyelhet itt: %1:%2 (%3)")

@@ -37,8 +37,9 @@ class OrzottSzerver;
 class WebSzerver final : public QObject {
     Q_OBJECT
 public:
-    // `arak`: the title page shows rental prices.
-    WebSzerver(const data::Kapcsolat& k, bool arak, QObject* parent = nullptr);
+    // `arak`: the title page shows rental prices; `keresIdoMs`: the time a
+    // client has for a request.
+    WebSzerver(const data::Kapcsolat& k, bool arak, int keresIdoMs = kKeresIdoMs, QObject* parent = nullptr);
     ~WebSzerver() override;
 
     // Listens on `cim`:`port` (0: any free port). The port, or 0 with the
@@ -52,6 +53,7 @@ private:
     Oldalak m_oldalak;
     QHttpServer m_http;
     OrzottSzerver* m_tcp = nullptr;
+    int m_keresIdoMs;
 };
 
 } // namespace kz::web

@@ -6,7 +6,9 @@
 #include "data/Adatbazis.h"
 #include "rental/Foglalas.h"
 #include "rental/KolcsonzesMuvelet.h"
+#include "data/Ini.h"
 #include "web/Olvaso.h"
+#include "web/WebBeall.h"
 #include "web/WebSzerver.h"
 
 #include <QJsonArray>
@@ -104,6 +106,9 @@ private slots:
     void init();
     void cleanup();
 
+    void iniWebSection_data();
+    void iniWebSection();
+
     void pages_data();
     void pages();
     void searchFollowsRegisterRules_data();
@@ -115,8 +120,11 @@ private slots:
     void hostileRequests_data();
     void hostileRequests();
     void brokenClientsLeaveServerAnswering();
+    void clientTooSlowIsDropped();
     void connectionIsReadOnlyAndLetGo();
     void unreachableDatabaseAsksToTryLater();
+    void maintenanceGetsTheDatabaseWhenIdle();
+    void selectOnlyRoleSuffices();
 
 private:
     std::unique_ptr<teszt::TesztAdatbazis> m_t;
@@ -161,6 +169,31 @@ void TstWeb::cleanup()
 {
     m_szerver.reset();
     m_t.reset();
+}
+
+void TstWeb::iniWebSection_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("cim");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("arak");
+    QTest::newRow("nincs szakasz") << QByteArray("[Adatbazis]\r\nUtvonal=/x\r\n") << "127.0.0.1" << 8080 << false;
+    QTest::newRow("minden kulcs") << QByteArray("[Web]\r\nCim=0.0.0.0\r\nPort=8181\r\nArak=1\r\n") << "0.0.0.0"
+                                  << 8181 << true;
+    QTest::newRow("üres cím, rossz port") << QByteArray("[Web]\r\nCim=\r\nPort=sok\r\nArak=0\r\n") << "127.0.0.1"
+                                          << 8080 << false;
+}
+
+void TstWeb::iniWebSection()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, cim);
+    QFETCH(int, port);
+    QFETCH(bool, arak);
+    const web::WebBeallitas w = web::webBeallitas(data::IniFajl::fromBytes(ini));
+    QCOMPARE(w.Cim, cim);
+    QCOMPARE(w.Port, port);
+    QCOMPARE(w.Arak, arak);
 }
 
 void TstWeb::pages_data()
@@ -413,6 +446,29 @@ void TstWeb::brokenClientsLeaveServerAnswering()
     QCOMPARE(get(m_port, "/stilus.css").fejlecek.value("content-type"), QByteArray("text/css; charset=utf-8"));
 }
 
+void TstWeb::clientTooSlowIsDropped()
+{
+    // A client that never finishes its request, and one that keeps an idle
+    // connection after its answer, are cut off when their time is up.
+    web::WebSzerver szerver(m_t->kapcsolat(), false, 300);
+    QString hiba;
+    const quint16 port = szerver.indit(QHostAddress::LocalHost, 0, &hiba);
+    QVERIFY2(port, qPrintable(hiba));
+    QTcpSocket felbe;
+    felbe.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(felbe.waitForConnected(3000));
+    felbe.write("GET /kereses?q=a HTTP/1.1\r\nHost: loc");
+    QTcpSocket tetlen;
+    tetlen.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(tetlen.waitForConnected(3000));
+    tetlen.write("GET /stilus.css HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(tetlen.bytesAvailable() > 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(felbe.state(), QAbstractSocket::UnconnectedState, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(tetlen.state(), QAbstractSocket::UnconnectedState, 5000);
+    QVERIFY(!felbe.readAll().contains("HTTP/1.1"));
+    QCOMPARE(get(port, "/").allapot, 200);
+}
+
 void TstWeb::connectionIsReadOnlyAndLetGo()
 {
     QCOMPARE(get(m_port, "/").allapot, 200);
@@ -420,6 +476,7 @@ void TstWeb::connectionIsReadOnlyAndLetGo()
     QVERIFY(data::csakOlvashato(m_szerver->olvaso().nev()));
     {
         QSqlQuery q(QSqlDatabase::database(m_szerver->olvaso().nev(), false));
+        QVERIFY(q.exec("SELECT COUNT(*) FROM video"));
         QVERIFY(!q.exec("UPDATE video SET video_nev = 'Átírva' WHERE video_nev = 'Alma'"));
         QVERIFY(!q.exec("INSERT INTO mufaj (mufaj_nev) VALUES ('Új')"));
     }
@@ -460,6 +517,59 @@ void TstWeb::unreachableDatabaseAsksToTryLater()
     QVERIFY(m_t->exec("SELECT pg_terminate_backend(?)", {pid}));
     QTest::qWait(200);
     QCOMPARE(get(m_port, url("/cim", "nev", "Alma")).allapot, 200);
+}
+
+void TstWeb::maintenanceGetsTheDatabaseWhenIdle()
+{
+    QCOMPARE(get(m_port, "/").allapot, 200);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_szerver->olvaso().nyitva(), 3000);
+    const data::Kapcsolat k = m_t->kapcsolat();
+    data::bezar();
+    QString hiba;
+    QVERIFY2(data::megnyit(k, &hiba, QStringLiteral("karbantartas"), data::Zar::Kizarolagos), qPrintable(hiba));
+    const Http h = get(m_port, "/kereses?q=a");
+    QCOMPARE(h.allapot, 503);
+    QVERIFY(h.szoveg().contains("próbálja újra"));
+    data::bezar(QStringLiteral("karbantartas"));
+    QCOMPARE(get(m_port, "/kereses?q=a").allapot, 200);
+    QVERIFY2(data::megnyit(k, &hiba), qPrintable(hiba));
+}
+
+void TstWeb::selectOnlyRoleSuffices()
+{
+    KZ_CSAK_PG();
+    // The role the README gives the catalogue: what it shows, and no more.
+    data::Kapcsolat k = m_t->kapcsolat();
+    k.felhasznalo = QStringLiteral("kazetor_web_teszt");
+    QVERIFY(m_t->exec("DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'kazetor_web_teszt') THEN "
+                      "CREATE ROLE kazetor_web_teszt LOGIN; END IF; END$$"));
+    for (const QString& sql :
+         {QStringLiteral("GRANT CONNECT ON DATABASE %1 TO kazetor_web_teszt").arg(k.adatbazis),
+          QStringLiteral("GRANT USAGE ON SCHEMA public TO kazetor_web_teszt"),
+          QStringLiteral("GRANT SELECT (video, azon, tipus, arkat, mufaj, video_nev, kint, torolve, dat_besz, dat_selejt, "
+                         "dat_visszakell) ON video TO kazetor_web_teszt"),
+          QStringLiteral("GRANT SELECT (video, video_nev, allapot, ugyfel) ON foglalas TO kazetor_web_teszt"),
+          QStringLiteral("GRANT SELECT (tulajdonos, irsz, varos, cim, telefon, mobil) ON tulajdonos TO kazetor_web_teszt"),
+          QStringLiteral("GRANT SELECT ON tipus, mufaj, fiztip, fiztip_arkat TO kazetor_web_teszt")})
+        QVERIFY(m_t->exec(sql));
+    web::WebSzerver szerver(k, true);
+    QString hiba;
+    const quint16 port = szerver.indit(QHostAddress::LocalHost, 0, &hiba);
+    QVERIFY2(port, qPrintable(hiba));
+    for (const QByteArray& cel : {QByteArray("/"), QByteArray("/kereses?q=%C3%B3r"), QByteArray("/kereses?q="),
+                                  url("/cim", "nev", "Közös film"), QByteArray("/uj"), QByteArray("/mufaj?id=2"),
+                                  QByteArray("/hordozo?id=1"), QByteArray("/api/uj")}) {
+        const Http h = get(port, cel);
+        QVERIFY2(h.allapot == 200, cel.constData());
+    }
+    QVERIFY(szerver.olvaso().kezd(&hiba));
+    {
+        QSqlQuery q(QSqlDatabase::database(szerver.olvaso().nev(), false));
+        QVERIFY(q.exec("SELECT COUNT(video_nev) FROM video"));
+        QVERIFY(!q.exec("SELECT ugyfel_nev FROM ugyfel"));
+        QVERIFY(!q.exec("SELECT beszar FROM video"));
+    }
+    szerver.olvaso().vege(true);
 }
 
 QTEST_MAIN(TstWeb)
