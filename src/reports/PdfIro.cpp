@@ -5,6 +5,7 @@
 #include <QBitArray>
 #include <QDateTime>
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QIODevice>
 #include <QImage>
@@ -14,7 +15,6 @@
 #include <QRawFont>
 #include <QSet>
 #include <QTextLayout>
-#include <QGlyphRun>
 #include <QVector>
 
 #include <algorithm>
@@ -229,7 +229,6 @@ public:
             return 0;
         return m_kern.value((quint32(bal) << 16) | jobb, 0.0);
     }
-    bool vanKern() const { return !m_kern.isEmpty(); }
     // The PDF font this size is written with: sizes of one face share it.
     int azon() const { return m_gazda->m_azon; }
     PdfBetu* gazda() const { return m_gazda; }
