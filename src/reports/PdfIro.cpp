@@ -764,7 +764,9 @@ bool PdfIro::ir(QIODevice& ki, kz::seged::Haladas* haladas)
     std::string c;
     std::vector<Darab> darabok;
     for (int i = 0; i < dok.oldalak.size(); ++i) {
-        if (haladas) {
+        // A page takes well under a millisecond here while each step of
+        // the progress window handles its events: a step per eight pages.
+        if (haladas && i % 8 == 0) {
             haladas->setSzoveg(QStringLiteral("%1. oldal / %2").arg(i + 1).arg(dok.oldalak.size()));
             if (!haladas->lep(i))
                 return false;
