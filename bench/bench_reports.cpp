@@ -152,6 +152,7 @@ int main(int argc, char** argv)
         // The full list: query, layout into pages, the PDF file.
         std::vector<double> lekerdezes, tordeles, pdf, lista, listaNyers;
         int oldalak = 0;
+        qint64 pdfBajt = 0;
         for (int i = 0; i < futasok; ++i) {
             QElapsedTimer t;
             t.start();
@@ -173,6 +174,7 @@ int main(int argc, char** argv)
             }
             pdf.push_back(p.nsecsElapsed() / 1e6);
             lista.push_back(t.nsecsElapsed() / 1e6);
+            pdfBajt = QFile(fajl).size();
             if (i + 1 == futasok)
                 megtart(fajl);
             // The same rows in the same order from the engine's own tool.
@@ -182,6 +184,7 @@ int main(int argc, char** argv)
         sor("lista_tordeles", median(tordeles), "ms");
         sor("lista_pdf", median(pdf), "ms");
         sor("lista_oldalak", oldalak, "oldal");
+        sor("lista_pdf_meret", double(pdfBajt) / 1024.0, "KiB");
         sor("lista_osszesen", median(lista), "ms");
         sor("lista_nyers_csv", median(listaNyers), "ms");
         sor("lista_per_nyers_csv", median(lista) / median(listaNyers), "x");

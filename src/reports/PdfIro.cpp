@@ -5,6 +5,7 @@
 #include <QBitArray>
 #include <QDateTime>
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QIODevice>
 #include <QImage>
@@ -14,7 +15,6 @@
 #include <QRawFont>
 #include <QSet>
 #include <QTextLayout>
-#include <QGlyphRun>
 #include <QVector>
 
 #include <algorithm>
@@ -229,8 +229,11 @@ public:
             return 0;
         return m_kern.value((quint32(bal) << 16) | jobb, 0.0);
     }
-    bool vanKern() const { return !m_kern.isEmpty(); }
-    int azon() const { return m_azon; }
+    // The PDF font this size is written with: sizes of one face share it.
+    int azon() const { return m_gazda->m_azon; }
+    PdfBetu* gazda() const { return m_gazda; }
+    void setGazda(PdfBetu* g) { m_gazda = g; }
+    QString arc() const { return m_raw.familyName() + QLatin1Char('/') + m_raw.styleName(); }
     double ascent() const { return m_ascent; }
     double descent() const { return m_descent; }
 
@@ -269,8 +272,8 @@ public:
                         if (!l.hasznalt) {
                             l.hasznalt = true;
                             for (quint16 g : l.jelek)
-                                if (!m_hasznalt.contains(g))
-                                    m_hasznalt.insert(g, g == l.jelek.first() ? l.minta : QString());
+                                if (!m_gazda->m_hasznalt.contains(g))
+                                    m_gazda->m_hasznalt.insert(g, g == l.jelek.first() ? l.minta : QString());
                         }
                         for (int k = 0; k < l.jelek.size(); ++k) {
                             const quint16 g = l.jelek[k];
@@ -288,8 +291,8 @@ public:
             Jel& j = jel(c);
             if (!j.hasznalt) {
                 j.hasznalt = true;
-                if (!m_hasznalt.contains(j.g))
-                    m_hasznalt.insert(j.g, QString(QChar(c)));
+                if (!m_gazda->m_hasznalt.contains(j.g))
+                    m_gazda->m_hasznalt.insert(j.g, QString(QChar(c)));
             }
             ki.push_back({j.g, j.elore, elozo ? kern(elozo, j.g) : 0});
             elozo = j.g;
@@ -535,7 +538,21 @@ private:
         tablak["glyf"] = glyf;
         tablak["loca"] = loca;
         tablak["head"] = head;
-        for (const char* t : {"hhea", "hmtx", "maxp", "cvt ", "fpgm", "prep"}) {
+        // The file's metrics of glyphs left out are zeroed: readers take the
+        // advances from the font's widths array, and the zeros pack well.
+        QByteArray hmtx = m_raw.fontTable("hmtx");
+        const QByteArray hhea = m_raw.fontTable("hhea");
+        const int hosszuMetrika = hhea.size() >= 36 ? be16(hhea, 34) : 0;
+        for (int g = 0; g < glyphek; ++g) {
+            if (kell.contains(g))
+                continue;
+            const int a = g < hosszuMetrika ? g * 4 : hosszuMetrika * 4 + (g - hosszuMetrika) * 2;
+            const int n = g < hosszuMetrika ? 4 : 2;
+            if (a + n <= hmtx.size())
+                std::fill(hmtx.begin() + a, hmtx.begin() + a + n, '\0');
+        }
+        tablak["hmtx"] = hmtx;
+        for (const char* t : {"hhea", "maxp", "cvt ", "fpgm", "prep"}) {
             const QByteArray adat = m_raw.fontTable(t);
             if (!adat.isEmpty())
                 tablak[t] = adat;
@@ -572,6 +589,7 @@ private:
     }
 
     int m_azon = 0;
+    PdfBetu* m_gazda = this;
     bool m_jo = false;
     QRawFont m_raw;
     QByteArray m_head, m_glyf, m_loca, m_maxp;
@@ -601,6 +619,7 @@ struct PdfIro::Adat {
     bool tudja = true;
     std::vector<std::unique_ptr<PdfBetu>> betuk;
     QHash<QString, PdfBetu*> betuIndex;
+    QHash<QString, PdfBetu*> arcok; // the first size of each face
     // The font of each text item, in document order.
     std::vector<PdfBetu*> elemBetu;
 
@@ -621,6 +640,13 @@ struct PdfIro::Adat {
         betuk.push_back(std::make_unique<PdfBetu>(b, int(betuk.size())));
         PdfBetu* p = betuk.back().get();
         betuIndex.insert(k, p);
+        if (p->jo()) {
+            const QString arc = p->arc();
+            if (PdfBetu* g = arcok.value(arc))
+                p->setGazda(g);
+            else
+                arcok.insert(arc, p);
+        }
         return p;
     }
 
@@ -719,10 +745,11 @@ bool PdfIro::ir(QIODevice& ki, kz::seged::Haladas* haladas)
         irj("\nendobj\n");
     };
     int kovetkezo = 5;
-    for (auto& f : d->betuk) {
-        f->obj = kovetkezo;
-        kovetkezo += 5;
-    }
+    for (auto& f : d->betuk)
+        if (f->jo() && f->gazda() == f.get()) {
+            f->obj = kovetkezo;
+            kovetkezo += 5;
+        }
     irj("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 
     const double mm = kPtPerMm;
@@ -737,7 +764,9 @@ bool PdfIro::ir(QIODevice& ki, kz::seged::Haladas* haladas)
     std::string c;
     std::vector<Darab> darabok;
     for (int i = 0; i < dok.oldalak.size(); ++i) {
-        if (haladas) {
+        // A page takes well under a millisecond here while each step of
+        // the progress window handles its events: a step per eight pages.
+        if (haladas && i % 8 == 0) {
             haladas->setSzoveg(QStringLiteral("%1. oldal / %2").arg(i + 1).arg(dok.oldalak.size()));
             if (!haladas->lep(i))
                 return false;
@@ -884,7 +913,7 @@ bool PdfIro::ir(QIODevice& ki, kz::seged::Haladas* haladas)
     objektum(2, "<< /Type /Pages /Kids [" + gyerekek + "] /Count " + QByteArray::number(lapok.size()) + " >>");
     QByteArray forras = "<< /ProcSet [/PDF /Text] /Font << ";
     for (auto& f : d->betuk) {
-        if (!f->jo())
+        if (!f->jo() || f->gazda() != f.get())
             continue;
         forras += "/F" + QByteArray::number(f->azon() + 1) + ' ' + QByteArray::number(f->obj) + " 0 R ";
         f->objektumok(objektum);
