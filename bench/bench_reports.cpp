@@ -5,7 +5,8 @@
 // rows, each beside the engine's own tool writing the same rows of the same
 // database as CSV (the sqlite3 shell's -csv, psql's \copy). Prints "name
 // value unit" lines, the engine at the end of each name. With
-// KAZETOR_BENCH_KIMENET naming a folder, the last run's files are kept there.
+// KAZETOR_BENCH_KIMENET naming a folder, the last run's files are kept there;
+// with KAZETOR_BENCH_CSAK_EXPORT set, only the export is timed.
 #include "BenchMotor.h"
 
 #include "csv/Hatarolt.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
     const int futasok = argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 3;
     const QString meret = tetelek % 1000 == 0 ? QStringLiteral("%1k").arg(tetelek / 1000) : QString::number(tetelek);
     const QString kimenet = qEnvironmentVariable("KAZETOR_BENCH_KIMENET");
+    const bool csakExport = !qEnvironmentVariable("KAZETOR_BENCH_CSAK_EXPORT").isEmpty();
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -153,7 +155,7 @@ int main(int argc, char** argv)
         std::vector<double> lekerdezes, tordeles, pdf, lista, listaNyers;
         int oldalak = 0;
         qint64 pdfBajt = 0;
-        for (int i = 0; i < futasok; ++i) {
+        for (int i = 0; i < (csakExport ? 0 : futasok); ++i) {
             QElapsedTimer t;
             t.start();
             kz::reports::TqrLista r;
@@ -180,6 +182,7 @@ int main(int argc, char** argv)
             // The same rows in the same order from the engine's own tool.
             listaNyers.push_back(nyersCsv(k, r.sql, dir.filePath(QStringLiteral("lista_nyers.csv"))));
         }
+        if (!csakExport) { // the list's figures
         sor("lista_lekerdezes", median(lekerdezes), "ms");
         sor("lista_tordeles", median(tordeles), "ms");
         sor("lista_pdf", median(pdf), "ms");
@@ -188,6 +191,7 @@ int main(int argc, char** argv)
         sor("lista_osszesen", median(lista), "ms");
         sor("lista_nyers_csv", median(listaNyers), "ms");
         sor("lista_per_nyers_csv", median(lista) / median(listaNyers), "x");
+        }
 
         // The export dialog writing the item register, from the click.
         std::vector<double> export_, exportNyers;
