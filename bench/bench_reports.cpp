@@ -183,14 +183,14 @@ int main(int argc, char** argv)
             listaNyers.push_back(nyersCsv(k, r.sql, dir.filePath(QStringLiteral("lista_nyers.csv"))));
         }
         if (!csakExport) { // the list's figures
-        sor("lista_lekerdezes", median(lekerdezes), "ms");
-        sor("lista_tordeles", median(tordeles), "ms");
-        sor("lista_pdf", median(pdf), "ms");
-        sor("lista_oldalak", oldalak, "oldal");
-        sor("lista_pdf_meret", double(pdfBajt) / 1024.0, "KiB");
-        sor("lista_osszesen", median(lista), "ms");
-        sor("lista_nyers_csv", median(listaNyers), "ms");
-        sor("lista_per_nyers_csv", median(lista) / median(listaNyers), "x");
+            sor("lista_lekerdezes", median(lekerdezes), "ms");
+            sor("lista_tordeles", median(tordeles), "ms");
+            sor("lista_pdf", median(pdf), "ms");
+            sor("lista_oldalak", oldalak, "oldal");
+            sor("lista_pdf_meret", double(pdfBajt) / 1024.0, "KiB");
+            sor("lista_osszesen", median(lista), "ms");
+            sor("lista_nyers_csv", median(listaNyers), "ms");
+            sor("lista_per_nyers_csv", median(lista) / median(listaNyers), "x");
         }
 
         // The export dialog writing the item register, from the click.
