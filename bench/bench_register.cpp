@@ -2,9 +2,11 @@
 // For each size: opening the main window until its first screen is drawn
 // (the fill written back to the database first), one keystroke of code
 // search and of title search until the found row is current (model), until
-// it is drawn, and the work left to the idle event loop; the total count
-// behind the scroll bar and the position of the row found, each as the
-// window's thread spends on it and until the background made it exact.
+// it is drawn, and the work left to the idle event loop (which puts the
+// scroll bar at the estimated position); the total count behind the scroll
+// bar and the position of the row found, each as the window's thread spends
+// on it and until the background made it exact, and how far the estimate
+// was from it.
 // Beside each the plain query that does the same work ("sql_"). On each
 // engine (first argument: sqlite, pg or mind; a second one gives the size),
 // the engine at the end of each name.
@@ -217,7 +219,7 @@ void meres(const bench::Motorok& motorok, int n, QTextStream& out)
     // does right after it, "position" the count that places the scroll bar
     // once typing pauses.
     struct Idok {
-        QList<double> modell, rajzolt, tetlen, pozicio, pontos, sql, sqlPozicio;
+        QList<double> modell, rajzolt, tetlen, becsles, becslesHiba, pozicio, pontos, sql, sqlPozicio;
     };
     auto leutes = [&](Idok& idok, const QString& szoveg) {
         QElapsedTimer t;
@@ -230,10 +232,18 @@ void meres(const bench::Motorok& motorok, int n, QTextStream& out)
         QApplication::processEvents();
         idok.tetlen << ms(t);
         t.start();
+        const qint64 becsult = w->Tbl->kezdoBecsles();
+        idok.becsles << ms(t);
+        t.start();
         w->Tbl->kezdoPozicio();
         idok.pozicio << ms(t);
         w->Tbl->pontosit();
         idok.pontos << ms(t);
+        // How far the estimate was from the exact position, in hundredths of
+        // the whole.
+        idok.becslesHiba << (becsult < 0 ? 100.0
+                                         : 100.0 * double(qAbs(becsult - w->Tbl->kezdoPozicio()))
+                                               / double(qMax<qint64>(1, w->Tbl->osszes())));
         // The plain count of the rows before the window's first one.
         const bool cimSzerint = w->Tbl->sorrend() == VideoTabla::Cim;
         t.start();
@@ -250,6 +260,8 @@ void meres(const bench::Motorok& motorok, int n, QTextStream& out)
         out << "register_" << nev << "_search_model_" << nm << ' ' << median(idok.modell) << " ms\n";
         out << "register_" << nev << "_search_drawn_" << nm << ' ' << median(idok.rajzolt) << " ms\n";
         out << "register_" << nev << "_search_idle_" << nm << ' ' << median(idok.tetlen) << " ms\n";
+        out << "register_" << nev << "_search_position_estimate_window_" << nm << ' ' << median(idok.becsles) << " ms\n";
+        out << "register_" << nev << "_search_position_estimate_error_" << nm << ' ' << median(idok.becslesHiba) << " %\n";
         out << "register_" << nev << "_search_position_window_" << nm << ' ' << median(idok.pozicio) << " ms\n";
         out << "register_" << nev << "_search_position_exact_" << nm << ' ' << median(idok.pontos) << " ms\n";
         out << "sql_" << nev << "_seek_" << nm << ' ' << median(idok.sql) << " ms\n";

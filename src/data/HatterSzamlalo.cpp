@@ -5,6 +5,7 @@
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 
 namespace kz::data {
@@ -94,7 +95,7 @@ void HatterSzamlalo::fut()
         const Kapcsolat k = m_kapcsolat;
         m_fut = true;
         z.unlock();
-        Valasz v{r.fajta, r.jel, false, 0, {}};
+        Valasz v{r.fajta, r.jel, false, 0, {}, {}};
         if (nyitva && !azonos(nyitott, k)) {
             bezar(m_nev);
             nyitva = false;
@@ -109,9 +110,18 @@ void HatterSzamlalo::fut()
             bool ok = q.prepare(r.sql);
             for (int i = 0; ok && i < r.ertekek.size(); ++i)
                 q.bindValue(i, r.ertekek.at(i));
-            if (ok && q.exec() && q.next()) {
-                v.ok = true;
-                v.ertek = q.value(0).toLongLong();
+            if (ok && q.exec()) {
+                while (q.next()) {
+                    QVariantList sor;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        sor << q.value(i);
+                    v.sorok << sor;
+                }
+                v.ok = q.lastError().type() == QSqlError::NoError;
+                if (v.ok && !v.sorok.isEmpty())
+                    v.ertek = v.sorok.first().value(0).toLongLong();
+                else if (!v.ok)
+                    v.hiba = q.lastError().text();
             } else {
                 v.hiba = q.lastError().text();
             }

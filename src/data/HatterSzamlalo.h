@@ -1,7 +1,8 @@
 #pragma once
 // Counts whose cost grows with a table, run on a connection of their own to
 // the same database in a thread of their own, so that the thread of the
-// windows never waits for them. A request is a query giving one number;
+// windows never waits for them. A request is a query giving one number (or
+// a few rows, such as a sample of keys);
 // a newer request of the same kind replaces one not yet begun. The answers
 // are announced by kesz(), queued to the owner's thread, and taken with
 // atvesz(). The connection is open only while there is work, so it holds
@@ -32,8 +33,9 @@ public:
         int fajta = 0;
         quint64 jel = 0;
         bool ok = false;
-        qint64 ertek = 0;
+        qint64 ertek = 0; // the first value of the first row
         QString hiba;
+        QList<QVariantList> sorok; // every row, its values in order
     };
 
     explicit HatterSzamlalo(QObject* parent = nullptr);

@@ -30,6 +30,10 @@ using namespace kz::seged;
 
 namespace {
 
+// Keys in a sample of the order: enough that an estimated position is
+// within a few hundredths of the whole, few enough to read at once.
+constexpr int kMintaMeret = 2000;
+
 // The item row's fields the grid shows, one per column.
 const char* const kMezok[VideoTabla::OszlopSzam] = {
     "kint", "azon", "video_nev", "tipus_nev", "arkat_nev", "dat_kiadva", "ido_kiadva", "dat_visszakell",
@@ -265,6 +269,7 @@ bool VideoTabla::nyit()
     m_nyitva = true;
     szamlalasElavul();
     m_osszesBecsles = -1;
+    mintaElvet();
     elso();
     return m_hiba.isEmpty();
 }
@@ -276,6 +281,7 @@ void VideoTabla::bezar()
     m_nyitva = false;
     szamlalasElavul();
     m_osszesBecsles = -1;
+    mintaElvet();
     // The database may be closed next, and held alone by maintenance: the
     // background lets its connection go first.
     m_szamlalo->elvet();
@@ -287,6 +293,7 @@ void VideoTabla::bezar()
 void VideoTabla::setSorrend(Sorrend s)
 {
     m_sorrend = s;
+    mintaElvet();
     if (m_nyitva)
         elso();
 }
@@ -296,6 +303,7 @@ void VideoTabla::setSzuro(bool csakKint)
     m_szuro = csakKint;
     szamlalasElavul();
     m_osszesBecsles = -1;
+    mintaElvet();
     if (m_nyitva)
         elso();
 }
@@ -641,6 +649,7 @@ void VideoTabla::ervenytelenit()
     // The last count stays the estimate: an edit moves it by a row or so.
     if (m_osszes >= 0)
         m_osszesBecsles = m_osszes;
+    ++m_mintaOta;
     szamlalasElavul();
 }
 
@@ -672,6 +681,84 @@ qint64 VideoTabla::kezdoPozicio()
         return m_kezdo = 0;
     kezdoKer();
     return -1;
+}
+
+qint64 VideoTabla::kezdoBecsles()
+{
+    if (!m_nyitva)
+        return 0;
+    // Asked for ahead, so that the first seek finds it there.
+    mintaKer();
+    if (m_sorok.isEmpty())
+        return 0;
+    if (m_kezdo >= 0)
+        return m_kezdo;
+    if (m_vegen && m_osszes >= 0)
+        return qMax<qint64>(0, m_osszes - m_sorok.size());
+    if (m_minta.isEmpty())
+        return -1;
+    const Sor& s = m_sorok.first();
+    const qint64 ossz = osszes();
+    const qint64 becsles = qint64(double(mintaElott(s.kulcs, s.video)) / double(m_minta.size()) * double(ossz) + 0.5);
+    return qBound<qint64>(0, becsles, qMax<qint64>(0, ossz - m_sorok.size()));
+}
+
+qint64 VideoTabla::mintaElott(const QVariant& kulcs, int video) const
+{
+    // The order of the statements: NULL first, the key, then `video`; titles
+    // in the name order, which the sample's reader sorted by too.
+    const bool cim = m_sorrend == Cim;
+    auto hasonlit = [cim](const QVariant& a, const QVariant& b) {
+        if (a.isNull() || b.isNull())
+            return int(b.isNull()) - int(a.isNull());
+        if (cim)
+            return data::hun::compare(a.toString(), b.toString());
+        const qint64 x = a.toLongLong();
+        const qint64 y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    };
+    const auto it = std::partition_point(m_minta.cbegin(), m_minta.cend(), [&](const MintaKulcs& m) {
+        const int c = hasonlit(m.kulcs, kulcs);
+        return c < 0 || (c == 0 && m.video < video);
+    });
+    return it - m_minta.cbegin();
+}
+
+void VideoTabla::mintaElvet()
+{
+    m_minta.clear();
+    m_mintaVan = false;
+    m_mintaKert = false;
+    m_mintaOsszes = -1;
+    m_mintaOta = 0;
+    ++m_mintaJel;
+}
+
+void VideoTabla::mintaKer()
+{
+    // Stale: many changes since, or the count moved by more than a tenth.
+    const qint64 ossz = m_osszes >= 0 ? m_osszes : m_osszesBecsles;
+    if (m_mintaVan && m_mintaOsszes >= 0 && ossz >= 0 && qAbs(ossz - m_mintaOsszes) * 10 > m_mintaOsszes)
+        m_mintaElavult = true;
+    if (m_mintaOta > 100)
+        m_mintaElavult = true;
+    if (m_mintaKert || (m_mintaVan && !m_mintaElavult))
+        return;
+    m_mintaKert = true;
+    // Items whose keys lie evenly between the lowest and the highest `video`,
+    // each found through the primary key: the same few reads on any size.
+    // The filter keeps only some of them, so it reads more.
+    const QString k = kulcsOszlop();
+    data::HatterSzamlalo::Keres r{2, m_mintaJel, {}, {}};
+    r.sql = QStringLiteral("WITH RECURSIVE hatar (also, felso) AS (SELECT MIN(video), MAX(video) FROM video), "
+                           "sorszam (i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM sorszam WHERE i < %1) "
+                           "SELECT DISTINCT %2, video.video FROM hatar, sorszam, video "
+                           "WHERE video.video = hatar.also + CAST(hatar.felso - hatar.also AS BIGINT) * sorszam.i / %1%3 "
+                           "ORDER BY %2 NULLS FIRST, video.video")
+                .arg((m_szuro ? 4 * kMintaMeret : kMintaMeret) - 1)
+                .arg(k, m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString());
+    const QSqlDatabase d = data::db();
+    m_szamlalo->ker(data::Engine::of(d).openedAs(d), r);
 }
 
 void VideoTabla::pontosit()
@@ -723,10 +810,25 @@ void VideoTabla::valaszok()
 {
     bool uj = false;
     for (const data::HatterSzamlalo::Valasz& v : m_szamlalo->atvesz()) {
-        if (v.fajta == 0 && v.jel == m_osszesJel) {
+        if (v.fajta == 2 && v.jel == m_mintaJel) {
+            m_mintaKert = false;
+            if (v.ok) {
+                m_minta.clear();
+                m_minta.reserve(v.sorok.size());
+                for (const QVariantList& sor : v.sorok)
+                    m_minta.append({sor.value(0), sor.value(1).toInt()});
+                m_mintaVan = true;
+                m_mintaElavult = false;
+                m_mintaOta = 0;
+                m_mintaOsszes = m_osszes >= 0 ? m_osszes : m_osszesBecsles;
+                uj = true;
+            }
+        } else if (v.fajta == 0 && v.jel == m_osszesJel) {
             m_osszesKert = false;
             if (v.ok) {
                 m_osszes = m_osszesBecsles = v.ertek;
+                if (m_mintaVan && m_mintaOsszes < 0)
+                    m_mintaOsszes = v.ertek;
                 uj = true;
             }
         } else if (v.fajta == 1 && v.jel == m_kezdoJel) {
@@ -789,7 +891,10 @@ VideoRacs::VideoRacs(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setMinimumSectionSize(1);
     m_igazito = new QTimer(this);
     m_igazito->setSingleShot(true);
-    connect(m_igazito, &QTimer::timeout, this, &VideoRacs::gorgetoSzamol);
+    connect(m_igazito, &QTimer::timeout, this, [this] { gorgetoSzamol(true); });
+    m_becslo = new QTimer(this);
+    m_becslo->setSingleShot(true);
+    connect(m_becslo, &QTimer::timeout, this, [this] { gorgetoSzamol(false); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gorgetoIgazit(); });
 }
 
@@ -927,23 +1032,28 @@ void VideoRacs::gorgetoIgazit()
     if (!m_gorgeto)
         return;
     // The bar is drawn after the screen, so a seek shows its row first; a
-    // position that must be counted is asked for once typing pauses.
-    m_igazito->start(m_tabla && m_tabla->pozicioIsmert() ? 0 : 150);
+    // position that must be counted is asked for once typing pauses, and
+    // meanwhile the bar goes to where it is estimated.
+    const bool ismert = m_tabla && m_tabla->pozicioIsmert();
+    if (!ismert)
+        m_becslo->start(0);
+    m_igazito->start(ismert ? 0 : 150);
 }
 
-void VideoRacs::gorgetoSzamol()
+void VideoRacs::gorgetoSzamol(bool pontos)
 {
     if (!m_gorgeto || !m_tabla || m_csuszik || m_gorgeto->isSliderDown())
         return;
     const int lathato = lathatoSorok();
     const qint64 ossz = m_tabla->osszes();
-    const qint64 kezdo = m_tabla->kezdoPozicio();
+    const qint64 becsles = m_tabla->kezdoBecsles();
+    const qint64 kezdo = pontos && m_tabla->kezdoPozicio() >= 0 ? m_tabla->kezdoPozicio() : becsles;
     const qint64 max = qMax<qint64>(0, ossz - lathato);
     const QSignalBlocker b(m_gorgeto);
     m_gorgeto->setRange(0, int(qMin<qint64>(max, INT_MAX)));
     m_gorgeto->setPageStep(lathato);
     m_gorgeto->setSingleStep(1);
-    // Until the position is counted the bar stays where it was.
+    // With neither a count nor an estimate the bar stays where it was.
     if (kezdo >= 0)
         m_gorgeto->setValue(int(qMin<qint64>(kezdo + verticalScrollBar()->value(), INT_MAX)));
 }

@@ -85,6 +85,12 @@ public:
     // engine's figure) and kezdoPozicio() -1.
     qint64 osszes();
     qint64 kezdoPozicio();
+    // The position of the window's first row, exact when counted, else
+    // estimated from a sample of keys of the current order (taken in the
+    // background and taken again once edits or the count's growth made it
+    // stale); -1 while there is neither. Costs nothing that grows with the
+    // table and asks for no exact count.
+    qint64 kezdoBecsles();
     // True when both figures above are exact.
     bool pozicioIsmert() const { return !m_nyitva || (m_osszes >= 0 && (m_kezdo >= 0 || m_sorok.isEmpty())); }
     // Waits for both figures to be counted (for a printout, and for tests).
@@ -134,6 +140,13 @@ private:
     void valaszok();
     // Counts asked before the table or the filter changed are void.
     void szamlalasElavul();
+    // Asks the background for a sample of keys when there is none for the
+    // current order and filter, or the one there is has gone stale.
+    void mintaKer();
+    // The sample's rows before the key (kulcs, video) in the current order.
+    qint64 mintaElott(const QVariant& kulcs, int video) const;
+    // The sample belongs to another order or filter, or to another database.
+    void mintaElvet();
 
     QVector<Sor> m_sorok;
     Sorrend m_sorrend = Kod;
@@ -151,6 +164,20 @@ private:
     quint64 m_kezdoJel = 0;
     bool m_osszesKert = false;
     int m_kezdoHorgony = 0; // the row whose position is being counted
+    // The sample of keys: (order value, video) in the current order, spread
+    // evenly over the item keys. Its mark changes with the order and the
+    // filter; a stale one is still used until the new one comes.
+    struct MintaKulcs {
+        QVariant kulcs;
+        int video = 0;
+    };
+    QVector<MintaKulcs> m_minta;
+    quint64 m_mintaJel = 0;
+    bool m_mintaVan = false;
+    bool m_mintaElavult = false;
+    bool m_mintaKert = false;
+    qint64 m_mintaOsszes = -1; // the count when it was taken
+    int m_mintaOta = 0;        // changes to the table since
     int m_darab = 60;
     int m_kepernyo = 30;
     mutable QString m_hiba;
@@ -196,7 +223,9 @@ private:
     // Reads rows until the screen from its top row down is filled.
     void kepernyoToltes();
     void toltesKer();
-    void gorgetoSzamol();
+    // Sets the bar; `pontos` also asks for the exact position, else the bar
+    // takes the estimate alone.
+    void gorgetoSzamol(bool pontos);
     void gorgetoMuvelet(int muvelet);
     void gorgetoElengedve();
     int lathatoSorok() const;
@@ -204,6 +233,7 @@ private:
     VideoTabla* m_tabla = nullptr;
     QScrollBar* m_gorgeto = nullptr;
     QTimer* m_igazito = nullptr;
+    QTimer* m_becslo = nullptr;
     bool m_szelKert = false;
     bool m_csuszik = false;
 };

@@ -93,6 +93,9 @@ private slots:
     void windowWalksTheWholeOrder_data();
     void windowWalksTheWholeOrder();
     void countsLeaveTheWindowFree();
+    void positionEstimatedFromASample_data();
+    void positionEstimatedFromASample();
+    void scrollBarTakesTheEstimateAtOnce();
     void gridKeysCrossTheWindowEdges();
     void codeSearch_data();
     void codeSearch();
@@ -233,6 +236,94 @@ void TstRegister::countsLeaveTheWindowFree()
     QTRY_VERIFY(tbl.pozicioIsmert());
     QCOMPARE(tbl.osszes(), qint64(200));
     QCOMPARE(tbl.kezdoPozicio() + tbl.sorOf(kozep), qint64(99));
+}
+
+void TstRegister::positionEstimatedFromASample_data()
+{
+    QTest::addColumn<bool>("cim");
+    QTest::addColumn<bool>("szuro");
+    QTest::newRow("code") << false << false;
+    QTest::newRow("code, out only") << false << true;
+    QTest::newRow("title") << true << false;
+    QTest::newRow("title, out only") << true << true;
+}
+
+void TstRegister::positionEstimatedFromASample()
+{
+    // After a seek the position is estimated at once from a sample of the
+    // order's keys, without an exact count; once the table has grown much
+    // the estimate comes from a new sample.
+    QFETCH(bool, cim);
+    QFETCH(bool, szuro);
+    teszt::TesztAdatbazis t;
+    // Codes and titles in another order than the keys, some empty.
+    auto sorozat = [](int tol, int ig) {
+        QList<Tetel> lista;
+        for (int i = tol; i < ig; ++i) {
+            const bool ures = i % 500 == 7;
+            lista.append({ures ? QVariant(QMetaType(QMetaType::Int)) : QVariant((i * 7919) % 20011),
+                          ures ? QVariant(QMetaType(QMetaType::QString))
+                               : QVariant(QString("Film %1").arg((i * 3571) % 20011, 5, 10, QChar('0'))),
+                          i % 3 == 0 ? "I" : "N"});
+        }
+        return lista;
+    };
+    tetelek(sorozat(0, 5000));
+    VideoTabla tbl;
+    tbl.setSorrend(cim ? VideoTabla::Cim : VideoTabla::Kod);
+    tbl.setSzuro(szuro);
+    QVERIFY(tbl.nyit());
+    tbl.kezdoBecsles();
+    tbl.pontosit();
+    auto becslesJo = [&](const char* mikor) {
+        const QList<int> sorrend = vart(cim ? "video_nev" : "azon", szuro);
+        for (int i : {int(sorrend.size()) / 10, int(sorrend.size()) / 2, int(sorrend.size()) * 9 / 10}) {
+            QVERIFY(tbl.horgony(sorrend.at(i)));
+            const qint64 becsles = tbl.kezdoBecsles();
+            QVERIFY2(!tbl.pozicioIsmert(), mikor);
+            QVERIFY2(becsles >= 0, mikor);
+            const qint64 hely = becsles + tbl.sorOf(sorrend.at(i));
+            QVERIFY2(qAbs(hely - i) <= sorrend.size() / 25,
+                     qPrintable(QString("%1: %2 for %3 of %4").arg(mikor).arg(hely).arg(i).arg(sorrend.size())));
+        }
+    };
+    becslesJo("first sample");
+    // Half as many again, all before the old ones in the order.
+    QList<Tetel> uj = sorozat(5000, 7500);
+    for (Tetel& e : uj) {
+        if (!e.azon.isNull())
+            e.azon = -e.azon.toInt();
+        if (!e.nev.isNull())
+            e.nev = "A " + e.nev.toString();
+    }
+    tetelek(uj);
+    tbl.ervenytelenit();
+    tbl.pontosit();
+    tbl.kezdoBecsles();
+    tbl.pontosit();
+    becslesJo("after growth");
+}
+
+void TstRegister::scrollBarTakesTheEstimateAtOnce()
+{
+    teszt::TesztAdatbazis t;
+    QList<Tetel> lista;
+    for (int i = 0; i < 5000; ++i)
+        lista.append({i + 1, QString("Film %1").arg(i), "N"});
+    tetelek(lista);
+    teszt::UzenetFelvevo u;
+    Tfrm_Main w;
+    w.show();
+    w.resize(900, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Tbl->pontosit();
+    QCoreApplication::processEvents();
+    // Right after the seek, before the exact position is even asked for.
+    w.Edit1->setText("4000");
+    QCoreApplication::processEvents();
+    QVERIFY(!w.Tbl->pozicioIsmert());
+    const int hely = w.Gorgeto->value() + w.DBGrid1->currentIndex().row() - w.DBGrid1->verticalScrollBar()->value();
+    QVERIFY2(qAbs(hely - 3999) <= 100, qPrintable(QString::number(hely)));
 }
 
 void TstRegister::gridKeysCrossTheWindowEdges()
