@@ -19,6 +19,7 @@ PACKAGES=(
   zbar-tools poppler-utils
   fonts-liberation fonts-dejavu
   xvfb xauth x11-apps imagemagick
+  chromium
   ccache
   libxlsxwriter-dev python3-openpyxl
   dpkg-dev file desktop-file-utils appstream

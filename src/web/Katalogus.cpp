@@ -12,8 +12,10 @@ namespace kz::web {
 
 namespace {
 
-// A copy the shop shows: not deleted, not written off.
-const QString kLathato = QStringLiteral("COALESCE(v.torolve, 'N') = 'N' AND v.dat_selejt IS NULL");
+// A copy the shop shows: not deleted, not written off. The column bare, so
+// that PostgreSQL's statistics tell it nearly every copy passes and it
+// walks the title index in order rather than sorting a stretch of it.
+const QString kLathato = QStringLiteral("(v.torolve = 'N' OR v.torolve IS NULL) AND v.dat_selejt IS NULL");
 
 // A copy set aside for a hold.
 const QString kFelretett =
@@ -90,7 +92,8 @@ bool Katalogus::tallo(const QString& also, const QString& felso, const QString& 
 {
     // The titles are read in the order of the title index, a bounded piece
     // at a time, each piece going on after the last title seen: a title's
-    // copies are neighbours there, and only the titles are wanted.
+    // copies are neighbours there, and only the titles are wanted. Nulls
+    // first, as the index holds them, or PostgreSQL sorts the whole stretch.
     const QString sql =
         QStringLiteral("SELECT v.video_nev FROM video v WHERE v.video_nev >= ? AND v.video_nev > ?%1 AND %2%3 "
                        "ORDER BY v.video_nev NULLS FIRST LIMIT ?")

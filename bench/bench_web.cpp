@@ -1,0 +1,363 @@
+// How fast the web catalogue answers: its search page and title page under
+// N concurrent loopback clients (keep-alive connections, each sending its
+// next request when the last answer is in), requests per second and the
+// latency's median and 99th percentile; beside each the same catalogue
+// queries run straight on the engine in one loop ("sql_"), what the server
+// cannot beat. On each engine (first argument: sqlite, pg or mind); then the
+// number of items (default: 100 000 and 1 000 000), of clients (8) and the
+// seconds each load runs (5). The engine at the end of each name.
+#include "BenchMotor.h"
+
+#include "data/Adatbazis.h"
+#include "data/Engine.h"
+#include "data/Jelszo.h"
+#include "seged/Seged.h"
+#include "web/Katalogus.h"
+#include "web/Oldalak.h"
+#include "web/WebSzerver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+
+using namespace kz;
+
+namespace {
+
+const char* const kElso[] = {"Az utolsó", "A nagy", "Egy kis", "Az éjféli", "A kék", "Öreg", "Az ezüst",
+                             "A bátor", "Csendes", "Vad", "Titkos", "Elveszett", "A sötét", "Ünnepi",
+                             "Őszi", "Tavaszi", "A fehér", "Forró", "Hideg", "Álmos"};
+const char* const kMasodik[] = {"vonat", "folyó", "város", "szív", "éjszaka", "kalandor", "nyomozó", "hegy",
+                                "tenger", "erdő", "király", "ház", "út", "csillag", "tánc", "dal",
+                                "sziget", "kert", "hajó", "nyár"};
+
+// Titles as a shop's: a few copies of many of them.
+QString cim(QRandomGenerator& r, int n)
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(QString::fromUtf8(kElso[r.bounded(20)]), QString::fromUtf8(kMasodik[r.bounded(20)]))
+        .arg(r.bounded(qMax(1, n / 3)));
+}
+
+// N items, a twentieth of them out, many rows to a statement.
+bool feltolt(int n)
+{
+    QRandomGenerator r(42);
+    data::Tranzakcio tr;
+    QSqlQuery q(data::db());
+    if (!q.exec(QStringLiteral("INSERT INTO tipus (tipus_nev) VALUES ('VHS'), ('DVD'), ('Blu-ray')"))
+        || !q.exec(QStringLiteral("INSERT INTO arkat (arkat_nev) VALUES ('Új'), ('Normál')"))
+        || !q.exec(QStringLiteral("INSERT INTO mufaj (mufaj, mufaj_nev) VALUES (1, 'Vígjáték'), (2, 'Dráma'), "
+                                  "(3, 'Akció')"))
+        || !q.exec(QStringLiteral("UPDATE tulajdonos SET tulajdonos = 'Sarki Téka', irsz = '1011', "
+                                  "varos = 'Budapest', cim = 'Fő utca 1.'"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        return false;
+    }
+    constexpr int kSor = 250;
+    const QString egy = QStringLiteral("(?, ?, ?, ?, ?, 'N', ?, ?, ?)");
+    QString tobb;
+    for (int i = 0; i < kSor; ++i)
+        tobb += (i ? QStringLiteral(", ") : QString()) + egy;
+    const QString eleje = QStringLiteral("INSERT INTO video (azon, tipus, arkat, video_nev, kint, torolve, "
+                                         "dat_visszakell, mufaj, dat_besz) VALUES ");
+    QSqlQuery teli(data::db());
+    teli.prepare(eleje + tobb);
+    for (int i = 0; i < n;) {
+        const int db = qMin(kSor, n - i);
+        QSqlQuery egyes(data::db());
+        QSqlQuery& b = db == kSor ? teli : egyes;
+        if (db != kSor) {
+            QString s;
+            for (int j = 0; j < db; ++j)
+                s += (j ? QStringLiteral(", ") : QString()) + egy;
+            b.prepare(eleje + s);
+        }
+        int k = 0;
+        for (int j = 0; j < db; ++j, ++i) {
+            const bool kint = r.bounded(20) == 0;
+            b.bindValue(k++, i + 1);
+            b.bindValue(k++, 1 + r.bounded(3));
+            b.bindValue(k++, 1 + r.bounded(2));
+            b.bindValue(k++, cim(r, n));
+            b.bindValue(k++, kint ? QStringLiteral("I") : QStringLiteral("N"));
+            b.bindValue(k++, kint ? QVariant(QStringLiteral("2024-05-02")) : QVariant());
+            b.bindValue(k++, 1 + r.bounded(3));
+            b.bindValue(k++, QDate(2020, 1, 1).addDays(r.bounded(2000)).toString(Qt::ISODate));
+        }
+        if (!b.exec()) {
+            std::fprintf(stderr, "%s\n", qPrintable(b.lastError().text()));
+            return false;
+        }
+    }
+    if (!tr.commit())
+        return false;
+    return QSqlQuery(data::db()).exec(QStringLiteral("ANALYZE"));
+}
+
+double ms(qint64 ns) { return double(ns) / 1e6; }
+
+// The latencies' median and 99th percentile, in ms.
+struct Eloszlas {
+    double median = 0;
+    double p99 = 0;
+};
+
+Eloszlas eloszlas(QList<qint64> v)
+{
+    if (v.isEmpty())
+        return {};
+    std::sort(v.begin(), v.end());
+    return {ms(v.at(v.size() / 2)), ms(v.at(qMin<qsizetype>(v.size() - 1, v.size() * 99 / 100)))};
+}
+
+struct Terheles {
+    double mp = 0; // how long it ran, in s
+    QList<qint64> idok; // each answer's latency, in ns
+    int hibak = 0;     // answers other than 200, timeouts, lost connections
+};
+
+// One client: a kept-alive connection sending the requests `utak` in turn
+// (from its own starting point) until `vege`; a lost connection is opened
+// again.
+void kliens(quint16 port, const QList<QByteArray>& utak, int elso, const QElapsedTimer& ora, qint64 vegeNs,
+            QList<qint64>* idok, int* hibak)
+{
+    QTcpSocket s;
+    QByteArray puffer;
+    for (int i = elso; ora.nsecsElapsed() < vegeNs; ++i) {
+        if (s.state() != QAbstractSocket::ConnectedState) {
+            s.abort();
+            puffer.clear();
+            s.connectToHost(QHostAddress::LocalHost, port);
+            if (!s.waitForConnected(5000)) {
+                ++*hibak;
+                continue;
+            }
+        }
+        const qint64 kezd = ora.nsecsElapsed();
+        s.write("GET " + utak.at(i % utak.size()) + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        bool kesz = false;
+        int allapot = 0;
+        while (!kesz) {
+            const int fej = puffer.indexOf("\r\n\r\n");
+            if (fej >= 0) {
+                allapot = puffer.mid(9, 3).toInt();
+                const QByteArray fejlec = puffer.left(fej + 2).toLower();
+                const int h = fejlec.indexOf("\r\ncontent-length:");
+                const qint64 hossz =
+                    h < 0 ? 0 : fejlec.mid(h + 17, fejlec.indexOf('\r', h + 17) - h - 17).trimmed().toLongLong();
+                if (puffer.size() >= fej + 4 + hossz) {
+                    puffer.remove(0, fej + 4 + hossz);
+                    kesz = true;
+                    break;
+                }
+            }
+            if (!s.waitForReadyRead(10000))
+                break;
+            puffer += s.readAll();
+        }
+        if (kesz && allapot == 200)
+            *idok << ora.nsecsElapsed() - kezd;
+        else
+            ++*hibak;
+        if (!kesz)
+            s.abort();
+    }
+    s.disconnectFromHost();
+}
+
+// `kliensek` clients on the server for `mp` seconds; the server answers from
+// this thread's event loop meanwhile.
+Terheles terheles(quint16 port, const QList<QByteArray>& utak, int kliensek, int mp)
+{
+    Terheles t;
+    QMutex zar;
+    std::atomic<int> vegzett{0};
+    QElapsedTimer ora;
+    ora.start();
+    const qint64 vegeNs = qint64(mp) * 1000000000;
+    QList<QThread*> szalak;
+    for (int c = 0; c < kliensek; ++c) {
+        const int elso = c * int(utak.size()) / kliensek;
+        QThread* sz = QThread::create([&, elso] {
+            QList<qint64> idok;
+            int hibak = 0;
+            kliens(port, utak, elso, ora, vegeNs, &idok, &hibak);
+            QMutexLocker l(&zar);
+            t.idok << idok;
+            t.hibak += hibak;
+            ++vegzett;
+        });
+        szalak << sz;
+        sz->start();
+    }
+    // The loop sleeps until the server has work or the clock looks again.
+    QEventLoop hurok;
+    QTimer nez;
+    nez.setInterval(10);
+    QObject::connect(&nez, &QTimer::timeout, &hurok, [&] {
+        if (vegzett.load() >= kliensek)
+            hurok.quit();
+    });
+    nez.start();
+    hurok.exec();
+    t.mp = double(ora.nsecsElapsed()) / 1e9;
+    for (QThread* sz : szalak) {
+        sz->wait();
+        delete sz;
+    }
+    return t;
+}
+
+// The same catalogue reads a page makes (the shop's address, then the
+// page's), straight on the program's connection, one after the other.
+template <class F>
+Terheles egyenes(int mp, int db, F&& egy)
+{
+    Terheles t;
+    QElapsedTimer ora;
+    ora.start();
+    for (int i = 0; ora.nsecsElapsed() < qint64(mp) * 1000000000; ++i) {
+        const qint64 kezd = ora.nsecsElapsed();
+        if (egy(i % db))
+            t.idok << ora.nsecsElapsed() - kezd;
+        else
+            ++t.hibak;
+    }
+    t.mp = double(ora.nsecsElapsed()) / 1e9;
+    return t;
+}
+
+void kiir(QTextStream& out, const QString& nev, const Terheles& t)
+{
+    const Eloszlas e = eloszlas(t.idok);
+    out << nev << "_rps " << (t.mp > 0 ? double(t.idok.size()) / t.mp : 0) << " req/s\n";
+    out << nev << "_p50 " << e.median << " ms\n";
+    out << nev << "_p99 " << e.p99 << " ms\n";
+    if (t.hibak)
+        out << nev << "_errors " << t.hibak << " req\n";
+    out.flush();
+}
+
+double rps(const Terheles& t) { return t.mp > 0 ? double(t.idok.size()) / t.mp : 0; }
+
+void meres(const bench::Motorok& motorok, int n, int kliensek, int mp, QTextStream& out)
+{
+    QTemporaryDir dir;
+    seged::setProgramMappa(dir.path());
+    qputenv("KAZETOR_HOME", dir.path().toUtf8());
+    for (const data::Kapcsolat& k : motorok.kapcsolatok(dir.path() + QStringLiteral("/Data"))) {
+        const QString nm = QStringLiteral("%1_%2").arg(n).arg(bench::Motorok::nev(k));
+        QString hiba;
+        if (!data::letrehoz(k, QStringLiteral("x"), &hiba) || !data::megnyit(k, &hiba)) {
+            std::fprintf(stderr, "%s\n", qPrintable(hiba));
+            return;
+        }
+        QElapsedTimer t;
+        t.start();
+        if (!feltolt(n))
+            return;
+        out << "web_fill_" << nm << ' ' << double(t.elapsed()) / 1000 << " s\n";
+        out.flush();
+        QSqlQuery(data::db()).exec(k.pg() ? QStringLiteral("CHECKPOINT") : QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+
+        // What customers look for: the beginning of a title, some typed
+        // without accents, and the titles the lists lead to.
+        QRandomGenerator r(7);
+        QStringList keresett;
+        QStringList cimek;
+        QList<QByteArray> keresUtak;
+        QList<QByteArray> cimUtak;
+        {
+            QSqlQuery q(data::db());
+            q.prepare(QStringLiteral("SELECT video_nev FROM video WHERE azon = ?"));
+            for (int i = 0; i < 200; ++i) {
+                QString s = cim(r, n).left(4 + i % 9);
+                if (i % 2)
+                    s = s.toLower();
+                keresett << s.trimmed(); // as the server takes it
+                keresUtak << "/kereses?q=" + QUrl::toPercentEncoding(s);
+                q.addBindValue(1 + r.bounded(n));
+                if (!q.exec() || !q.next()) {
+                    std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+                    return;
+                }
+                cimek << q.value(0).toString();
+                cimUtak << "/cim?nev=" + QUrl::toPercentEncoding(cimek.last());
+            }
+        }
+
+        {
+            web::WebSzerver szerver(k, false);
+            const quint16 port = szerver.indit(QHostAddress::LocalHost, 0, &hiba);
+            if (!port) {
+                std::fprintf(stderr, "%s\n", qPrintable(hiba));
+                return;
+            }
+            // A first round opens the server's connection and warms the caches.
+            terheles(port, keresUtak.mid(0, 20) + cimUtak.mid(0, 20), 1, 1);
+            const Terheles keres = terheles(port, keresUtak, kliensek, mp);
+            kiir(out, QStringLiteral("web_search_c%1_%2").arg(kliensek).arg(nm), keres);
+            const Terheles cim = terheles(port, cimUtak, kliensek, mp);
+            kiir(out, QStringLiteral("web_title_c%1_%2").arg(kliensek).arg(nm), cim);
+
+            web::Katalogus kat(data::db());
+            web::Bolt bolt;
+            const Terheles sqlKeres = egyenes(mp, int(keresett.size()), [&](int i) {
+                web::CimLista l;
+                return kat.bolt(&bolt) && kat.keres(keresett.at(i), QString(), web::kAlapLap, &l);
+            });
+            kiir(out, QStringLiteral("sql_search_%1").arg(nm), sqlKeres);
+            const Terheles sqlCim = egyenes(mp, int(cimek.size()), [&](int i) {
+                web::CimAdat a;
+                return kat.bolt(&bolt) && kat.cim(cimek.at(i), false, &a) && !a.nev.isEmpty();
+            });
+            kiir(out, QStringLiteral("sql_title_%1").arg(nm), sqlCim);
+            // Above 1: the server serves fewer pages than the engine answers
+            // their queries.
+            out << "web_search_slowdown_c" << kliensek << '_' << nm << ' '
+                << (rps(keres) > 0 ? rps(sqlKeres) / rps(keres) : 0) << " x\n";
+            out << "web_title_slowdown_c" << kliensek << '_' << nm << ' '
+                << (rps(cim) > 0 ? rps(sqlCim) / rps(cim) : 0) << " x\n";
+            out.flush();
+        }
+        data::bezar();
+        if (k.pg())
+            data::Engine::of(data::Motor::PostgreSQL).discard(k);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    data::jelszo::useMinimalCost(true);
+    QTextStream out(stdout);
+    const bench::Motorok motorok(argc, argv);
+    QList<int> meretek{100000, 1000000};
+    if (argc > 2)
+        meretek = {QString::fromLocal8Bit(argv[2]).toInt()};
+    // No more clients than the server serves at once.
+    const int kliensek = argc > 3 ? qBound(1, QString::fromLocal8Bit(argv[3]).toInt(), web::kMaxKapcsolat) : 8;
+    const int mp = argc > 4 ? qBound(1, QString::fromLocal8Bit(argv[4]).toInt(), 600) : 5;
+    for (int n : meretek)
+        meres(motorok, n, kliensek, mp, out);
+    return 0;
+}
