@@ -189,18 +189,18 @@ bool Katalogus::keres(const QString& szoveg, const QString& utan, int db, CimLis
 
 bool Katalogus::mufajCimei(int kulcs, const QString& utan, int db, CimLista* lista)
 {
-    QStringList cimek;
-    if (!tallo(QString(), QString(), utan, QStringLiteral("v.mufaj = ?"), kulcs,
-               [](const QString&) { return true; }, db + 1, &cimek))
-        return false;
-    return this->lista(cimek, db, lista);
+    return szurtCimek(QStringLiteral("v.mufaj = ?"), kulcs, utan, db, lista);
 }
 
 bool Katalogus::hordozoCimei(int kulcs, const QString& utan, int db, CimLista* lista)
 {
+    return szurtCimek(QStringLiteral("v.tipus = ?"), kulcs, utan, db, lista);
+}
+
+bool Katalogus::szurtCimek(const QString& feltetel, int kulcs, const QString& utan, int db, CimLista* lista)
+{
     QStringList cimek;
-    if (!tallo(QString(), QString(), utan, QStringLiteral("v.tipus = ?"), kulcs,
-               [](const QString&) { return true; }, db + 1, &cimek))
+    if (!tallo(QString(), QString(), utan, feltetel, kulcs, [](const QString&) { return true; }, db + 1, &cimek))
         return false;
     return this->lista(cimek, db, lista);
 }

@@ -103,6 +103,8 @@ private:
     bool tallo(const QString& also, const QString& felso, const QString& utan, const QString& feltetel,
                const QVariant& ertek, const std::function<bool(const QString&)>& megfelel, int kell,
                QStringList* cimek, int maxSor = 0);
+    // The titles of a page of a list under one condition on the item (`feltetel`, bound to `kulcs`).
+    bool szurtCimek(const QString& feltetel, int kulcs, const QString& utan, int db, CimLista* lista);
     bool lista(const QStringList& cimek, int db, CimLista* lista);
     bool szamok(CimSor* sor);
     bool nevKod(const QString& sql, int kulcs, QString* nev);

@@ -130,12 +130,10 @@ private slots:
     void overdueColoursWhenPainted();
 };
 
-void TstRegister::initTestCase()
-{
-    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-}
+namespace {
 
-void TstRegister::windowWalksTheWholeOrder_data()
+// The register's two orders, each with and without the "out only" filter.
+void rendekEsSzurok()
 {
     QTest::addColumn<bool>("cim");
     QTest::addColumn<bool>("szuro");
@@ -143,6 +141,18 @@ void TstRegister::windowWalksTheWholeOrder_data()
     QTest::newRow("code, out only") << false << true;
     QTest::newRow("title") << true << false;
     QTest::newRow("title, out only") << true << true;
+}
+
+} // namespace
+
+void TstRegister::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+}
+
+void TstRegister::windowWalksTheWholeOrder_data()
+{
+    rendekEsSzurok();
 }
 
 void TstRegister::windowWalksTheWholeOrder()
@@ -240,12 +250,7 @@ void TstRegister::countsLeaveTheWindowFree()
 
 void TstRegister::positionEstimatedFromASample_data()
 {
-    QTest::addColumn<bool>("cim");
-    QTest::addColumn<bool>("szuro");
-    QTest::newRow("code") << false << false;
-    QTest::newRow("code, out only") << false << true;
-    QTest::newRow("title") << true << false;
-    QTest::newRow("title, out only") << true << true;
+    rendekEsSzurok();
 }
 
 void TstRegister::positionEstimatedFromASample()
