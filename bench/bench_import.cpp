@@ -230,11 +230,36 @@ int main(int argc, char** argv)
         }
         sor("import_100k_sqlite3_cli", cliMs, "ms");
         sor("import_100k_sqlite3_cli_cpu", cliCpu, "ms");
+        // The same load followed by an index on the title, as the program
+        // builds its own after the rows: the work of the index's pages,
+        // without the Hungarian order, which the command-line program lacks
+        // (it orders by bytes).
+        const QString cliIndexDb = dir.path() + QStringLiteral("/cli_index.db");
+        const double gyerekCpu1 = cpuMs(RUSAGE_CHILDREN);
+        QProcess pi;
+        pi.start(QStringLiteral("sqlite3"), {cliIndexDb});
+        pi.waitForStarted();
+        pi.write(QStringLiteral("PRAGMA journal_mode=WAL;\nBEGIN;\n"
+                                "CREATE TABLE video (azon INTEGER, tipus INTEGER, arkat INTEGER, video_nev TEXT,"
+                                " szoveg TEXT, mufaj INTEGER, beszar REAL);\n"
+                                ".mode csv\n.separator ;\n.import --skip 1 %1 video\n"
+                                "CREATE INDEX idx_video_nev ON video (video_nev);\nCOMMIT;\n.quit\n")
+                     .arg(fajl)
+                     .toUtf8());
+        pi.closeWriteChannel();
+        pi.waitForFinished(-1);
+        const double cliIndexCpu = cpuMs(RUSAGE_CHILDREN) - gyerekCpu1;
+        if (pi.exitCode() != 0) {
+            std::fprintf(stderr, "sqlite3 import with index: %s\n", pi.readAllStandardError().constData());
+            return 1;
+        }
+        sor("import_100k_sqlite3_cli_title_index_cpu", cliIndexCpu, "ms");
         // Wall time follows the machine's load and its disk; CPU time is the
         // steadier comparison on a busy machine.
         sor("import_100k_kazetor_per_cli", kazetorMs / cliMs, "x");
         sor("import_100k_kazetor_per_cli_cpu", kazetorCpu / cliCpu, "x");
         sor("import_100k_kazetor_no_title_index_per_cli_cpu", indexNelkulCpu / cliCpu, "x");
+        sor("import_100k_kazetor_per_cli_title_index_cpu", kazetorCpu / cliIndexCpu, "x");
     }
     return 0;
 }

@@ -1,12 +1,16 @@
 #include "data/HunRend.h"
 
 #include <QList>
+#include <QtEndian>
 
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
+#include <unicode/unorm2.h>
 #include <unicode/uset.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -337,6 +341,127 @@ size_t lastStretch(const std::vector<Letter>& ls)
     return k;
 }
 
+
+// The first-level weights of an ASCII character that sorts as a letter of
+// its own and takes part in no contraction (not c, s, z, …): one or two
+// (a digit has two), packed in order; none for the rest.
+struct PlainWeight {
+    uint32_t packed = 0;
+    int count = 0;
+};
+
+const std::array<PlainWeight, 128>& plainWeights()
+{
+    static const std::array<PlainWeight, 128> w = [] {
+        std::array<PlainWeight, 128> out{};
+        if (!base())
+            return out;
+        std::set<char32_t> merging;
+        UErrorCode st = U_ZERO_ERROR;
+        USet* set = uset_openEmpty();
+        ucol_getContractionsAndExpansions(base(), set, nullptr, true, &st);
+        const int32_t items = U_SUCCESS(st) ? uset_getItemCount(set) : 0;
+        std::vector<UChar> buf(64);
+        for (int32_t i = 0; i < items; ++i) {
+            UChar32 from, to;
+            st = U_ZERO_ERROR;
+            int32_t len = uset_getItem(set, i, &from, &to, buf.data(), int32_t(buf.size()), &st);
+            if (st == U_BUFFER_OVERFLOW_ERROR) {
+                buf.resize(size_t(len) + 1);
+                st = U_ZERO_ERROR;
+                len = uset_getItem(set, i, &from, &to, buf.data(), int32_t(buf.size()), &st);
+            }
+            if (U_FAILURE(st))
+                continue;
+            if (len == 0) {
+                for (UChar32 c = from; c <= to && c < 128; ++c)
+                    merging.insert(char32_t(c));
+                continue;
+            }
+            // The collator's own marks (noncharacters such as U+FDD1) head
+            // contractions no text of a shop holds.
+            const QList<uint> cps = QString::fromUtf16(reinterpret_cast<const char16_t*>(buf.data()), len).toUcs4();
+            if (std::any_of(cps.cbegin(), cps.cend(), [](uint cp) { return cp >= 0xFDD0 && cp <= 0xFDEF; }))
+                continue;
+            merging.insert(cps.cbegin(), cps.cend());
+        }
+        uset_close(set);
+        for (char32_t c = 0x20; c < 0x7F; ++c) {
+            const std::vector<uint32_t> ws = weights(ucs4(c));
+            if (ws.empty() || ws.size() > 2 || merging.count(c) || merging.count(char32_t(QChar::toLower(c)))
+                || merging.count(char32_t(QChar::toUpper(c))))
+                continue;
+            // First-level orders are 16 bits wide.
+            out[c].count = int(ws.size());
+            for (uint32_t x : ws)
+                out[c].packed = out[c].packed << 16 | (x & 0xFFFF);
+        }
+        return out;
+    }();
+    return w;
+}
+
+// True when the character after the plain one at `at` keeps to itself: no
+// combining accent, nothing canonical composition joins to it.
+bool composesWithNothing(const char* s, int len, int at)
+{
+    UChar32 next;
+    int32_t i = at + 1;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(s), i, len, next);
+    UErrorCode st = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&st);
+    return next >= 0 && U_SUCCESS(st) && unorm2_getCombiningClass(nfc, next) == 0
+        && unorm2_composePair(nfc, UChar32(uint8_t(s[at])), next) < 0;
+}
+
+// The order of two texts decided where their bytes first differ, when that
+// can be told without the collator: the texts agree up to a character that
+// merges with nothing, and there one has a plain letter, digit or sign of
+// another first-level weight than the other's (or has ended). Whatever
+// follows cannot undo a first-level difference. 0 when it cannot be told.
+int plainOrder(const char* a, int lenA, const char* b, int lenB)
+{
+    const int n = std::min(lenA, lenB);
+    int i = 0;
+    // Eight bytes at a time; names share long beginnings.
+    for (; i + 8 <= n; i += 8) {
+        const uint64_t d = qFromLittleEndian<uint64_t>(a + i) ^ qFromLittleEndian<uint64_t>(b + i);
+        if (d) {
+            i += qCountTrailingZeroBits(d) / 8;
+            break;
+        }
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    const auto byte = [](const char* s, int len, int at) { return at < len ? uint8_t(s[at]) : uint8_t(0); };
+    const std::array<PlainWeight, 128>& w = plainWeights();
+    if (i > 0) {
+        const uint8_t prev = uint8_t(a[i - 1]);
+        if (prev >= 0x80 || !w[prev].count)
+            return 0;
+    }
+    // What follows the differing character must not merge into it: a
+    // combining accent would make another letter of it (o and ̈ are ö).
+    const auto standsAlone = [i](const char* s, int len) {
+        return i + 1 >= len || uint8_t(s[i + 1]) < 0x80 || composesWithNothing(s, len, i);
+    };
+    // An ended text has the lower weights: its letters are a first part of
+    // the other's.
+    static constexpr PlainWeight ended{0, 2};
+    const uint8_t ca = byte(a, lenA, i), cb = byte(b, lenB, i);
+    const PlainWeight wa = i < lenA ? (ca < 0x80 ? w[ca] : PlainWeight{}) : ended;
+    const PlainWeight wb = i < lenB ? (cb < 0x80 ? w[cb] : PlainWeight{}) : ended;
+    if (!wa.count || !wb.count || (i < lenA && !standsAlone(a, lenA)) || (i < lenB && !standsAlone(b, lenB)))
+        return 0;
+    // Weights of unlike count compare by their first; where that is the
+    // same, the next character would have its say.
+    uint32_t pa = wa.packed, pb = wb.packed;
+    if (wa.count != wb.count) {
+        pa = wa.count == 2 ? pa >> 16 : pa;
+        pb = wb.count == 2 ? pb >> 16 : pb;
+    }
+    return pa == pb ? 0 : pa < pb ? -1 : 1;
+}
 } // namespace
 
 UCollator* newCollator()
@@ -354,6 +479,8 @@ int compareUtf8(UCollator* collator, const char* a, int lenA, const char* b, int
     if (lenA == lenB && std::memcmp(a, b, size_t(lenA)) == 0)
         return 0;
     if (collator) {
+        if (const int c = plainOrder(a, lenA, b, lenB))
+            return c;
         UErrorCode st = U_ZERO_ERROR;
         const UCollationResult r = ucol_strcollUTF8(collator, a, lenA, b, lenB, &st);
         if (U_SUCCESS(st) && r != UCOL_EQUAL)

@@ -78,6 +78,7 @@ class TstNevsor : public QObject {
 private slots:
     void sorrend();
     void sqliteSorrend();
+    void bajtokSzerintiRovidut();
     void kezdet_data();
     void kezdet();
     void kezdetHatarai();
@@ -123,6 +124,33 @@ void TstNevsor::sqliteSorrend()
     // Equal only when the same text: the two Pécs are two keys of a UNIQUE index.
     QVERIFY(sql(db, "CREATE UNIQUE INDEX t_egy ON t (nev)"));
     sqlite3_close(db);
+}
+
+// Texts that first differ after a long shared start, where the comparison
+// of their bytes may decide without the collator: random texts of pieces
+// that merge (digraphs, doubled ones, combining accents) and pieces that
+// do not, compared both ways.
+void TstNevsor::bajtokSzerintiRovidut()
+{
+    const QStringList darabok{"a", "b", "c", "s", "z", "y", "g", "d", "l", "n", "t", "cs", "Cs", "cS", "CS", "ccs", "dzs",
+                              "Dz", "gy", "ny", "ly", "ty", "zs", "sz", "ssz", "o", "ö", "ő", "O", "Ö", "Ő", "u", "ü",
+                              "ű", "e", "é", "E", "É", "1", "2", "9", " ", "-", ".", "'", ",", "x", "q", "w", "k", "A",
+                              "B", "Z", "o\u0308", "e\u0301", "\u0308", "\u00A0", "\u00E6", "ß", "Ł", "\t"};
+    QRandomGenerator r(7);
+    const auto szoveg = [&](int legfeljebb) {
+        QString s;
+        for (int n = int(r.bounded(legfeljebb + 1)); n > 0; --n)
+            s += darabok.at(int(r.bounded(darabok.size())));
+        return s;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const QString eleje = szoveg(6);
+        const QString a = eleje + szoveg(3), b = eleje + szoveg(3);
+        const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+        const int vart = hun::compare(a, b);
+        const int u = hun::compareUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
+        QVERIFY2((vart > 0) - (vart < 0) == (u > 0) - (u < 0), qPrintable(QStringLiteral("[%1] [%2]").arg(a, b)));
+    }
 }
 
 void TstNevsor::kezdet_data()
