@@ -307,8 +307,8 @@ void TstWeb::digraphSearchPagesInOrder_data()
     // "Öreg sZiv" (s and z two letters) sorts below every "Öreg sziget",
     // and those below "Öreg sziv": the pages go on from one to the other.
     QTest::newRow("both spellings") << "öreg sziv" << "" << QStringList{"Öreg sZiv 3", "Öreg sziv 4"};
-    // The accents typed are honoured though a thousand titles lie between
-    // the two spellings.
+    // The accents typed are honoured though many titles lie between the
+    // two spellings.
     QTest::newRow("accents typed") << "Öreg szív" << ""
                                    << QStringList{"Öreg szív 1", "Öreg szív 2", "ÖREG SZÍV 5"};
     QTest::newRow("accents typed, both spellings")
@@ -328,7 +328,7 @@ void TstWeb::digraphSearchPagesInOrder()
         QStringList nevek{"Öreg szív 1", "Öreg szív 2", "Öreg sZiv 3", "Öreg sziv 4", "ÖREG SZÍV 5"};
         if (!tobb.isEmpty())
             nevek << tobb;
-        for (int i = 0; i < 1100; ++i)
+        for (int i = 0; i < 1500; ++i)
             nevek << QString("Öreg sziget %1").arg(i, 4, 10, QChar('0'));
         for (const QString& n : std::as_const(nevek)) {
             ins.addBindValue(++azon);
