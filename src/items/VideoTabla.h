@@ -61,8 +61,8 @@ public:
     // and filter, 0 when none; `kulcs` receives the row's value of the order.
     int keresKod(qint64 azon, QVariant* kulcs = nullptr) const;
     int keresCim(const QString& eleje, QVariant* kulcs = nullptr) const;
-    // Rows the last title seek read before the namesakes' look-up (for
-    // tests and benches: about a screen at most, however big the shop).
+    // Rows the last title seek read looking for the first title that begins
+    // with the text (for tests and benches: a few, however big the shop).
     int keresOlvasott() const { return m_keresOlvasott; }
 
     // Fills the window with about a screen around `video`, which gets half a
