@@ -341,7 +341,6 @@ size_t lastStretch(const std::vector<Letter>& ls)
     return k;
 }
 
-
 // The first-level weights of an ASCII character that sorts as a letter of
 // its own and takes part in no contraction (not c, s, z, …): one or two
 // (a digit has two), packed in order; none for the rest.
@@ -462,6 +461,42 @@ int plainOrder(const char* a, int lenA, const char* b, int lenB)
     }
     return pa == pb ? 0 : pa < pb ? -1 : 1;
 }
+
+// Full order with the code points breaking ties, as compare() has it.
+int order(const UCollator* full, const QString& a, const QString& b)
+{
+    const int c = collate(full, a, b);
+    return c ? c : codePointOrder(a, b);
+}
+
+// The least character above every text that begins with letter `k` of the
+// prefix, that letter's contractions included: a text beginning with the
+// letters before it, then this character, lies above every text that
+// begins with the letters before it and then letter `k`. Empty when there
+// is none.
+QString aboveLetter(const std::vector<Letter>& ls, size_t k)
+{
+    const Contractions& c = contractions();
+    const UCollator* primary = firstLevel();
+    if (!primary || c.ladder.empty() || ls[k].skipped)
+        return {};
+    std::vector<QString> tops{ucs4(ls[k].cp)};
+    if (const auto it = c.byFirst.find(ls[k].key); it != c.byFirst.end())
+        tops.insert(tops.end(), it->second.begin(), it->second.end());
+    const QString max = ucs4(0xFFFF);
+    auto above = [&](const QString& x) {
+        return std::all_of(tops.cbegin(), tops.cend(), [&](const QString& t) { return collate(primary, t + max, x) < 0; });
+    };
+    const auto it = std::partition_point(c.ladder.cbegin(), c.ladder.cend(), [&](const QString& x) { return !above(x); });
+    return it == c.ladder.cend() ? QString() : *it;
+}
+
+// Ignored by the order at every level, yet no contraction spans it: in a
+// bound it spells two letters that would merge as two letters, lowest.
+constexpr char32_t kNoJoin = 0x034F;
+constexpr int kMostChoices = 10; // 1024 spellings of the letters before the last stretch
+constexpr int kMostRanges = 8;
+
 } // namespace
 
 UCollator* newCollator()
@@ -567,21 +602,99 @@ QString prefixUpperBound(const QString& prefix)
     const QString head = extreme(ls, k, true, &sure);
     if (!sure || ls[k].skipped)
         return {};
-    const Contractions& c = contractions();
-    const UCollator* primary = firstLevel();
-    if (!primary || c.ladder.empty())
-        return {};
-    std::vector<QString> tops{ucs4(ls[k].cp)};
-    if (const auto it = c.byFirst.find(ls[k].key); it != c.byFirst.end())
-        tops.insert(tops.end(), it->second.begin(), it->second.end());
-    const QString max = ucs4(0xFFFF);
-    auto above = [&](const QString& x) {
-        return std::all_of(tops.cbegin(), tops.cend(), [&](const QString& t) { return collate(primary, t + max, x) < 0; });
+    const QString above = aboveLetter(ls, k);
+    return above.isEmpty() ? QString() : head + above;
+}
+
+QList<PrefixRange> prefixRanges(const QString& prefix)
+{
+    const auto wide = [&prefix] { return QList<PrefixRange>{{prefixLowerBound(prefix), prefixUpperBound(prefix)}}; };
+    const std::vector<Letter> ls = letters(prefix);
+    if (ls.empty() || std::any_of(ls.cbegin(), ls.cend(), [](const Letter& l) { return l.skipped; }))
+        return wide();
+    // Nothing merges across the start of the last stretch, so a text that
+    // begins with the prefix sorts first by the letters its first k
+    // characters make, and those depend on how its digraphs there are
+    // spelled (merged or not). Each way they can be spelled is a stretch of
+    // its own: from the lowest spelling that makes those letters, followed
+    // by the lowest unmerged spelling of the rest (as prefixLowerBound()),
+    // to the highest one followed by a letter above the last stretch's (as
+    // prefixUpperBound()). Every spelling of a character that may merge is
+    // tried: its least lower and upper case form, and parted from the
+    // character before it, as an accent or any other form of the letter
+    // that does not merge parts it.
+    const size_t k = lastStretch(ls);
+    std::vector<size_t> kis, szunet;
+    for (size_t i = 0; i < k; ++i) {
+        if ((ls[i].joinsPrevious || (i + 1 < k && ls[i + 1].joinsPrevious)) && ls[i].f.lower != ls[i].f.upper)
+            kis.push_back(i);
+        if (ls[i].joinsPrevious)
+            szunet.push_back(i);
+    }
+    if (szunet.empty())
+        return wide();
+    const size_t bitek = kis.size() + szunet.size();
+    if (bitek > size_t(kMostChoices))
+        return wide();
+    const QString above = aboveLetter(ls, k);
+    if (above.isEmpty())
+        return wide();
+    const UCollator* full = own();
+    struct Szelek {
+        QString lo, hi;
     };
-    const auto it = std::partition_point(c.ladder.cbegin(), c.ladder.cend(), [&](const QString& x) { return !above(x); });
-    if (it == c.ladder.cend())
-        return {};
-    return head + *it;
+    std::map<std::vector<uint32_t>, Szelek> osztalyok;
+    for (uint32_t mask = 0; mask < (1u << bitek); ++mask) {
+        std::vector<char32_t> cps;
+        size_t ki = 0, si = 0;
+        for (size_t i = 0; i < k; ++i) {
+            if (si < szunet.size() && szunet[si] == i && (mask & (1u << (kis.size() + si++))))
+                cps.push_back(kNoJoin);
+            const bool nagy = ki < kis.size() && kis[ki] == i && (mask & (1u << ki++));
+            cps.push_back(nagy ? ls[i].f.upper : ls[i].f.lower);
+        }
+        const QString s = QString::fromUcs4(cps.data(), qsizetype(cps.size()));
+        const auto [it, uj] = osztalyok.try_emplace(weights(s), Szelek{s, s});
+        if (!uj) {
+            if (order(full, s, it->second.lo) < 0)
+                it->second.lo = s;
+            if (order(full, s, it->second.hi) > 0)
+                it->second.hi = s;
+        }
+    }
+    if (osztalyok.size() < 2 || osztalyok.size() > size_t(kMostRanges))
+        return wide();
+    // The rest of the prefix, lowest and unmerged, as far as it can be.
+    QString tobbi;
+    const std::vector<Letter> rest(ls.cbegin() + qsizetype(k), ls.cend());
+    bool csokkento = false;
+    for (const Letter& l : rest)
+        csokkento = csokkento || contractions().lowering.count(l.key) > 0;
+    for (size_t n = csokkento ? 0 : rest.size(); n > 0; --n) {
+        bool sure = false;
+        const QString out = extreme(rest, n, false, &sure);
+        if (sure && unmerged(out)) {
+            tobbi = out;
+            break;
+        }
+    }
+    QList<PrefixRange> out;
+    for (const auto& [suly, sz] : osztalyok)
+        out.append({sz.lo + tobbi, sz.hi + above});
+    std::sort(out.begin(), out.end(), [](const PrefixRange& a, const PrefixRange& b) { return compare(a.lower, b.lower) < 0; });
+    return out;
+}
+
+QStringList mergeInOrder(const QList<QStringList>& lists, int n)
+{
+    QStringList out;
+    for (const QStringList& l : lists)
+        out << l;
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return compare(a, b) < 0; });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    if (out.size() > n)
+        out.erase(out.begin() + n, out.end());
+    return out;
 }
 
 bool like(const QString& value, const QString& pattern, QChar escape)

@@ -9,7 +9,9 @@
 // equal only when they are the same text. A database server that sorts with
 // ICU's Hungarian collation and breaks ties by bytes sees the same order.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -49,6 +51,26 @@ QString prefixLowerBound(const QString& prefix);
 // beginning with `prefix` (and maybe a few others). Empty when there is no
 // bound it can be sure of.
 QString prefixUpperBound(const QString& prefix);
+
+// The stretches of a name-ordered index that together hold the texts that
+// startsWith() `prefix`, in order and apart from each other. A digraph of
+// the prefix may be spelled joined (sz, Sz, SZ: one letter) or not (sZ: an s
+// and a z), and the two spellings sort far apart ("ŐsZi" among the "Ős"
+// texts, below every "Ősz" one), so each way the prefix's digraphs can be
+// spelled has a stretch of its own, as narrow as prefixLowerBound() and
+// prefixUpperBound() make one (a few texts that do not begin with the
+// prefix may lie in it). A prefix with too many digraphs to try every
+// spelling, and the empty one, get one stretch: [prefixLowerBound(),
+// prefixUpperBound()). An empty upper bound means none.
+struct PrefixRange {
+    QString lower;
+    QString upper;
+};
+QList<PrefixRange> prefixRanges(const QString& prefix);
+
+// The first `n` texts of several lists, each in the order and without
+// repeats, merged into one list in the order; a text in several lists once.
+QStringList mergeInOrder(const QList<QStringList>& lists, int n);
 
 // SQL LIKE with % and _ (and an optional escape character), case ignored for
 // every letter, accented ones included.

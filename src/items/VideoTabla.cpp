@@ -378,17 +378,17 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
         return s.first().video;
     }
     const QString szuro = m_szuro ? QStringLiteral(" AND ") + szuroFeltetel() : QString();
-    const QString also = data::hun::prefixLowerBound(eleje);
-    const QString felso = data::hun::prefixUpperBound(eleje);
-    const QString hatar = felso.isEmpty() ? QString() : QStringLiteral(" AND video.video_nev < ?");
     // First seek: the first title that begins with the text with the shared
-    // accents ignored. A digraph of the order can put titles that do not
-    // begin with the text among those that do ("meccs" among the "mecs"
-    // ones), so the seek reads on through the bounded stretch. Typed accents
-    // are meant, so when that title does not carry them, a second seek looks
-    // for the first that does in the same stretch; only when none does, the
-    // first one stands.
-    // The stretch is read a few rows at a time, each read a seek on the
+    // accents ignored. The titles that do lie in a few stretches of the name
+    // index, one for each way the text's digraphs can be spelled ("sz" as
+    // one letter, "sZ" as two, far apart in the order); the first title of
+    // each stretch is sought and the least of them taken. A digraph of the
+    // order can put titles that do not begin with the text among those that
+    // do ("meccs" among the "mecs" ones), so the seek reads on through the
+    // bounded stretch. Typed accents are meant, so when that title does not
+    // carry them, a second seek looks for the first that does in the same
+    // stretches; only when none does, the first one stands.
+    // A stretch is read a few rows at a time, each read a seek on the
     // name index with a limit: where its first rows begin with the text (as
     // a rule) no more is read, however many titles the stretch holds. The
     // reads are ordered by the title alone, as the index is, so that the
@@ -397,48 +397,67 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
     // and sorts. Items of one title either all begin with the text or none
     // does, so a read goes on after the last title read, and the first item
     // of the title found is looked up apart when it has namesakes.
+    const QList<data::hun::PrefixRange> szakaszok = data::hun::prefixRanges(eleje);
     const QString sorrend = QStringLiteral(" ORDER BY video.video_nev NULLS FIRST LIMIT ?");
     const QString mezok = QStringLiteral("SELECT video.video, video.video_nev, %1 FROM video WHERE ").arg(kulcsOszlop());
-    const QString elsoSql = mezok + QStringLiteral("video.video_nev >= ?%1%2").arg(hatar, szuro) + sorrend;
-    const QString tovabbSql = mezok + QStringLiteral("video.video_nev > ?%1%2").arg(hatar, szuro) + sorrend;
+    const auto hatar = [](const data::hun::PrefixRange& r) {
+        return r.upper.isEmpty() ? QString() : QStringLiteral(" AND video.video_nev < ?");
+    };
     int video = 0;
     QVariant talalt;
     QString talaltNev;
     bool tobb = false; // the title found may have namesakes
     bool pontos = false;
-    QVariant utolsoNev;
-    for (int limit = 8;; limit = qMin(limit * 4, 4096)) {
-        QSqlQuery* qp = lekerdezes(utolsoNev.isValid() ? tovabbSql : elsoSql);
-        if (!qp)
-            return 0;
-        QSqlQuery& q = *qp;
-        int i = 0;
-        q.bindValue(i++, utolsoNev.isValid() ? utolsoNev : QVariant(also));
-        if (!felso.isEmpty())
-            q.bindValue(i++, felso);
-        q.bindValue(i, limit);
-        if (!q.exec()) {
-            m_hiba = data::hibaSzoveg(q.lastError());
-            return 0;
-        }
-        int olvasott = 0;
-        while (q.next()) {
-            ++olvasott;
-            const QString nev = q.value(1).toString();
-            utolsoNev = q.value(1);
-            if (data::hun::startsWith(nev, eleje)) {
-                video = q.value(0).toInt();
-                talalt = q.value(2);
-                talaltNev = nev;
-                pontos = nev.startsWith(eleje, Qt::CaseInsensitive);
-                // The next row tells whether the title goes on.
-                tobb = q.next() ? q.value(1).toString() == nev : olvasott == limit;
-                break;
+    // Takes a title found in one stretch when it comes before the one found so far.
+    const auto jelolt = [&](int v, const QVariant& k, const QString& nev, bool t) {
+        if (video && data::hun::compare(nev, talaltNev) >= 0)
+            return;
+        video = v;
+        talalt = k;
+        talaltNev = nev;
+        tobb = t;
+        pontos = nev.startsWith(eleje, Qt::CaseInsensitive);
+    };
+    m_keresOlvasott = 0;
+    for (const data::hun::PrefixRange& r : szakaszok) {
+        const QString elsoSql = mezok + QStringLiteral("video.video_nev >= ?%1%2").arg(hatar(r), szuro) + sorrend;
+        const QString tovabbSql = mezok + QStringLiteral("video.video_nev > ?%1%2").arg(hatar(r), szuro) + sorrend;
+        QVariant utolsoNev;
+        for (int limit = 8;; limit = qMin(limit * 4, 4096)) {
+            QSqlQuery* qp = lekerdezes(utolsoNev.isValid() ? tovabbSql : elsoSql);
+            if (!qp)
+                return 0;
+            QSqlQuery& q = *qp;
+            int i = 0;
+            q.bindValue(i++, utolsoNev.isValid() ? utolsoNev : QVariant(r.lower));
+            if (!r.upper.isEmpty())
+                q.bindValue(i++, r.upper);
+            q.bindValue(i, limit);
+            if (!q.exec()) {
+                m_hiba = data::hibaSzoveg(q.lastError());
+                return 0;
             }
+            int olvasott = 0;
+            bool van = false;
+            while (q.next()) {
+                ++olvasott;
+                const QString nev = q.value(1).toString();
+                utolsoNev = q.value(1);
+                if (data::hun::startsWith(nev, eleje)) {
+                    const int v = q.value(0).toInt();
+                    const QVariant k = q.value(2);
+                    // The next row tells whether the title goes on.
+                    const bool t = q.next() ? (++olvasott, q.value(1).toString() == nev) : olvasott == limit;
+                    jelolt(v, k, nev, t);
+                    van = true;
+                    break;
+                }
+            }
+            q.finish();
+            m_keresOlvasott += olvasott;
+            if (van || olvasott < limit)
+                break;
         }
-        q.finish();
-        if (video || olvasott < limit)
-            break;
     }
     if (video && !pontos) {
         QString minta = eleje;
@@ -446,21 +465,30 @@ int VideoTabla::keresCim(const QString& eleje, QVariant* kulcs) const
             .replace(QLatin1Char('%'), QLatin1String("\\%"))
             .replace(QLatin1Char('_'), QLatin1String("\\_"));
         minta += QLatin1Char('%');
-        QSqlQuery* p = lekerdezes(
-            QStringLiteral("SELECT video.video, video.video_nev, %1 FROM video WHERE video.video_nev >= ?%2 "
-                           "AND video.video_nev %4 ? ESCAPE '\\'%3 ORDER BY video.video_nev NULLS FIRST LIMIT 2")
-                .arg(kulcsOszlop(), hatar, szuro, data::Engine::of(data::db()).likeNoCase()));
-        if (p) {
+        const QString like = data::Engine::of(data::db()).likeNoCase();
+        bool ekezetes = false;
+        for (const data::hun::PrefixRange& r : szakaszok) {
+            QSqlQuery* p = lekerdezes(
+                QStringLiteral("SELECT video.video, video.video_nev, %1 FROM video WHERE video.video_nev >= ?%2 "
+                               "AND video.video_nev %4 ? ESCAPE '\\'%3 ORDER BY video.video_nev NULLS FIRST LIMIT 2")
+                    .arg(kulcsOszlop(), hatar(r), szuro, like));
+            if (!p)
+                continue;
             int i = 0;
-            p->bindValue(i++, also);
-            if (!felso.isEmpty())
-                p->bindValue(i++, felso);
+            p->bindValue(i++, r.lower);
+            if (!r.upper.isEmpty())
+                p->bindValue(i++, r.upper);
             p->bindValue(i, minta);
             if (p->exec() && p->next()) {
-                video = p->value(0).toInt();
-                talalt = p->value(2);
-                talaltNev = p->value(1).toString();
-                tobb = p->next() && p->value(1).toString() == talaltNev;
+                const int v = p->value(0).toInt();
+                const QVariant k = p->value(2);
+                const QString nev = p->value(1).toString();
+                const bool t = p->next() && p->value(1).toString() == nev;
+                // The first title without the accents gives way to any that has them.
+                if (!ekezetes)
+                    video = 0;
+                ekezetes = true;
+                jelolt(v, k, nev, t);
             }
             p->finish();
         }

@@ -61,6 +61,9 @@ public:
     // and filter, 0 when none; `kulcs` receives the row's value of the order.
     int keresKod(qint64 azon, QVariant* kulcs = nullptr) const;
     int keresCim(const QString& eleje, QVariant* kulcs = nullptr) const;
+    // Rows the last title seek read looking for the first title that begins
+    // with the text (for tests and benches: a few, however big the shop).
+    int keresOlvasott() const { return m_keresOlvasott; }
 
     // Fills the window with about a screen around `video`, which gets half a
     // screen above it; false when the filter hides it. With `kulcs` (the
@@ -181,6 +184,7 @@ private:
     int m_darab = 60;
     int m_kepernyo = 30;
     mutable QString m_hiba;
+    mutable int m_keresOlvasott = 0;
     mutable QHash<QString, QSqlQuery> m_kesz;
 };
 

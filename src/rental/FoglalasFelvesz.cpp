@@ -59,13 +59,13 @@ bool olvas(QSqlQuery& q, const QSqlDatabase& d, QString* hiba)
     return q.exec() || olvasasHibaval(hiba, data::hibaSzoveg(q.lastError(), d));
 }
 
-} // namespace
-
-bool cimekKezdettel(const QString& eleje, int n, QStringList* cimek, QString* hiba, QSqlDatabase d)
+// The first `n` titles beginning with `eleje` in one stretch of the name index.
+bool cimekSzakaszban(const QString& eleje, const data::hun::PrefixRange& r, int n, QStringList* cimek, QString* hiba,
+                     const QSqlDatabase& d)
 {
-    QStringList l;
-    const QString also = data::hun::prefixLowerBound(eleje);
-    const QString felso = data::hun::prefixUpperBound(eleje);
+    QStringList& l = *cimek;
+    const QString& also = r.lower;
+    const QString& felso = r.upper;
     // A digraph of the order can put titles that do not begin with the text
     // among those that do ("meccs" among the "mecs" ones), so the bounded
     // stretch of the index is read a page at a time and sifted here; without
@@ -103,7 +103,24 @@ bool cimekKezdettel(const QString& eleje, int n, QStringList* cimek, QString* hi
         if (sorok < kLap)
             break;
     }
-    *cimek = l;
+    return true;
+}
+
+} // namespace
+
+bool cimekKezdettel(const QString& eleje, int n, QStringList* cimek, QString* hiba, QSqlDatabase d)
+{
+    // The titles beginning with the text lie in a few stretches of the name
+    // index, one for each way its digraphs can be spelled; each stretch gives
+    // its first titles, and their lists are merged in the order.
+    QList<QStringList> reszek;
+    for (const data::hun::PrefixRange& r : data::hun::prefixRanges(eleje)) {
+        QStringList l;
+        if (!cimekSzakaszban(eleje, r, n, &l, hiba, d))
+            return false;
+        reszek << l;
+    }
+    *cimek = data::hun::mergeInOrder(reszek, n);
     return true;
 }
 

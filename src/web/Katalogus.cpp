@@ -170,20 +170,36 @@ bool Katalogus::keres(const QString& szoveg, const QString& utan, int db, CimLis
             return false;
         return this->lista(cimek, db, lista);
     }
-    const QString also = data::hun::prefixLowerBound(szoveg);
-    const QString felso = data::hun::prefixUpperBound(szoveg);
     const auto akarhogy = [&szoveg](const QString& nev) { return data::hun::startsWith(nev, szoveg); };
     const auto ekezettel = [&szoveg](const QString& nev) {
         return data::hun::startsWith(nev, szoveg) && nev.startsWith(szoveg, Qt::CaseInsensitive);
     };
+    // The titles lie in a few stretches of the name index, one for each way
+    // the text's digraphs can be spelled; each is read for the page's titles
+    // after the last one shown, and their lists merged in the order.
+    const QList<data::hun::PrefixRange> szakaszok = data::hun::prefixRanges(szoveg);
     // The accents typed are meant when some title carries them.
-    QStringList elso;
-    if (!tallo(also, felso, QString(), {}, {}, ekezettel, 1, &elso, kProbaSorok))
-        return false;
-    if (!tallo(also, felso, utan, {}, {}, elso.isEmpty() ? std::function<bool(const QString&)>(akarhogy)
-                                                          : std::function<bool(const QString&)>(ekezettel),
-               db + 1, &cimek))
-        return false;
+    bool ekezetes = false;
+    for (const data::hun::PrefixRange& r : szakaszok) {
+        QStringList elso;
+        if (!tallo(r.lower, r.upper, QString(), {}, {}, ekezettel, 1, &elso, kProbaSorok))
+            return false;
+        if ((ekezetes = !elso.isEmpty()))
+            break;
+    }
+    const std::function<bool(const QString&)> megfelel =
+        ekezetes ? std::function<bool(const QString&)>(ekezettel) : std::function<bool(const QString&)>(akarhogy);
+    QList<QStringList> reszek;
+    for (const data::hun::PrefixRange& r : szakaszok) {
+        // A stretch wholly before the last title shown has nothing for this page.
+        if (!utan.isEmpty() && !r.upper.isEmpty() && data::hun::compare(r.upper, utan) <= 0)
+            continue;
+        QStringList resz;
+        if (!tallo(r.lower, r.upper, utan, {}, {}, megfelel, db + 1, &resz))
+            return false;
+        reszek << resz;
+    }
+    cimek = data::hun::mergeInOrder(reszek, db + 1);
     return this->lista(cimek, db, lista);
 }
 

@@ -85,6 +85,7 @@ private slots:
     void kezdetHataraiMinden();
     void regiIndexUjraepul();
     void adatbazisSorrend();
+    void kezdetSzakaszaiAdatbazisban();
 };
 
 void TstNevsor::sorrend()
@@ -245,14 +246,28 @@ void TstNevsor::kezdetHataraiMinden()
         const QString also = hun::prefixLowerBound(eleje);
         const QString felso = hun::prefixUpperBound(eleje);
         QVERIFY2(!felso.isEmpty(), qPrintable(eleje));
+        // The stretches for each spelling of the digraphs: in order, apart,
+        // each bounded, and every text is in one of them too.
+        const QList<hun::PrefixRange> szakaszok = hun::prefixRanges(eleje);
+        for (qsizetype i = 0; i < szakaszok.size(); ++i) {
+            QVERIFY2(!szakaszok[i].upper.isEmpty() && hun::compare(szakaszok[i].lower, szakaszok[i].upper) < 0,
+                     qPrintable(eleje));
+            QVERIFY2(i == 0 || hun::compare(szakaszok[i - 1].upper, szakaszok[i].lower) <= 0, qPrintable(eleje));
+        }
         for (const QString& s : std::as_const(szovegek)) {
             if (s.size() < eleje.size())
                 continue;
             bool kezdi = true;
             for (qsizetype i = 0; i < eleje.size() && kezdi; ++i)
                 kezdi = betu[s[i]] == betu[eleje[i]];
-            if (kezdi && !(hun::compare(also, s) <= 0 && hun::compare(s, felso) < 0))
+            if (!kezdi)
+                continue;
+            if (!(hun::compare(also, s) <= 0 && hun::compare(s, felso) < 0))
                 QFAIL(qPrintable(QStringLiteral("%1: [%2, %3) misses %4").arg(eleje, also, felso, s)));
+            if (std::none_of(szakaszok.cbegin(), szakaszok.cend(), [&s](const hun::PrefixRange& r) {
+                    return hun::compare(r.lower, s) <= 0 && hun::compare(s, r.upper) < 0;
+                }))
+                QFAIL(qPrintable(QStringLiteral("%1: no stretch holds %2").arg(eleje, s)));
         }
     }
 }
@@ -329,6 +344,68 @@ void TstNevsor::adatbazisSorrend()
     while (q.next())
         kapott << (q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString());
     QCOMPARE(lista(kapott), lista(QStringList{"NULL"} + teszt::hunNevek()));
+}
+
+// The stretches of a prefix's digraph spellings, sought on the title index
+// of the engine the run uses: together they hold exactly the titles that
+// begin with the prefix, and no long run of titles that do not (the "Őszi"
+// titles in front of "Őszi von", the "Öreg sziget" ones in front of "Öreg
+// szív").
+void TstNevsor::kezdetSzakaszaiAdatbazisban()
+{
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    QStringList cimek{"Őszi", "ŐSZI", "ŐsZi", "Ősz", "Őszi von", "ŐsZi von", "ŐSZI VONAT", "Ősi", "Őssz",
+                      "Öreg sziget", "Öreg szív", "Öreg sZív", "ÖREG SZÍV", "Öreg szivárvány", "Öreg siv",
+                      "meccs", "mecs", "Mecset", "Cseh", "CSEH", "cSeh", "Cs", "Dzsungel", "DZSUNGEL", "dZsungel",
+                      "dzSungel", "Dzéta", "ggy", "Ggyógy", "gGy", "Nyúl", "nYúl", "NYÚL", "Szegény legények",
+                      "SzeGény leGények", "Szegény lEgénYek", "szegény legény", "Csongor és Tünde",
+                      "Gyöngyösbokréta", "GYÖNGYÖS", "gYöngyös", "Ártér", "Artúr", "", " ", "  Ősz"};
+    for (int i = 0; i < 40; ++i)
+        cimek << QStringLiteral("Őszi erdő %1").arg(i) << QStringLiteral("Öreg sziget %1").arg(i)
+              << QStringLiteral("Gyöngyös nap %1").arg(i);
+    int azon = 0;
+    for (const QString& c : std::as_const(cimek))
+        t.exec("INSERT INTO video (azon, video_nev) VALUES (?, ?)", {++azon, c});
+    QStringList elejek{"Őszi von", "őszi v", "ŐSZI", "ŐsZi", "Őszi", "Ősz", "ősz", "Őssz", "Öreg szív", "öreg sZí",
+                       "Öreg sziv", "Öreg szi", "mecs", "meccs", "Cseh", "cSeh", "CSE", "Dzsu", "dZsu", "dzSu",
+                       "Dzé", "ggy", "gGy", "Nyú", "nYú", "Szegény legé", "szegény legény", "SZEGÉNY LEGÉNYEK",
+                       "Csongor és T", "Gyöngyös n", "gyöngyösb", "Árt", "art", " ", "  Ő", "Ősi"};
+    QStringList hosszuElejek{"Őszi von", "ŐSZI VO", "Öreg szív", "Öreg szivá", "Gyöngyösb"};
+    for (const QString& e : std::as_const(hosszuElejek))
+        elejek << e;
+    QSqlQuery q(t.db());
+    for (const QString& eleje : std::as_const(elejek)) {
+        QStringList vart;
+        for (const QString& c : std::as_const(cimek))
+            if (hun::startsWith(c, eleje))
+                vart << c;
+        rendez(vart);
+        QList<QStringList> talalt;
+        int tobbi = 0; // titles in the stretches that do not begin with the prefix
+        for (const hun::PrefixRange& r : hun::prefixRanges(eleje)) {
+            q.prepare(r.upper.isEmpty() ? QStringLiteral("SELECT video_nev FROM video WHERE video_nev >= ? "
+                                                         "ORDER BY video_nev")
+                                        : QStringLiteral("SELECT video_nev FROM video WHERE video_nev >= ? AND "
+                                                         "video_nev < ? ORDER BY video_nev"));
+            q.addBindValue(r.lower);
+            if (!r.upper.isEmpty())
+                q.addBindValue(r.upper);
+            QVERIFY2(q.exec(), qPrintable(eleje));
+            QStringList l;
+            while (q.next()) {
+                const QString c = q.value(0).toString();
+                if (hun::startsWith(c, eleje))
+                    l << c;
+                else
+                    ++tobbi;
+            }
+            talalt << l;
+        }
+        QCOMPARE(lista(hun::mergeInOrder(talalt, int(cimek.size()))), lista(vart));
+        if (hosszuElejek.contains(eleje))
+            QVERIFY2(tobbi <= 2, qPrintable(QStringLiteral("%1: %2 others").arg(eleje).arg(tobbi)));
+    }
 }
 
 QTEST_MAIN(TstNevsor)

@@ -193,6 +193,23 @@ void TstFoglalasFelvesz::titleLookup()
     QStringList filmek;
     for (int i = 1; i <= 55; ++i)
         filmek << QString("Film %1").arg(i, 2, 10, QChar('0'));
+    // "Öreg sZív" (s and z two letters) sorts below every "Öreg sziget", and
+    // those below "Öreg szív".
+    {
+        data::Tranzakcio tr(t.db());
+        QSqlQuery q(t.db());
+        q.prepare("INSERT INTO video (azon, video_nev, kint, torolve) VALUES (?, ?, 'N', 'N')");
+        QStringList nevek{"Öreg szív", "Öreg sZív"};
+        for (int i = 0; i < 1100; ++i)
+            nevek << QString("Öreg sziget %1").arg(i, 4, 10, QChar('0'));
+        int azon = 1000;
+        for (const QString& n : std::as_const(nevek)) {
+            q.addBindValue(++azon);
+            q.addBindValue(n);
+            QVERIFY(q.exec());
+        }
+        QVERIFY(tr.commit());
+    }
     const struct {
         const char* eleje;
         int n;
@@ -206,6 +223,7 @@ void TstFoglalasFelvesz::titleLookup()
         {"x", 20, {}},
         {"", 6, {"Cápa", "Cukor", "Csillag", "Dűne", "Film 01", "Film 02"}},
         {"f", 55, filmek}, // more than one page of the index
+        {"öreg szív", 20, {"Öreg sZív", "Öreg szív"}},
     };
     for (const auto& e : esetek) {
         QStringList l;

@@ -405,19 +405,33 @@ void TstRegister::seekReadsAboutAScreen_data()
 {
     QTest::addColumn<bool>("cim");
     QTest::addColumn<int>("hely");
+    QTest::addColumn<QString>("beirt");
+    QTest::addColumn<bool>("ketjegyu"); // titles with a long stretch of a digraph prefix below the found one
     for (bool cim : {false, true})
         for (int hely : {0, 1000, 1999})
-            QTest::newRow(qPrintable(QString("%1 %2").arg(cim ? "title" : "code").arg(hely))) << cim << hely;
+            QTest::newRow(qPrintable(QString("%1 %2").arg(cim ? "title" : "code").arg(hely)))
+                << cim << hely
+                << (cim ? QString("film %1").arg(hely + 1, 4, 10, QChar('0')) : QString::number(hely + 1)) << false;
+    // "Öreg sZív" (s and z two letters) sorts below every "Öreg sziget",
+    // and those below "Öreg szív".
+    QTest::newRow("title, digraph") << true << 1500 << "Öreg szív" << true;
+    QTest::newRow("title, digraph in capitals") << true << 1500 << "ÖREG SZÍV" << true;
+    QTest::newRow("title, digraph, last") << true << 1999 << "öreg szív 2000" << true;
 }
 
 void TstRegister::seekReadsAboutAScreen()
 {
     QFETCH(bool, cim);
     QFETCH(int, hely);
+    QFETCH(QString, beirt);
+    QFETCH(bool, ketjegyu);
     teszt::TesztAdatbazis t;
     QList<Tetel> lista;
     for (int i = 0; i < 2000; ++i)
-        lista.append({i + 1, QString("Film %1").arg(i + 1, 4, 10, QChar('0')), "N"});
+        lista.append({i + 1,
+                      QString(!ketjegyu ? "Film %1" : i < 1500 ? "Öreg sziget %1" : "Öreg szív %1")
+                          .arg(i + 1, 4, 10, QChar('0')),
+                      "N"});
     tetelek(lista);
     teszt::UzenetFelvevo u;
     Tfrm_Main w;
@@ -427,12 +441,14 @@ void TstRegister::seekReadsAboutAScreen()
     if (cim)
         w.aKeres2->trigger();
     QCoreApplication::processEvents();
-    w.Edit1->setText(cim ? QString("film %1").arg(hely + 1, 4, 10, QChar('0')) : QString::number(hely + 1));
+    w.Edit1->setText(beirt);
     QCOMPARE(w.aktualisVideo(), hely + 1);
     QCoreApplication::processEvents();
     // The found row shows, the screen is full, and little more than it is read.
     const int kepernyo = w.Tbl->kepernyo();
     QVERIFY(kepernyo > 5);
+    if (cim)
+        QVERIFY2(w.Tbl->keresOlvasott() <= kepernyo, qPrintable(QString::number(w.Tbl->keresOlvasott())));
     const QRect hol = w.DBGrid1->visualRect(w.DBGrid1->currentIndex());
     QVERIFY(w.DBGrid1->viewport()->rect().contains(hol));
     QVERIFY(w.Tbl->rowCount() >= kepernyo);

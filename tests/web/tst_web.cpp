@@ -114,6 +114,8 @@ private slots:
     void searchFollowsRegisterRules_data();
     void searchFollowsRegisterRules();
     void pagingGoesOnAfterLastTitle();
+    void digraphSearchPagesInOrder_data();
+    void digraphSearchPagesInOrder();
     void jsonCarriesTheSameData();
     void rentalAndHoldsChangeAvailability();
     void pricesOnlyWhenAsked();
@@ -295,6 +297,60 @@ void TstWeb::pagingGoesOnAfterLastTitle()
     }
     QCOMPARE(latott, (QStringList{"&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;társai&quot;", "Alma",
                                   "Közös film", "Óra", "Órák", "Oravecz"}));
+}
+
+void TstWeb::digraphSearchPagesInOrder_data()
+{
+    QTest::addColumn<QString>("q");
+    QTest::addColumn<QString>("tobb"); // one more title
+    QTest::addColumn<QStringList>("cimek");
+    // "Öreg sZiv" (s and z two letters) sorts below every "Öreg sziget",
+    // and those below "Öreg sziv": the pages go on from one to the other.
+    QTest::newRow("both spellings") << "öreg sziv" << "" << QStringList{"Öreg sZiv 3", "Öreg sziv 4"};
+    // The accents typed are honoured though many titles lie between the
+    // two spellings.
+    QTest::newRow("accents typed") << "Öreg szív" << ""
+                                   << QStringList{"Öreg szív 1", "Öreg szív 2", "ÖREG SZÍV 5"};
+    QTest::newRow("accents typed, both spellings")
+        << "Öreg szív" << "Öreg sZív 6" << QStringList{"Öreg sZív 6", "Öreg szív 1", "Öreg szív 2", "ÖREG SZÍV 5"};
+}
+
+void TstWeb::digraphSearchPagesInOrder()
+{
+    QFETCH(QString, q);
+    QFETCH(QString, tobb);
+    QFETCH(QStringList, cimek);
+    {
+        data::Tranzakcio tr(m_t->db());
+        QSqlQuery ins(m_t->db());
+        ins.prepare("INSERT INTO video (azon, video_nev, kint, torolve) VALUES (?, ?, 'N', 'N')");
+        int azon = 1000;
+        QStringList nevek{"Öreg szív 1", "Öreg szív 2", "Öreg sZiv 3", "Öreg sziv 4", "ÖREG SZÍV 5"};
+        if (!tobb.isEmpty())
+            nevek << tobb;
+        for (int i = 0; i < 1500; ++i)
+            nevek << QString("Öreg sziget %1").arg(i, 4, 10, QChar('0'));
+        for (const QString& n : std::as_const(nevek)) {
+            ins.addBindValue(++azon);
+            ins.addBindValue(n);
+            QVERIFY(ins.exec());
+        }
+        QVERIFY(tr.commit());
+    }
+    QStringList latott;
+    QByteArray cel = url("/kereses", "q", q) + "&db=1";
+    for (int lap = 0; lap < 10 && !cel.isEmpty(); ++lap) {
+        const Http h = get(m_port, cel);
+        QCOMPARE(h.allapot, 200);
+        const QString s = h.szoveg();
+        static const QRegularExpression cim("<li><a href=\"/cim\\?nev=[^\"]*\">([^<]*)</a>");
+        for (auto it = cim.globalMatch(s); it.hasNext();)
+            latott << it.next().captured(1);
+        static const QRegularExpression tovabb("<a rel=\"next\" href=\"([^\"]*)\">Következő oldal</a>");
+        const auto m = tovabb.match(s);
+        cel = m.hasMatch() ? m.captured(1).replace("&amp;", "&").toUtf8() : QByteArray();
+    }
+    QCOMPARE(latott, cimek);
 }
 
 void TstWeb::jsonCarriesTheSameData()
