@@ -142,6 +142,9 @@ struct HataroltIro::Oszlop {
     // repeat from row to row.
     QString utolsoBe;
     QByteArray utolsoKi;
+    // The same for a date or time the engine typed: its day or millisecond.
+    qint64 utolsoIdopont = 0;
+    QByteArray utolsoIdopontKi;
 };
 
 HataroltIro::HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QStringList& fejlec,
@@ -233,6 +236,22 @@ void HataroltIro::ertek(const QVariant& v, Oszlop& o)
             }
         }
         break;
+    }
+    case QMetaType::QDate:
+    case QMetaType::QTime: {
+        const qint64 kulcs = v.typeId() == QMetaType::QDate ? v.toDate().toJulianDay()
+                                                            : v.toTime().msecsSinceStartOfDay();
+        if (kulcs != o.utolsoIdopont || o.utolsoIdopontKi.isNull()) {
+            const qsizetype kezdet = m_tartalom.size();
+            szoveg(ertekSzoveg(v, o.tipus));
+            o.utolsoIdopont = kulcs;
+            o.utolsoIdopontKi = m_tartalom.mid(kezdet);
+            if (o.utolsoIdopontKi.isNull())
+                o.utolsoIdopontKi = QByteArray("");
+        } else {
+            m_tartalom += o.utolsoIdopontKi;
+        }
+        return;
     }
     case QMetaType::QString:
         if (o.tipus == data::FieldType::Date || o.tipus == data::FieldType::Time) {
