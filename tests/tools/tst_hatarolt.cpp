@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -210,6 +211,7 @@ private slots:
         QSqlQuery q(data::db());
         QVERIFY(q.prepare("INSERT INTO video (video, azon, video_nev, szoveg, ar, dat_kiadva, ido_kiadva) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        const auto torol = qScopeGuard([this] { m_db->exec("DELETE FROM video WHERE video > 500"); });
         const QVariant semmi;
         const QVariantList sorok[] = {
             {501, 1, "tab\there", "back\\slash\\", -12.5, "2024-03-05", "09:05:00"},
@@ -249,7 +251,6 @@ private slots:
             QVERIFY(data::Engine::of(d).bulkReader(d, sql) != nullptr);
             data::bezar(QStringLiteral("kenyes"));
         }
-        QVERIFY(m_db->exec("DELETE FROM video WHERE video > 500"));
     }
 
     void nemKodolhatoKarakter()
