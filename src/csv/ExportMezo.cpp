@@ -163,6 +163,11 @@ bool SorOlvaso::kovetkezo()
     return true;
 }
 
+bool SorOlvaso::utf8Szoveg(int oszlop, QByteArrayView* ki) const
+{
+    return m_tomeges && m_tomeges->szoveg(oszlop, ki);
+}
+
 QVariant SorOlvaso::ertek(int oszlop) const
 {
     if (m_tomeges)

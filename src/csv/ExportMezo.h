@@ -44,6 +44,9 @@ public:
     // (then hiba() tells why: a file without its last rows is no export).
     bool kovetkezo();
     QVariant ertek(int oszlop) const;
+    // The value as UTF-8 bytes, valid until the next row, where the rows
+    // come as such and it is a text that is not null; else false.
+    bool utf8Szoveg(int oszlop, QByteArrayView* ki) const;
     const QString& hiba() const { return m_hiba; }
 
 private:

@@ -1430,6 +1430,17 @@ public:
         return false;
     }
 
+    bool szoveg(int oszlop, QByteArrayView* utf8) const override
+    {
+        if (oszlop < 0 || oszlop >= int(m_oszlopok.size()))
+            return false;
+        const Oszlop& o = m_oszlopok[size_t(oszlop)];
+        if (o.null || o.olvasat != Olvasat::Szoveg)
+            return false;
+        *utf8 = QByteArrayView(m_sor + o.kezdet, o.hossz);
+        return true;
+    }
+
     QVariant ertek(int oszlop) const override
     {
         if (oszlop < 0 || oszlop >= int(m_oszlopok.size()))

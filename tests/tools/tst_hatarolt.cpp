@@ -216,7 +216,7 @@ private slots:
         const QVariantList sorok[] = {
             {501, 1, "tab\there", "back\\slash\\", -12.5, "2024-03-05", "09:05:00"},
             {502, -2, "két\nsor\r\nvége", "\\N", 0.1, semmi, semmi},
-            {503, 3, "\"idéző\" ő/ű", "", semmi, "1999-12-31", "23:59:59"},
+            {503, 3, "\"idéző\" ő/ű 東 🎬", "", semmi, "1999-12-31", "23:59:59"},
             {504, 4, semmi, "\\t nem tab \\\\\\", 123456.25, "2024-02-29", "00:00:01"},
         };
         for (const QVariantList& sor : sorok) {
@@ -227,7 +227,7 @@ private slots:
         const QByteArray vart("video;azon;video_nev;szoveg;ar;dat_kiadva;ido_kiadva;\r\n"
                               "501;1;tab\there;back\\slash\\;-12,5;2024. 03. 05.;9:05:00;\r\n"
                               "502;-2;k\xE9t\nsor\r\nv\xE9ge;\\N;0,1;;;\r\n"
-                              "503;3;\"id\xE9z\xF5\" \xF5/\xFB;;;1999. 12. 31.;23:59:59;\r\n"
+                              "503;3;\"id\xE9z\xF5\" \xF5/\xFB ? ?;;;1999. 12. 31.;23:59:59;\r\n"
                               "504;4;;\\t nem tab \\\\\\;123456,25;2024. 02. 29.;0:00:01;\r\n");
         const QString sql = QStringLiteral("SELECT video, azon, video_nev, szoveg, ar, dat_kiadva, ido_kiadva "
                                            "FROM video WHERE video > 500 ORDER BY video");
@@ -241,6 +241,9 @@ private slots:
             f.Idezo->button(2)->setChecked(true);
             exportal(f);
             QCOMPARE(olvas(fajl(QStringLiteral("kenyes%1.csv").arg(i))), vart);
+            // A character the code page lacks is one question mark, counted.
+            QCOMPARE(uzenetek.uzenetek.size(), 1);
+            QVERIFY2(uzenetek.uzenetek[0].szoveg.contains("\n2 "), qPrintable(uzenetek.uzenetek[0].szoveg));
         }
         if (teszt::pgTeszt()) {
             // The statement's run on the server is its bulk output, not a
