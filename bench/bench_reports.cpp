@@ -220,6 +220,43 @@ int main(int argc, char** argv)
         sor("export_meret", double(bajt) / 1024.0, "KiB");
         sor("export_nyers_csv", median(exportNyers), "ms");
         sor("export_per_nyers_csv", median(export_) / median(exportNyers), "x");
+
+        // The same rows through the driver's row-by-row stream, the way a
+        // statement with a bound value is read (the value keeps every row),
+        // and a check that both reads give the same bytes.
+        std::vector<double> soronkent;
+        bool azonos = true;
+        const QString kotott = kz::data::tetelsor::lekerdezes(
+            kz::data::tetelsor::mezoNevek(), QStringLiteral("? = 1"),
+            kz::data::tetelsor::rendezoMezo(false) + QStringLiteral(" NULLS FIRST, video.video"));
+        for (int i = 0; i < futasok; ++i) {
+            const QString fajl = dir.filePath(QStringLiteral("Video_soronkent.csv"));
+            QSqlQuery q(kz::data::db());
+            q.prepare(kotott);
+            q.bindValue(0, 1);
+            q.exec();
+            QSqlQueryModel m;
+            m.setQuery(std::move(q));
+            // From the click: the model's own fetch is not the export's.
+            QElapsedTimer t;
+            t.start();
+            kz::csv::Tfrm_Hatarolt f(&m);
+            f.Edit1->setText(fajl);
+            QEventLoop vege;
+            QObject::connect(&f, &kz::csv::Tfrm_Hatarolt::exportVege, &vege, &QEventLoop::quit);
+            f.Button1->click();
+            vege.exec();
+            soronkent.push_back(t.nsecsElapsed() / 1e6);
+            QFile a(fajl), b(dir.filePath(QStringLiteral("Video.csv")));
+            // The header names the fields here, the labels there.
+            azonos = azonos && a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly);
+            a.readLine();
+            b.readLine();
+            azonos = azonos && a.readAll() == b.readAll();
+        }
+        sor("export_soronkent", median(soronkent), "ms");
+        sor("export_soronkent_per_nyers_csv", median(soronkent) / median(exportNyers), "x");
+        sor("export_soronkent_azonos_bajtok", azonos ? 1 : 0, "bool");
         kz::data::bezar();
         if (k.pg())
             kz::data::Engine::of(kz::data::Motor::PostgreSQL).discard(k);

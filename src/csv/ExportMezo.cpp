@@ -4,6 +4,7 @@
 #include "data/Adatbazis.h"
 #include "data/Engine.h"
 #include "data/Helyreallitas.h"
+#include "data/TomegesOlvasas.h"
 #include "seged/ModellMezo.h"
 
 #include <QAbstractItemModel>
@@ -62,6 +63,7 @@ SorOlvaso::SorOlvaso(QAbstractItemModel* adat) : m_adat(adat)
 SorOlvaso::~SorOlvaso()
 {
     // The statement lets go of its connection before the connection closes.
+    m_tomeges.reset();
     m_lekerdezes.reset();
     if (!m_sajatKapcsolat.isEmpty())
         data::bezar(m_sajatKapcsolat);
@@ -116,7 +118,16 @@ bool SorOlvaso::lekerdezesbolOlvas()
         QString hiba;
         if (data::masodikKapcsolat(nev, &hiba)) {
             m_sajatKapcsolat = nev;
-            m_lekerdezes = futtat(QSqlDatabase::database(nev, false), true);
+            const QSqlDatabase sajat = QSqlDatabase::database(nev, false);
+            // Nothing else runs on this connection: the engine's own bulk
+            // output can carry the rows, where the statement binds nothing.
+            if (ertekek.isEmpty()) {
+                m_tomeges = data::Engine::of(sajat).bulkReader(sajat, sql);
+                if (m_tomeges && m_tomeges->oszlopok() == m_adat->columnCount())
+                    return true;
+                m_tomeges.reset();
+            }
+            m_lekerdezes = futtat(sajat, true);
             if (m_lekerdezes)
                 return true;
             // A statement that needs this session (a temporary table, say)
@@ -133,6 +144,12 @@ bool SorOlvaso::lekerdezesbolOlvas()
 
 bool SorOlvaso::kovetkezo()
 {
+    if (m_tomeges) {
+        if (m_tomeges->kovetkezo())
+            return true;
+        m_hiba = m_tomeges->hiba();
+        return false;
+    }
     if (m_lekerdezes) {
         if (m_lekerdezes->next())
             return true;
@@ -146,8 +163,15 @@ bool SorOlvaso::kovetkezo()
     return true;
 }
 
+bool SorOlvaso::utf8Szoveg(int oszlop, QByteArrayView* ki) const
+{
+    return m_tomeges && m_tomeges->szoveg(oszlop, ki);
+}
+
 QVariant SorOlvaso::ertek(int oszlop) const
 {
+    if (m_tomeges)
+        return m_tomeges->ertek(oszlop);
     return m_lekerdezes ? m_lekerdezes->value(oszlop) : mezoErtek(m_adat, m_sor, oszlop);
 }
 

@@ -135,6 +135,69 @@ const std::array<unsigned char, 0x10000>& kodTabla()
 
 } // namespace
 
+namespace {
+
+// Appends UTF-8 text as HataroltIro::szoveg() writes the same text, straight
+// from its bytes with no QString between; `csere` counts the question marks.
+// False, with nothing appended, for bytes that are no UTF-8 (the long way
+// has its own rules for them).
+bool utf8Kodlapra(QByteArrayView s, QByteArray& cel, int& csere)
+{
+    const auto& tabla = kodTabla();
+    const qsizetype kezdet = cel.size();
+    int cserek = 0;
+    cel.resize(kezdet + s.size()); // never more bytes than it reads
+    char* ki = cel.data() + kezdet;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* const vege = p + s.size();
+    while (p < vege) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *ki++ = char(b);
+            ++p;
+            continue;
+        }
+        int folytatas = 0;
+        char32_t c = 0;
+        char32_t legkisebb = 0;
+        if ((b & 0xE0) == 0xC0) {
+            folytatas = 1;
+            c = b & 0x1F;
+            legkisebb = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            folytatas = 2;
+            c = b & 0x0F;
+            legkisebb = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            folytatas = 3;
+            c = b & 0x07;
+            legkisebb = 0x10000;
+        }
+        bool jo = folytatas > 0 && vege - p > folytatas;
+        for (int i = 1; jo && i <= folytatas; ++i) {
+            jo = (p[i] & 0xC0) == 0x80;
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if (!jo || c < legkisebb || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            cel.resize(kezdet);
+            return false;
+        }
+        p += folytatas + 1;
+        const unsigned char kod = c < 0x10000 ? tabla[c] : 0;
+        if (kod) {
+            *ki++ = char(kod);
+        } else {
+            *ki++ = '?'; // one character, one question mark
+            ++cserek;
+        }
+    }
+    cel.resize(ki - cel.constData());
+    csere += cserek;
+    return true;
+}
+
+} // namespace
+
 struct HataroltIro::Oszlop {
     int oszlop = 0;
     data::FieldType tipus = data::FieldType::Alpha;
@@ -142,6 +205,9 @@ struct HataroltIro::Oszlop {
     // repeat from row to row.
     QString utolsoBe;
     QByteArray utolsoKi;
+    // The same for a date or time the engine typed: its day or millisecond.
+    qint64 utolsoIdopont = 0;
+    QByteArray utolsoIdopontKi;
 };
 
 HataroltIro::HataroltIro(QAbstractItemModel* adat, const QList<int>& oszlopok, const QStringList& fejlec,
@@ -234,6 +300,22 @@ void HataroltIro::ertek(const QVariant& v, Oszlop& o)
         }
         break;
     }
+    case QMetaType::QDate:
+    case QMetaType::QTime: {
+        const qint64 kulcs = v.typeId() == QMetaType::QDate ? v.toDate().toJulianDay()
+                                                            : v.toTime().msecsSinceStartOfDay();
+        if (kulcs != o.utolsoIdopont || o.utolsoIdopontKi.isNull()) {
+            const qsizetype kezdet = m_tartalom.size();
+            szoveg(ertekSzoveg(v, o.tipus));
+            o.utolsoIdopont = kulcs;
+            o.utolsoIdopontKi = m_tartalom.mid(kezdet);
+            if (o.utolsoIdopontKi.isNull())
+                o.utolsoIdopontKi = QByteArray("");
+        } else {
+            m_tartalom += o.utolsoIdopontKi;
+        }
+        return;
+    }
     case QMetaType::QString:
         if (o.tipus == data::FieldType::Date || o.tipus == data::FieldType::Time) {
             const QString s = v.toString();
@@ -268,12 +350,18 @@ int HataroltIro::folytat(int n)
             break;
         }
         for (Oszlop& o : m_oszlopok) {
-            const QVariant v = m_olvaso->ertek(o.oszlop);
             m_tartalom += m_idezo;
-            if (m_blob && v.typeId() == QMetaType::QByteArray)
-                m_tartalom += "BLOB";
-            else
-                ertek(v, o);
+            QByteArrayView nyers;
+            if (o.tipus == data::FieldType::Alpha && m_olvaso->utf8Szoveg(o.oszlop, &nyers)) {
+                if (!utf8Kodlapra(nyers, m_tartalom, m_csere))
+                    szoveg(QString::fromUtf8(nyers));
+            } else {
+                const QVariant v = m_olvaso->ertek(o.oszlop);
+                if (m_blob && v.typeId() == QMetaType::QByteArray)
+                    m_tartalom += "BLOB";
+                else
+                    ertek(v, o);
+            }
             m_tartalom += m_idezo;
             m_tartalom += m_elvalaszto;
         }

@@ -2,6 +2,7 @@
 
 #include "data/PgEngine.h"
 #include "data/SqliteEngine.h"
+#include "data/TomegesOlvasas.h"
 
 #include <QSqlQuery>
 
@@ -111,6 +112,8 @@ QString Engine::refreshStatisticsAfterLoad(const QSqlDatabase&, const QString& t
 QString Engine::estimatedRows(const QString&) const { return {}; }
 
 QList<Index> Engine::indexesBuiltAfterLoad(const QSqlDatabase&, const Table&, int) const { return {}; }
+
+std::unique_ptr<BulkReader> Engine::bulkReader(const QSqlDatabase&, const QString&) const { return nullptr; }
 
 QString Engine::compact() const
 {

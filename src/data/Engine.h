@@ -19,6 +19,7 @@ class QFile;
 namespace kz::data {
 
 class BulkInserter;
+class BulkReader;
 class ValtozasFigyelo;
 
 class Engine {
@@ -217,6 +218,14 @@ public:
     // KesobbiIndexek). None where dropping an index would keep other
     // connections waiting.
     virtual QList<Index> indexesBuiltAfterLoad(const QSqlDatabase& db, const Table& t, int rows) const;
+
+    // --- Reading many rows ---------------------------------------------------
+    // The rows of the plain SELECT `sql` (no bound values) through the
+    // engine's own bulk output, each value as a query on `db` would give it;
+    // null where the engine has none or the statement cannot be read so (a
+    // query reads it then). Only for a connection of the reader's own: it
+    // runs nothing else until the reader is gone.
+    virtual std::unique_ptr<BulkReader> bulkReader(const QSqlDatabase& db, const QString& sql) const;
 
     // --- A lost connection --------------------------------------------------
     // True when the open connection can no longer reach its database (the

@@ -3,11 +3,13 @@
 #include "data/Adatbazis.h"
 #include "data/Helyreallitas.h"
 #include "data/TomegesBeszuras.h"
+#include "data/TomegesOlvasas.h"
 #include "data/Valtozasok.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDate>
 #include <QHash>
 #include <QMutex>
 #include <QProcess>
@@ -25,6 +27,9 @@
 #include <poll.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -1320,6 +1325,273 @@ private:
     QStringEncoder m_kodolo{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
+// Type oids whose values are read from COPY's text as Qt's driver reads
+// them from a result; a column of any other type leaves the rows to a query.
+enum class Olvasat { Logikai, Egesz, Egesz64, Valos, Datum, Ido, Szoveg };
+
+std::optional<Olvasat> olvasat(Oid tipus)
+{
+    switch (tipus) {
+    case 16: return Olvasat::Logikai;                 // bool
+    case 21: case 23: return Olvasat::Egesz;          // int2, int4
+    case 20: return Olvasat::Egesz64;                 // int8
+    case 700: case 701: case 1700: return Olvasat::Valos; // float4, float8, numeric
+    case 1082: return Olvasat::Datum;                 // date
+    case 1083: return Olvasat::Ido;                   // time
+    case 18: case 19: case 25: case 1042: case 1043: return Olvasat::Szoveg; // char, name, text, bpchar, varchar
+    default: return std::nullopt;
+    }
+}
+
+// The rows of COPY ... TO STDOUT in the text format: one message a row,
+// values parted by tabs, \N for null, backslash escapes inside values.
+class PgCopyReader final : public BulkReader {
+public:
+    explicit PgCopyReader(PGconn* pg) : m_pg(pg) {}
+    ~PgCopyReader() override
+    {
+        PQfreemem(m_sor);
+        if (!m_masol)
+            return;
+        // Stopped before the end: the server is told to stop sending, and
+        // what is already on its way is read off so the session is usable.
+        if (PGcancel* c = PQgetCancel(m_pg)) {
+            char b[256];
+            PQcancel(c, b, sizeof b);
+            PQfreeCancel(c);
+        }
+        char* s = nullptr;
+        while (PQgetCopyData(m_pg, &s, 0) > 0)
+            PQfreemem(s);
+        while (PGresult* r = PQgetResult(m_pg))
+            PQclear(r);
+    }
+
+    // Checks the statement and its columns, then starts the copy; false
+    // (nothing running) when it is not one plain SELECT of known types.
+    bool indit(const QString& sql)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        PGresult* r = PQprepare(m_pg, "", utf8.constData(), 0, nullptr);
+        bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            return false;
+        r = PQdescribePrepared(m_pg, "");
+        ok = PQresultStatus(r) == PGRES_COMMAND_OK && PQnparams(r) == 0 && PQnfields(r) > 0;
+        for (int i = 0; ok && i < PQnfields(r); ++i) {
+            const std::optional<Olvasat> o = olvasat(PQftype(r, i));
+            ok = o.has_value();
+            if (ok) {
+                m_oszlopok.emplace_back();
+                m_oszlopok.back().olvasat = *o;
+            }
+        }
+        PQclear(r);
+        if (!ok)
+            return false;
+        // Line ends around the statement keep a closing comment of it from
+        // hiding the parenthesis; the extended protocol runs one statement.
+        const QByteArray copy = "COPY (\n" + utf8 + "\n) TO STDOUT";
+        r = PQexecParams(m_pg, copy.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        // A copy that started is stopped by the destructor if it is not used.
+        m_masol = PQresultStatus(r) == PGRES_COPY_OUT;
+        const bool illik = PQnfields(r) == int(m_oszlopok.size());
+        PQclear(r);
+        return m_masol && illik;
+    }
+
+    int oszlopok() const override { return int(m_oszlopok.size()); }
+    const QString& hiba() const override { return m_hiba; }
+
+    bool kovetkezo() override
+    {
+        if (!m_masol)
+            return false;
+        PQfreemem(m_sor);
+        m_sor = nullptr;
+        const int n = PQgetCopyData(m_pg, &m_sor, 0);
+        if (n > 0)
+            return szetbont(m_sor, n);
+        m_masol = false;
+        if (n == -2)
+            m_hiba = QString::fromUtf8(PQerrorMessage(m_pg)).trimmed();
+        // The copy's own result tells a finished read from one the server
+        // broke off.
+        while (PGresult* r = PQgetResult(m_pg)) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && m_hiba.isEmpty()) {
+                const char* fo = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+                m_hiba = QString::fromUtf8(fo ? fo : PQresultErrorMessage(r)).trimmed();
+            }
+            PQclear(r);
+        }
+        if (m_hiba.isEmpty() && PQstatus(m_pg) != CONNECTION_OK)
+            m_hiba = QString::fromUtf8(PQerrorMessage(m_pg)).trimmed();
+        return false;
+    }
+
+    bool szoveg(int oszlop, QByteArrayView* utf8) const override
+    {
+        if (oszlop < 0 || oszlop >= int(m_oszlopok.size()))
+            return false;
+        const Oszlop& o = m_oszlopok[size_t(oszlop)];
+        if (o.null || o.olvasat != Olvasat::Szoveg)
+            return false;
+        *utf8 = QByteArrayView(m_sor + o.kezdet, o.hossz);
+        return true;
+    }
+
+    QVariant ertek(int oszlop) const override
+    {
+        if (oszlop < 0 || oszlop >= int(m_oszlopok.size()))
+            return {};
+        const Oszlop& o = m_oszlopok[size_t(oszlop)];
+        if (o.null)
+            return QVariant(tipusa(o.olvasat), nullptr);
+        const char* e = m_sor + o.kezdet;
+        const QByteArrayView v(e, o.hossz);
+        switch (o.olvasat) {
+        case Olvasat::Logikai:
+            return QVariant(bool(o.hossz > 0 && e[0] == 't'));
+        case Olvasat::Egesz:
+            return QVariant(int(std::strtol(e, nullptr, 10)));
+        case Olvasat::Egesz64:
+            if (o.hossz > 0 && e[0] == '-')
+                return QVariant(v.toLongLong());
+            return QVariant(v.toULongLong());
+        case Olvasat::Valos: {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok)
+                return QVariant(d);
+            if (v.compare("NaN", Qt::CaseInsensitive) == 0)
+                return QVariant(qQNaN());
+            if (v.compare("Infinity", Qt::CaseInsensitive) == 0)
+                return QVariant(qInf());
+            if (v.compare("-Infinity", Qt::CaseInsensitive) == 0)
+                return QVariant(-qInf());
+            return QVariant();
+        }
+        case Olvasat::Datum:
+        case Olvasat::Ido:
+            // Dates and times repeat from row to row: the last one is kept.
+            if (!o.utolso || o.utolsoBe.size() != v.size()
+                || std::memcmp(o.utolsoBe.constData(), v.data(), size_t(v.size())) != 0) {
+                const QString s = QString::fromLatin1(v);
+                o.utolso = true;
+                o.utolsoBe = v.toByteArray();
+                o.utolsoKi = o.olvasat == Olvasat::Datum ? QVariant(QDate::fromString(s, Qt::ISODate))
+                                                          : QVariant(QTime::fromString(s, Qt::ISODate));
+            }
+            return o.utolsoKi;
+        case Olvasat::Szoveg:
+            return QVariant(QString::fromUtf8(v));
+        }
+        return {};
+    }
+
+private:
+    struct Oszlop {
+        Olvasat olvasat = Olvasat::Szoveg;
+        qsizetype kezdet = 0;
+        qsizetype hossz = 0;
+        bool null = false;
+        mutable bool utolso = false;
+        mutable QByteArray utolsoBe;
+        mutable QVariant utolsoKi;
+    };
+
+    static QMetaType tipusa(Olvasat o)
+    {
+        switch (o) {
+        case Olvasat::Logikai: return QMetaType(QMetaType::Bool);
+        case Olvasat::Egesz: return QMetaType(QMetaType::Int);
+        case Olvasat::Egesz64: return QMetaType(QMetaType::LongLong);
+        case Olvasat::Valos: return QMetaType(QMetaType::Double);
+        case Olvasat::Datum: return QMetaType(QMetaType::QDate);
+        case Olvasat::Ido: return QMetaType(QMetaType::QTime);
+        case Olvasat::Szoveg: break;
+        }
+        return QMetaType(QMetaType::QString);
+    }
+
+    // Splits a row at its tabs and undoes the escapes in place (a value
+    // never grows by it); each value ends in a NUL for the number readers.
+    bool szetbont(char* s, int n)
+    {
+        if (n > 0 && s[n - 1] == '\n')
+            --n;
+        size_t oszlop = 0;
+        int i = 0;
+        while (true) {
+            if (oszlop >= m_oszlopok.size()) {
+                m_hiba = QStringLiteral("COPY: a sor több mezőt hozott a vártnál.");
+                m_masol = false;
+                return false;
+            }
+            Oszlop& o = m_oszlopok[oszlop];
+            o.kezdet = i;
+            o.null = false;
+            char* ki = s + i;
+            const char* const eleje = ki;
+            while (i < n && s[i] != '\t') {
+                char c = s[i++];
+                if (c == '\\' && i < n) {
+                    c = s[i++];
+                    switch (c) {
+                    case 'b': c = '\b'; break;
+                    case 'f': c = '\f'; break;
+                    case 'n': c = '\n'; break;
+                    case 'r': c = '\r'; break;
+                    case 't': c = '\t'; break;
+                    case 'v': c = '\v'; break;
+                    case 'N':
+                        if (ki == eleje && (i == n || s[i] == '\t'))
+                            o.null = true;
+                        break;
+                    case 'x':
+                        if (i < n && std::isxdigit(static_cast<unsigned char>(s[i]))) {
+                            int e = 0;
+                            for (int k = 0; k < 2 && i < n && std::isxdigit(static_cast<unsigned char>(s[i])); ++k, ++i)
+                                e = e * 16 + (std::isdigit(static_cast<unsigned char>(s[i])) ? s[i] - '0' : (s[i] | 0x20) - 'a' + 10);
+                            c = char(e);
+                        }
+                        break;
+                    default:
+                        if (c >= '0' && c <= '7') {
+                            int e = c - '0';
+                            for (int k = 0; k < 2 && i < n && s[i] >= '0' && s[i] <= '7'; ++k, ++i)
+                                e = e * 8 + (s[i] - '0');
+                            c = char(e);
+                        }
+                        break;
+                    }
+                }
+                *ki++ = c;
+            }
+            o.hossz = ki - eleje;
+            const bool vege = i >= n;
+            *ki = '\0'; // over the tab, the line end, or an escape's leftover
+            ++oszlop;
+            if (vege)
+                break;
+            ++i; // the tab
+        }
+        if (oszlop != m_oszlopok.size()) {
+            m_hiba = QStringLiteral("COPY: a sor kevesebb mezőt hozott a vártnál.");
+            m_masol = false;
+            return false;
+        }
+        return true;
+    }
+
+    PGconn* m_pg;
+    std::vector<Oszlop> m_oszlopok;
+    char* m_sor = nullptr;
+    bool m_masol = false;
+    QString m_hiba;
+};
+
 
 } // namespace
 
@@ -1340,6 +1612,22 @@ std::unique_ptr<BulkInserter> PgEngine::bulkInserter(const QSqlDatabase& db, con
         return std::make_unique<PgCopyInserter>(pg, tabla, oszlopok, std::move(allandok), sorok);
     return std::make_unique<PgBulkInserter>(pg, TomegesBeszuras::sql(tabla, oszlopok, sor, sorok, sorszamozott),
                                             sorok * int(sor.count(QLatin1Char('?'))));
+}
+
+std::unique_ptr<BulkReader> PgEngine::bulkReader(const QSqlDatabase& db, const QString& sql) const
+{
+    // Outside a transaction only: a statement the server refuses would
+    // leave one aborted. The values are read as UTF-8, as the driver reads them.
+    PGconn* pg = pgKezelo(db);
+    if (!pg || PQtransactionStatus(pg) != PQTRANS_IDLE)
+        return nullptr;
+    const QByteArray kodolas = QByteArray(PQparameterStatus(pg, "client_encoding")).toUpper();
+    if (kodolas != "UTF8" && kodolas != "UNICODE")
+        return nullptr;
+    auto olvaso = std::make_unique<PgCopyReader>(pg);
+    if (!olvaso->indit(sql))
+        return nullptr;
+    return olvaso;
 }
 QString PgEngine::changeNotice() const { return QStringLiteral("NOTIFY ") + QLatin1String(kCsatorna); }
 

@@ -78,6 +78,9 @@ public:
     // Rows bound as text to a statement prepared on the server.
     std::unique_ptr<BulkInserter> bulkInserter(const QSqlDatabase& db, const QString& tabla, const QStringList& oszlopok,
                                                const QString& sor, int sorok) const override;
+    // COPY (SELECT ...) TO STDOUT, read in its text form: the server sends
+    // the rows without a result per row.
+    std::unique_ptr<BulkReader> bulkReader(const QSqlDatabase& db, const QString& sql) const override;
     // A COPY of many rows: its round trips shared by thousands.
     int bulkRows() const override { return 2500; }
     // Renames the database `regi` of `k`'s server to `uj`; no session may be

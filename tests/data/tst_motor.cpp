@@ -9,6 +9,7 @@
 #include "data/Engine.h"
 #include "data/PgEngine.h"
 #include "data/Szamlalo.h"
+#include "data/TomegesOlvasas.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,8 +18,12 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
+#include <vector>
 
 using namespace kz;
 using namespace kz::data;
@@ -65,6 +70,10 @@ private slots:
     void archiveRestoresIntoAnEmptyDatabase();
     void integrityCheckRuns();
     void aDatabaseIsFoundAndDiscardedWhole();
+    void bulkReadGivesTheQuerysValues();
+    void bulkReadLeavesOtherStatementsToTheQuery_data();
+    void bulkReadLeavesOtherStatementsToTheQuery();
+    void bulkReadReportsARowStreamBrokenOff();
 };
 
 void TstMotor::keysFollowTheLargestStored()
@@ -195,6 +204,115 @@ void TstMotor::aDatabaseIsFoundAndDiscardedWhole()
         QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
     if (e.inFolder())
         QCOMPARE(QDir(k.mappa).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TstMotor::bulkReadGivesTheQuerysValues()
+{
+    // The bulk read hands over each value as the driver's query does: the
+    // same type, nullness and value, with the row stream's escapes undone.
+    KZ_CSAK_PG();
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    QString hiba;
+    QVERIFY2(masodikKapcsolat(QStringLiteral("tomeges"), &hiba), qPrintable(hiba));
+    const auto zar = qScopeGuard([] { bezar(QStringLiteral("tomeges")); });
+    const QSqlDatabase d = QSqlDatabase::database(QStringLiteral("tomeges"), false);
+    const QString sql = QStringLiteral(
+        "SELECT * FROM (VALUES "
+        "(true, 1::int2, -7, -9000000000::int8, -12.50::numeric, 1.5::float4, 0.1::float8, '2024-02-29'::date, "
+        " '09:05:00.25'::time, 'ab'::char(4), 'név'::name, E'tab\\there\\\\N', 'ő/ű \"q\"'::varchar), "
+        "(false, NULL, '2147483647', '9000000000', 'NaN', '-Infinity', 'Infinity', NULL, '23:59:59', NULL, NULL, "
+        " E'\\\\N', ''), "
+        "(NULL, '-32768', NULL, NULL, NULL, NULL, '-1e-300', '1900-01-01', NULL, 'x', 'y', "
+        " E'két\\nsor\\r\\nvége\\\\', NULL), "
+        "(NULL, NULL, '0', '0', '0.1', '0', '1e300', NULL, '00:00:00', '', '', E'\\b\\f\\x0b\\x01', NULL)"
+        ") AS v ORDER BY 3 NULLS LAST");
+    std::vector<std::vector<QVariant>> vart;
+    {
+        QSqlQuery q(d);
+        q.setForwardOnly(true);
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        while (q.next()) {
+            vart.emplace_back();
+            for (int c = 0; c < q.record().count(); ++c)
+                vart.back().push_back(q.value(c));
+        }
+    }
+    QCOMPARE(vart.size(), size_t(4));
+    const std::unique_ptr<BulkReader> r = Engine::of(d).bulkReader(d, sql);
+    QVERIFY(r);
+    QCOMPARE(r->oszlopok(), 13);
+    for (const std::vector<QVariant>& sor : vart) {
+        QVERIFY(r->kovetkezo());
+        for (int c = 0; c < r->oszlopok(); ++c) {
+            const QVariant v = r->ertek(c);
+            const QByteArray hol = QByteArray::number(&sor - vart.data()) + "/" + QByteArray::number(c);
+            QVERIFY2(v.metaType() == sor[c].metaType(), hol + ": " + v.metaType().name());
+            QVERIFY2(v.isNull() == sor[c].isNull(), hol);
+            if (v.typeId() == QMetaType::Double && std::isnan(v.toDouble()))
+                QVERIFY2(std::isnan(sor[c].toDouble()), hol);
+            else
+                QVERIFY2(v == sor[c], hol + ": " + v.toString().toUtf8() + " / " + sor[c].toString().toUtf8());
+        }
+    }
+    QVERIFY(!r->kovetkezo());
+    QCOMPARE(r->hiba(), QString());
+    QVERIFY(!r->kovetkezo());
+}
+
+void TstMotor::bulkReadLeavesOtherStatementsToTheQuery_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("tranzakcioban");
+    QTest::newRow("bound value") << "SELECT $1::int AS a" << false;
+    QTest::newRow("a type read otherwise") << "SELECT now() AS most, 1 AS a" << false;
+    QTest::newRow("no such table") << "SELECT a FROM nincs_ilyen" << false;
+    QTest::newRow("two statements") << "SELECT 1; SELECT 2" << false;
+    QTest::newRow("in a transaction") << "SELECT 1 AS a" << true;
+}
+
+void TstMotor::bulkReadLeavesOtherStatementsToTheQuery()
+{
+    // No bulk read where its values or its run could differ from the
+    // query's; the connection goes on as before, its transaction intact.
+    KZ_CSAK_PG();
+    QFETCH(QString, sql);
+    QFETCH(bool, tranzakcioban);
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    QString hiba;
+    QVERIFY2(masodikKapcsolat(QStringLiteral("tomeges"), &hiba), qPrintable(hiba));
+    const auto zar = qScopeGuard([] { bezar(QStringLiteral("tomeges")); });
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("tomeges"), false);
+    QSqlQuery q(d);
+    if (tranzakcioban)
+        QVERIFY(q.exec("BEGIN"));
+    QVERIFY(!Engine::of(d).bulkReader(d, sql));
+    QVERIFY2(q.exec("SELECT 42") && q.next(), qPrintable(q.lastError().text()));
+    QCOMPARE(q.value(0).toInt(), 42);
+    if (tranzakcioban)
+        QVERIFY2(q.exec("COMMIT"), qPrintable(q.lastError().text()));
+}
+
+void TstMotor::bulkReadReportsARowStreamBrokenOff()
+{
+    // A statement that fails after its first rows ends the read with the
+    // server's words, never as a shorter but complete-looking result.
+    KZ_CSAK_PG();
+    teszt::TesztAdatbazis t;
+    QVERIFY(t.ok());
+    QString hiba;
+    QVERIFY2(masodikKapcsolat(QStringLiteral("tomeges"), &hiba), qPrintable(hiba));
+    const auto zar = qScopeGuard([] { bezar(QStringLiteral("tomeges")); });
+    const QSqlDatabase d = QSqlDatabase::database(QStringLiteral("tomeges"), false);
+    const std::unique_ptr<BulkReader> r =
+        Engine::of(d).bulkReader(d, "SELECT 10 / (5000 - i) AS h FROM generate_series(1, 10000) AS i");
+    QVERIFY(r);
+    int sorok = 0;
+    while (r->kovetkezo())
+        ++sorok;
+    QVERIFY(sorok < 5000);
+    QVERIFY(!r->hiba().isEmpty());
 }
 
 QTEST_MAIN(TstMotor)

@@ -1,6 +1,8 @@
 // Delimited export: both file formats byte for byte, the dialog's choices,
 // stopping a running export, and the error paths.
 #include "data/Adatbazis.h"
+#include "data/Engine.h"
+#include "data/TomegesOlvasas.h"
 #include "reports/Jelentes.h"
 #include "seged/ModellMezo.h"
 #include "reports/rptLista.h"
@@ -13,8 +15,10 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QToolButton>
@@ -195,6 +199,61 @@ private slots:
         QCOMPARE(sorok[1], QByteArray("-3;Gy\xF5r ?;2024. 03. 05.;9:05:00;;\r"));
         for (const char* n : {"-0,125;", "0;", "1E-05;", "2,5;", "123456789012,75;", "1E+20;"})
             QVERIFY2(tartalom[0].contains("\n" + QByteArray(n) + "Gy"), n);
+    }
+
+    void kenyesErtekekMindketUton()
+    {
+        // Texts holding the separators of a row stream (tab, line ends),
+        // backslashes, a text that reads like a null mark, empty and null
+        // values, negative and fractional numbers, dates and times: the
+        // statement's own run and the model's cells give the same bytes, the
+        // same on either engine.
+        QSqlQuery q(data::db());
+        QVERIFY(q.prepare("INSERT INTO video (video, azon, video_nev, szoveg, ar, dat_kiadva, ido_kiadva) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        const auto torol = qScopeGuard([this] { m_db->exec("DELETE FROM video WHERE video > 500"); });
+        const QVariant semmi;
+        const QVariantList sorok[] = {
+            {501, 1, "tab\there", "back\\slash\\", -12.5, "2024-03-05", "09:05:00"},
+            {502, -2, "két\nsor\r\nvége", "\\N", 0.1, semmi, semmi},
+            {503, 3, "\"idéző\" ő/ű 東 🎬", "", semmi, "1999-12-31", "23:59:59"},
+            {504, 4, semmi, "\\t nem tab \\\\\\", 123456.25, "2024-02-29", "00:00:01"},
+        };
+        for (const QVariantList& sor : sorok) {
+            for (int i = 0; i < sor.size(); ++i)
+                q.bindValue(i, sor[i]);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        const QByteArray vart("video;azon;video_nev;szoveg;ar;dat_kiadva;ido_kiadva;\r\n"
+                              "501;1;tab\there;back\\slash\\;-12,5;2024. 03. 05.;9:05:00;\r\n"
+                              "502;-2;k\xE9t\nsor\r\nv\xE9ge;\\N;0,1;;;\r\n"
+                              "503;3;\"id\xE9z\xF5\" \xF5/\xFB ? ?;;;1999. 12. 31.;23:59:59;\r\n"
+                              "504;4;;\\t nem tab \\\\\\;123456,25;2024. 02. 29.;0:00:01;\r\n");
+        const QString sql = QStringLiteral("SELECT video, azon, video_nev, szoveg, ar, dat_kiadva, ido_kiadva "
+                                           "FROM video WHERE video > 500 ORDER BY video");
+        class SajatModell : public QSqlQueryModel {};
+        for (int i = 0; i < 2; ++i) {
+            std::unique_ptr<QSqlQueryModel> m(i == 0 ? new QSqlQueryModel : new SajatModell);
+            m->setQuery(sql, data::db());
+            teszt::UzenetFelvevo uzenetek;
+            Tfrm_Hatarolt f(m.get());
+            f.Edit1->setText(fajl(QStringLiteral("kenyes%1.csv").arg(i)));
+            f.Idezo->button(2)->setChecked(true);
+            exportal(f);
+            QCOMPARE(olvas(fajl(QStringLiteral("kenyes%1.csv").arg(i))), vart);
+            // A character the code page lacks is one question mark, counted.
+            QCOMPARE(uzenetek.uzenetek.size(), 1);
+            QVERIFY2(uzenetek.uzenetek[0].szoveg.contains("\n2 "), qPrintable(uzenetek.uzenetek[0].szoveg));
+        }
+        if (teszt::pgTeszt()) {
+            // The statement's run on the server is its bulk output, not a
+            // fallback to the row-by-row query.
+            QString hiba;
+            QVERIFY2(data::masodikKapcsolat(QStringLiteral("kenyes"), &hiba), qPrintable(hiba));
+            const QSqlDatabase d = QSqlDatabase::database(QStringLiteral("kenyes"), false);
+            QVERIFY(data::Engine::of(d).bulkReader(d, sql) != nullptr);
+            data::bezar(QStringLiteral("kenyes"));
+        }
     }
 
     void nemKodolhatoKarakter()
