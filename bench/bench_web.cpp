@@ -2,10 +2,12 @@
 // N concurrent loopback clients (keep-alive connections, each sending its
 // next request when the last answer is in), requests per second and the
 // latency's median and 99th percentile; beside each the same catalogue
-// queries run straight on the engine in one loop ("sql_"), what the server
-// cannot beat. On each engine (first argument: sqlite, pg or mind); then the
-// number of items (default: 100 000 and 1 000 000), of clients (8) and the
-// seconds each load runs (5). The engine at the end of each name.
+// queries run straight on the engine in one loop ("sql_"), the mark the
+// server's throughput is held against. Then the list pages ("Új a polcon",
+// a genre, a medium, a genre of few copies) under the same load. On each
+// engine (first argument: sqlite, pg or mind); then the number of items
+// (default: 100 000 and 1 000 000), of clients (8) and the seconds each
+// load runs (5). The engine at the end of each name.
 #include "BenchMotor.h"
 
 #include "data/Adatbazis.h"
@@ -63,7 +65,7 @@ bool feltolt(int n)
     if (!q.exec(QStringLiteral("INSERT INTO tipus (tipus_nev) VALUES ('VHS'), ('DVD'), ('Blu-ray')"))
         || !q.exec(QStringLiteral("INSERT INTO arkat (arkat_nev) VALUES ('Új'), ('Normál')"))
         || !q.exec(QStringLiteral("INSERT INTO mufaj (mufaj, mufaj_nev) VALUES (1, 'Vígjáték'), (2, 'Dráma'), "
-                                  "(3, 'Akció')"))
+                                  "(3, 'Akció'), (4, 'Western')"))
         || !q.exec(QStringLiteral("UPDATE tulajdonos SET tulajdonos = 'Sarki Téka', irsz = '1011', "
                                   "varos = 'Budapest', cim = 'Fő utca 1.'"))) {
         std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
@@ -104,6 +106,12 @@ bool feltolt(int n)
             std::fprintf(stderr, "%s\n", qPrintable(b.lastError().text()));
             return false;
         }
+    }
+    // A genre of few copies, as a shop's smallest: its page has to find
+    // them among all the others.
+    if (!q.exec(QStringLiteral("UPDATE video SET mufaj = 4 WHERE video % 50000 = 0"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        return false;
     }
     if (!tr.commit())
         return false;
@@ -316,6 +324,16 @@ void meres(const bench::Motorok& motorok, int n, int kliensek, int mp, QTextStre
             kiir(out, QStringLiteral("web_search_c%1_%2").arg(kliensek).arg(nm), keres);
             const Terheles cim = terheles(port, cimUtak, kliensek, mp);
             kiir(out, QStringLiteral("web_title_c%1_%2").arg(kliensek).arg(nm), cim);
+
+            // The lists: "Új a polcon", a large genre, a medium, and the
+            // small genre; each page alone, for a shorter while.
+            const QList<QPair<QString, QByteArray>> listak{{QStringLiteral("new"), QByteArray("/uj")},
+                                                           {QStringLiteral("genre"), QByteArray("/mufaj?id=1")},
+                                                           {QStringLiteral("medium"), QByteArray("/hordozo?id=2")},
+                                                           {QStringLiteral("smallgenre"), QByteArray("/mufaj?id=4")}};
+            for (const auto& [nev, ut] : listak)
+                kiir(out, QStringLiteral("web_%1_c%2_%3").arg(nev).arg(kliensek).arg(nm),
+                     terheles(port, {ut}, kliensek, qMax(1, mp / 4)));
 
             web::Katalogus kat(data::db());
             web::Bolt bolt;

@@ -5,6 +5,7 @@
 #include "data/Adatbazis.h"
 #include "data/Helyek.h"
 #include "data/Ini.h"
+#include "web/Olvaso.h"
 #include "web/WebBeall.h"
 #include "web/WebSzerver.h"
 
@@ -68,13 +69,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    kz::web::WebSzerver szerver(k, w.Arak);
     QString hiba;
-    // A database that cannot be opened now is said, and the server still
-    // starts: its pages ask to try later until the database is there.
-    if (!szerver.olvaso().kezd(&hiba))
-        kiir(QStringLiteral("Az adatbázis most nem nyitható meg (%1): %2").arg(k.leiras(), hiba));
-    szerver.olvaso().vege(true);
+    {
+        // A database that cannot be opened now is said, and the server still
+        // starts: its pages ask to try later until the database is there.
+        kz::web::Olvaso proba(k, QStringLiteral("KazetorWebProba"));
+        if (!proba.kezd(&hiba))
+            kiir(QStringLiteral("Az adatbázis most nem nyitható meg (%1): %2").arg(k.leiras(), hiba));
+    }
+    kz::web::WebSzerver szerver(k, w.Arak);
     const quint16 figyelt = szerver.indit(cimzes, static_cast<quint16>(w.Port), &hiba);
     if (!figyelt) {
         kiir(hiba);

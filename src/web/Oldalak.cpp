@@ -409,27 +409,52 @@ Oldalak::Oldalak(Olvaso& olvaso, bool arak)
 {
 }
 
-Valasz Oldalak::valasz(const Keres& k)
+namespace {
+
+// The answer of a request that needs no database: true with `v` set;
+// otherwise the query's parameters in `p`.
+bool elore(const Keres& k, Valasz* v, Parameterek* p)
 {
     const bool api = k.ut.startsWith("/api/");
     if (k.modszer != "GET" && k.modszer != "HEAD") {
-        Valasz v = hiba(api, 405, QStringLiteral("Ez az oldal csak olvasható."));
-        v.engedett = QByteArrayLiteral("GET, HEAD");
-        return v;
+        *v = hiba(api, 405, QStringLiteral("Ez az oldal csak olvasható."));
+        v->engedett = QByteArrayLiteral("GET, HEAD");
+        return true;
     }
     if (k.ut == "/stilus.css") {
-        Valasz v;
-        v.tipus = QByteArrayLiteral("text/css; charset=utf-8");
-        v.torzs = stilus();
-        v.gyorsitas = QByteArrayLiteral("public, max-age=3600");
-        return v;
+        *v = Valasz();
+        v->tipus = QByteArrayLiteral("text/css; charset=utf-8");
+        v->torzs = stilus();
+        v->gyorsitas = QByteArrayLiteral("public, max-age=3600");
+        return true;
     }
-    const auto it = utvonalak().constFind(k.ut);
-    if (it == utvonalak().constEnd())
-        return hiba(api, 404, kNemTalalhato);
+    if (!utvonalak().contains(k.ut)) {
+        *v = hiba(api, 404, kNemTalalhato);
+        return true;
+    }
+    if (!parameterek(k.lekerdezes, p)) {
+        *v = hiba(api, 400, kHibasKeres);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool Oldalak::azonnal(const Keres& k, Valasz* v)
+{
     Parameterek p;
-    if (!parameterek(k.lekerdezes, &p))
-        return hiba(api, 400, kHibasKeres);
+    return elore(k, v, &p);
+}
+
+Valasz Oldalak::valasz(const Keres& k)
+{
+    Parameterek p;
+    Valasz azonnali;
+    if (elore(k, &azonnali, &p))
+        return azonnali;
+    const bool api = k.ut.startsWith("/api/");
+    const auto it = utvonalak().constFind(k.ut);
 
     QString nyitasHiba;
     Katalogus* kat = m_olvaso.kezd(&nyitasHiba);

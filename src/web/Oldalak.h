@@ -36,6 +36,9 @@ public:
     Oldalak(Olvaso& olvaso, bool arak);
 
     Valasz valasz(const Keres& k);
+    // The answers that need no database (a method not allowed, the style
+    // sheet, an unknown path, a malformed query): true with `v` set.
+    static bool azonnal(const Keres& k, Valasz* v);
 
 private:
     Olvaso& m_olvaso;

@@ -3,6 +3,8 @@
 #include "data/Adatbazis.h"
 #include "data/Engine.h"
 
+#include <QMutex>
+
 namespace kz::web {
 
 Olvaso::Olvaso(const data::Kapcsolat& k, const QString& nev, int tetlenMs, QObject* parent)
@@ -10,6 +12,8 @@ Olvaso::Olvaso(const data::Kapcsolat& k, const QString& nev, int tetlenMs, QObje
     , m_kapcsolat(k)
     , m_nev(nev)
 {
+    // A child, so the timer goes with the reader to the thread it serves.
+    m_tetlen.setParent(this);
     m_tetlen.setSingleShot(true);
     m_tetlen.setInterval(tetlenMs);
     connect(&m_tetlen, &QTimer::timeout, this, &Olvaso::bezar);
@@ -26,8 +30,14 @@ Katalogus* Olvaso::kezd(QString* hiba)
             return m_katalogus.get();
         bezar();
     }
-    if (!data::olvasasraMegnyit(m_kapcsolat, hiba, m_nev))
-        return nullptr;
+    {
+        // The server's readers open one at a time: opening touches the
+        // engine's bookkeeping of connections, and is rare.
+        static QMutex nyitas;
+        QMutexLocker z(&nyitas);
+        if (!data::olvasasraMegnyit(m_kapcsolat, hiba, m_nev))
+            return nullptr;
+    }
     m_katalogus = std::make_unique<Katalogus>(QSqlDatabase::database(m_nev, false));
     return m_katalogus.get();
 }

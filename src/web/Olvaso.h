@@ -1,10 +1,11 @@
 #pragma once
-// The web catalogue's one connection to the shop's database, opened for
-// reading alone when a request needs it and closed again once no request
-// came for a moment, so that between requests the server holds nothing
-// that keeps the maintenance tool from taking the database to itself. A
-// connection found lost, or one a statement failed on, is closed, and the
-// next request opens a new one.
+// A connection of the web catalogue to the shop's database (one a worker
+// thread, used on that thread alone), opened for reading alone when a
+// request needs it and closed again once no request came for a moment, so
+// that between requests the server holds nothing that keeps the
+// maintenance tool from taking the database to itself. A connection found
+// lost, or one a statement failed on, is closed, and the next request
+// opens a new one.
 
 #include "data/Kapcsolat.h"
 #include "web/Katalogus.h"

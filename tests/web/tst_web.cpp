@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -123,6 +125,7 @@ private slots:
     void hostileRequests();
     void brokenClientsLeaveServerAnswering();
     void clientTooSlowIsDropped();
+    void slowPageHoldsUpNoOtherClient();
     void connectionIsReadOnlyAndLetGo();
     void unreachableDatabaseAsksToTryLater();
     void maintenanceGetsTheDatabaseWhenIdle();
@@ -525,21 +528,74 @@ void TstWeb::clientTooSlowIsDropped()
     QCOMPARE(get(port, "/").allapot, 200);
 }
 
+void TstWeb::slowPageHoldsUpNoOtherClient()
+{
+    // One page held on its worker (as a long query or a lock would hold
+    // it): another client is answered meanwhile, and the held client's
+    // next request, sent at once behind the first, is answered after it.
+    auto bent = std::make_shared<QSemaphore>();
+    auto mehet = std::make_shared<QSemaphore>();
+    m_szerver->setElotte([bent, mehet](const web::Keres& k) {
+        if (k.lekerdezes.contains("lassu")) {
+            bent->release();
+            mehet->tryAcquire(1, 10000);
+        }
+    });
+    const auto elenged = qScopeGuard([mehet] { mehet->release(); });
+    QTcpSocket lassu;
+    lassu.connectToHost(QHostAddress::LocalHost, m_port);
+    QVERIFY(lassu.waitForConnected(3000));
+    lassu.write("GET /kereses?q=lassu HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(bent->available(), 1, 5000);
+    lassu.write("GET /stilus.css HTTP/1.1\r\nHost: localhost\r\n\r\n");
+
+    const Http masik = get(m_port, url("/cim", "nev", "Alma"));
+    QCOMPARE(masik.allapot, 200);
+    QVERIFY(masik.szoveg().contains("<h1>Alma</h1>"));
+    QCOMPARE(lassu.bytesAvailable(), 0);
+
+    mehet->release();
+    QByteArray kapott;
+    Http elso;
+    QTRY_VERIFY_WITH_TIMEOUT((kapott += lassu.readAll(), elemez(kapott, &elso)), 5000);
+    QCOMPARE(elso.allapot, 200);
+    QVERIFY(elso.fejlecek.value("content-type").startsWith("text/html"));
+    const int hossz = kapott.indexOf("\r\n\r\n") + 4 + elso.fejlecek.value("content-length").toInt();
+    kapott.remove(0, hossz);
+    Http masodik;
+    QTRY_VERIFY_WITH_TIMEOUT((kapott += lassu.readAll(), elemez(kapott, &masodik)), 5000);
+    QCOMPARE(masodik.fejlecek.value("content-type"), QByteArray("text/css; charset=utf-8"));
+}
+
 void TstWeb::connectionIsReadOnlyAndLetGo()
 {
     QCOMPARE(get(m_port, "/").allapot, 200);
-    QVERIFY(m_szerver->olvaso().nyitva());
-    QVERIFY(data::csakOlvashato(m_szerver->olvaso().nev()));
-    {
-        QSqlQuery q(QSqlDatabase::database(m_szerver->olvaso().nev(), false));
-        QVERIFY(q.exec("SELECT COUNT(*) FROM video"));
-        QVERIFY(!q.exec("UPDATE video SET video_nev = 'Átírva' WHERE video_nev = 'Alma'"));
-        QVERIFY(!q.exec("INSERT INTO mufaj (mufaj_nev) VALUES ('Új')"));
-    }
+    QVERIFY(m_szerver->nyitva());
+    int nyitott = 0;
+    bool csakOlvas = true;
+    bool olvas = true;
+    bool ir = false;
+    QStringList nevek;
+    m_szerver->olvasokon([&](web::Olvaso& o) {
+        nevek << o.nev();
+        if (!o.nyitva())
+            return;
+        ++nyitott;
+        csakOlvas = csakOlvas && data::csakOlvashato(o.nev());
+        QSqlQuery q(QSqlDatabase::database(o.nev(), false));
+        olvas = olvas && q.exec("SELECT COUNT(*) FROM video");
+        ir = ir || q.exec("UPDATE video SET video_nev = 'Átírva' WHERE video_nev = 'Alma'")
+             || q.exec("INSERT INTO mufaj (mufaj_nev) VALUES ('Új')");
+    });
+    QVERIFY(nyitott >= 1);
+    QVERIFY(csakOlvas);
+    QVERIFY(olvas);
+    QVERIFY(!ir);
     QCOMPARE(m_t->ertek("SELECT COUNT(*) FROM video WHERE video_nev = 'Alma'").toInt(), 1);
     // Idle, it lets the database go.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_szerver->olvaso().nyitva(), 3000);
-    QVERIFY(!QSqlDatabase::contains(m_szerver->olvaso().nev()));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_szerver->nyitva(), 3000);
+    for (const QString& nev : std::as_const(nevek))
+        QVERIFY(!QSqlDatabase::contains(nev));
     QCOMPARE(get(m_port, "/").allapot, 200);
 }
 
@@ -564,13 +620,15 @@ void TstWeb::unreachableDatabaseAsksToTryLater()
         return;
     // A session the server ended is opened again by the next request.
     QCOMPARE(get(m_port, "/").allapot, 200);
-    int pid = 0;
-    {
-        QSqlQuery q(QSqlDatabase::database(m_szerver->olvaso().nev(), false));
-        QVERIFY(q.exec("SELECT pg_backend_pid()") && q.next());
-        pid = q.value(0).toInt();
-    }
-    QVERIFY(m_t->exec("SELECT pg_terminate_backend(?)", {pid}));
+    QList<int> pidek;
+    m_szerver->olvasokon([&](web::Olvaso& o) {
+        QSqlQuery q(QSqlDatabase::database(o.nev(), false));
+        if (o.nyitva() && q.exec("SELECT pg_backend_pid()") && q.next())
+            pidek << q.value(0).toInt();
+    });
+    QVERIFY(!pidek.isEmpty());
+    for (int pid : std::as_const(pidek))
+        QVERIFY(m_t->exec("SELECT pg_terminate_backend(?)", {pid}));
     QTest::qWait(200);
     QCOMPARE(get(m_port, url("/cim", "nev", "Alma")).allapot, 200);
 }
@@ -578,7 +636,7 @@ void TstWeb::unreachableDatabaseAsksToTryLater()
 void TstWeb::maintenanceGetsTheDatabaseWhenIdle()
 {
     QCOMPARE(get(m_port, "/").allapot, 200);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_szerver->olvaso().nyitva(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_szerver->nyitva(), 3000);
     const data::Kapcsolat k = m_t->kapcsolat();
     data::bezar();
     QString hiba;
@@ -618,14 +676,15 @@ void TstWeb::selectOnlyRoleSuffices()
         const Http h = get(port, cel);
         QVERIFY2(h.allapot == 200, cel.constData());
     }
-    QVERIFY(szerver.olvaso().kezd(&hiba));
+    web::Olvaso olvaso(k);
+    QVERIFY(olvaso.kezd(&hiba));
     {
-        QSqlQuery q(QSqlDatabase::database(szerver.olvaso().nev(), false));
+        QSqlQuery q(QSqlDatabase::database(olvaso.nev(), false));
         QVERIFY(q.exec("SELECT COUNT(video_nev) FROM video"));
         QVERIFY(!q.exec("SELECT ugyfel_nev FROM ugyfel"));
         QVERIFY(!q.exec("SELECT beszar FROM video"));
     }
-    szerver.olvaso().vege(true);
+    olvaso.vege(true);
 }
 
 QTEST_MAIN(TstWeb)
