@@ -864,7 +864,7 @@ struct VideoRajzolo::Szedes {
 namespace {
 
 // Texts kept at most; a screen holds a few hundred.
-constexpr int kSzedesMax = 4000;
+constexpr int kSzedesMax = 2000;
 
 void sorbaSzed(QTextLayout& l, const QTextOption& o, int szeles)
 {
@@ -936,8 +936,9 @@ bool VideoRajzolo::gyorsan(QPainter* p, const QStyleOptionViewItem& opt) const
         & (QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator
            | QStyleOptionViewItem::HasDecoration))
         return false;
-    // The text takes the whole cell only when the selection covers it.
-    if (!opt.showDecorationSelected)
+    // The text takes the whole cell only when the selection covers it; the
+    // texts are kept for one direction.
+    if (!opt.showDecorationSelected || opt.direction != Qt::LeftToRight)
         return false;
     const int margo = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
     const QRect szovegHely = opt.rect.adjusted(margo, 0, -margo, 0);
