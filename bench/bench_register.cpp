@@ -2,11 +2,11 @@
 // For each size: opening the main window until its first screen is drawn
 // (the fill written back to the database first), one keystroke of code
 // search and of title search until the found row is current (model), until
-// it is drawn, and the work left to the idle event loop (which puts the
-// scroll bar at the estimated position); the total count behind the scroll
-// bar and the position of the row found, each as the window's thread spends
-// on it and until the background made it exact, and how far the estimate
-// was from it.
+// it is drawn (and the grid's repaint alone), and the work left to the idle
+// event loop (which puts the scroll bar at the estimated position); the
+// total count behind the scroll bar and the position of the row found, each
+// as the window's thread spends on it and until the background made it
+// exact, and how far the estimate was from it.
 // Beside each the plain query that does the same work ("sql_"). On each
 // engine (first argument: sqlite, pg or mind; a second one gives the size),
 // the engine at the end of each name.
@@ -219,14 +219,17 @@ void meres(const bench::Motorok& motorok, int n, QTextStream& out)
     // does right after it, "position" the count that places the scroll bar
     // once typing pauses.
     struct Idok {
-        QList<double> modell, rajzolt, tetlen, becsles, becslesHiba, pozicio, pontos, sql, sqlPozicio;
+        QList<double> modell, rajzolt, ujrarajz, tetlen, becsles, becslesHiba, pozicio, pontos, sql, sqlPozicio;
     };
     auto leutes = [&](Idok& idok, const QString& szoveg) {
         QElapsedTimer t;
         t.start();
         w->Edit1->setText(szoveg);
         idok.modell << ms(t);
+        QElapsedTimer rajz;
+        rajz.start();
         w->DBGrid1->viewport()->repaint();
+        idok.ujrarajz << ms(rajz);
         idok.rajzolt << ms(t);
         t.start();
         QApplication::processEvents();
@@ -259,6 +262,7 @@ void meres(const bench::Motorok& motorok, int n, QTextStream& out)
     auto kiir = [&](const char* nev, const Idok& idok) {
         out << "register_" << nev << "_search_model_" << nm << ' ' << median(idok.modell) << " ms\n";
         out << "register_" << nev << "_search_drawn_" << nm << ' ' << median(idok.rajzolt) << " ms\n";
+        out << "register_" << nev << "_search_repaint_" << nm << ' ' << median(idok.ujrarajz) << " ms\n";
         out << "register_" << nev << "_search_idle_" << nm << ' ' << median(idok.tetlen) << " ms\n";
         out << "register_" << nev << "_search_position_estimate_window_" << nm << ' ' << median(idok.becsles) << " ms\n";
         out << "register_" << nev << "_search_position_estimate_error_" << nm << ' ' << median(idok.becslesHiba) << " %\n";

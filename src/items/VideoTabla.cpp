@@ -20,9 +20,11 @@
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace kz::items {
 
@@ -877,19 +879,135 @@ void VideoTabla::valaszok()
 
 // ---------------------------------------------------------------------------
 
+// A text laid out as the style lays out an item's text: one line the width
+// of the cell less its margins, the elided text when the whole is wider.
+struct VideoRajzolo::Szedes {
+    Szedes(const QString& szoveg, const QFont& betu) : egesz(szoveg, betu) {}
+    QTextLayout egesz;
+    std::unique_ptr<QTextLayout> elhagyott; // when the whole does not fit
+    QSize meret; // the whole text's bounds, which place the line vertically
+    const QTextLayout& sor() const { return elhagyott ? *elhagyott : egesz; }
+};
+
+namespace {
+
+// Texts kept at most; a screen holds a few hundred.
+constexpr int kSzedesMax = 2000;
+
+void sorbaSzed(QTextLayout& l, const QTextOption& o, int szeles)
+{
+    l.setTextOption(o);
+    // The shaped glyphs stay with the layout for the next paint.
+    l.setCacheEnabled(true);
+    l.beginLayout();
+    for (qreal y = 0;;) {
+        QTextLine sor = l.createLine();
+        if (!sor.isValid())
+            break;
+        sor.setLineWidth(szeles);
+        sor.setPosition(QPointF(0, y));
+        y += sor.height();
+    }
+    l.endLayout();
+}
+
+} // namespace
+
+VideoRajzolo::~VideoRajzolo() { qDeleteAll(m_szedesek); }
+
+const VideoRajzolo::Szedes* VideoRajzolo::szedes(const QStyleOptionViewItem& opt, int szeles) const
+{
+    if (opt.font != m_betu) {
+        qDeleteAll(m_szedesek);
+        m_szedesek.clear();
+        m_betu = opt.font;
+    }
+    const SzedesKulcs kulcs{opt.text, szeles, int(opt.displayAlignment), int(opt.textElideMode)};
+    if (Szedes* s = m_szedesek.value(kulcs))
+        return s;
+    if (m_szedesek.size() >= kSzedesMax) {
+        qDeleteAll(m_szedesek);
+        m_szedesek.clear();
+    }
+    QTextOption o;
+    o.setWrapMode(QTextOption::ManualWrap);
+    o.setTextDirection(opt.direction);
+    o.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    auto* s = new Szedes(opt.text, opt.font);
+    sorbaSzed(s->egesz, o, szeles);
+    if (s->egesz.lineCount() != 1) {
+        delete s;
+        return nullptr;
+    }
+    s->meret = s->egesz.boundingRect().size().toSize();
+    if (s->egesz.lineAt(0).naturalTextWidth() > szeles) {
+        s->elhagyott = std::make_unique<QTextLayout>(
+            QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, szeles), opt.font);
+        sorbaSzed(*s->elhagyott, o, szeles);
+    }
+    m_szedesek.insert(kulcs, s);
+    return s;
+}
+
+bool VideoRajzolo::gyorsan(QPainter* p, const QStyleOptionViewItem& opt) const
+{
+    const QWidget* w = opt.widget;
+    QStyle* st = w ? w->style() : QApplication::style();
+    // These draw an item through the common style's own steps; another style
+    // (or a proxy over one) may draw it its own way.
+    const QString stilus = st->name();
+    if (stilus != QLatin1String("fusion") && stilus != QLatin1String("windows"))
+        return false;
+    if (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))
+        return false;
+    if (opt.features
+        & (QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator
+           | QStyleOptionViewItem::HasDecoration))
+        return false;
+    // The text takes the whole cell only when the selection covers it; the
+    // texts are kept for one direction.
+    if (!opt.showDecorationSelected || opt.direction != Qt::LeftToRight)
+        return false;
+    const int margo = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    const QRect szovegHely = opt.rect.adjusted(margo, 0, -margo, 0);
+    const Szedes* s = nullptr;
+    if (!opt.text.isEmpty()) {
+        if (opt.text.contains(QChar::LineSeparator))
+            return false;
+        s = szedes(opt, szovegHely.width());
+        if (!s)
+            return false;
+    }
+    p->save();
+    p->setClipRect(opt.rect);
+    st->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, w);
+    if (s) {
+        QPalette::ColorGroup cg = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            cg = QPalette::Inactive;
+        p->setPen(opt.palette.color(cg, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                            : QPalette::Text));
+        const QRect hely = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, s->meret, szovegHely);
+        s->sor().draw(p, QPointF(szovegHely.x(), hely.top()));
+    }
+    p->restore();
+    return true;
+}
+
 void VideoRajzolo::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
     const bool kivalasztott = opt.state & QStyle::State_Selected;
+    QStyle* st = opt.widget ? opt.widget->style() : QApplication::style();
     if (index.column() == VideoTabla::OKint) {
         // Background as the grid chose it, then the picture at the left edge.
+        const QIcon ikon = opt.icon;
         opt.icon = QIcon();
         opt.text.clear();
         opt.features &= ~QStyleOptionViewItem::HasDecoration;
-        QStyle* st = opt.widget ? opt.widget->style() : QApplication::style();
-        st->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
-        const QIcon ikon = index.data(Qt::DecorationRole).value<QIcon>();
+        if (!gyorsan(p, opt))
+            st->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
         const int meret = qMin(16, opt.rect.height());
         ikon.paint(p, QRect(opt.rect.left() + 1, opt.rect.top(), meret, meret));
         return;
@@ -899,8 +1017,8 @@ void VideoRajzolo::paint(QPainter* p, const QStyleOptionViewItem& option, const 
         opt.palette.setColor(QPalette::Text, szin);
         opt.palette.setColor(QPalette::HighlightedText, szin);
     }
-    QStyle* st = opt.widget ? opt.widget->style() : QApplication::style();
-    st->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
+    if (!gyorsan(p, opt))
+        st->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
 }
 
 VideoRacs::VideoRacs(QWidget* parent) : QTableView(parent)

@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
@@ -190,11 +191,42 @@ private:
 
 // Paints the status pictures and the overdue colours (a set-aside copy's
 // background comes from the model).
+// A cell costs the style three layouts of its text at every paint; under the
+// styles that draw an item as the common style does (its background, then
+// one line of text) the cell is drawn here the same way, each text laid out
+// once and kept, so a repaint lays out only the texts it has not drawn yet.
 class VideoRajzolo : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    ~VideoRajzolo() override;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    struct Szedes;
+    // Draws the cell (its background and one line of text) as the style
+    // would; false, having drawn nothing, where the style must draw it.
+    bool gyorsan(QPainter* p, const QStyleOptionViewItem& opt) const;
+    // The text laid out for a line of `szeles` pixels, elided as the style
+    // elides it; null when it is not one line.
+    const Szedes* szedes(const QStyleOptionViewItem& opt, int szeles) const;
+
+    struct SzedesKulcs {
+        QString szoveg;
+        int szeles;
+        int igazitas;
+        int elhagyas;
+        bool operator==(const SzedesKulcs& o) const
+        {
+            return szeles == o.szeles && igazitas == o.igazitas && elhagyas == o.elhagyas && szoveg == o.szoveg;
+        }
+        friend size_t qHash(const SzedesKulcs& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.szoveg, k.szeles, k.igazitas, k.elhagyas);
+        }
+    };
+    mutable QHash<SzedesKulcs, Szedes*> m_szedesek;
+    mutable QFont m_betu;
 };
 
 // The register grid: read only, whole-row selection, its scroll bar drawn

@@ -18,10 +18,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
@@ -128,6 +130,7 @@ private slots:
     void overdueMarks_data();
     void overdueMarks();
     void overdueColoursWhenPainted();
+    void cellsDrawnAsTheStyleDrawsThem();
 };
 
 namespace {
@@ -1063,6 +1066,47 @@ void TstRegister::overdueColoursWhenPainted()
         QVERIFY(vanSzin(kep1, r1, sarga));
         QVERIFY(!vanSzin(kep1, r1, piros));
     }
+}
+
+void TstRegister::cellsDrawnAsTheStyleDrawsThem()
+{
+    // The grid draws its cells itself where the style would draw them in the
+    // common way; a proxy over the same style makes it leave every cell to
+    // the style, and the two pictures must not differ in a pixel.
+    teszt::TesztAdatbazis t;
+    tetelek({{1, "Alien", "N"},
+             {2, "Árvíztűrő tükörfúrógép", "I"},
+             {3, "Egy nagyon hosszú cím, amely sehogyan sem fér ki az oszlopába, így kipontozva látszik", "I"},
+             {4, "Késő", "I"},
+             {5, "Öt", "N"},
+             {123456, QVariant(QMetaType(QMetaType::QString)), "N"}});
+    const int vevo = teszt::ugyfel(t, 1, "Kiss Anna");
+    t.exec("UPDATE video SET dat_kiadva = '2024-05-09', ido_kiadva = '09:30:00', dat_visszakell = '2024-05-10', "
+           "ido_visszakell = '14:00:00', ugyfel = ?, kolcsonozve = 12 WHERE kint = 'I'",
+           {vevo});
+    t.exec("INSERT INTO foglalas (ugyfel, video_nev, tipus, allapot, video, dat_hatarido) "
+           "SELECT ?, video_nev, 0, 'F', video, '2024-05-12' FROM video WHERE azon = 5",
+           {vevo});
+    teszt::UzenetFelvevo u;
+    teszt::OraRogzit ora(QDateTime(QDate(2024, 5, 10), QTime(15, 0)));
+    std::unique_ptr<QStyle> proxy(new QProxyStyle(QStyleFactory::create(QStringLiteral("fusion"))));
+    Tfrm_Main w;
+    w.show();
+    w.resize(900, 400);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (w.DBGrid1->style()->name() != QLatin1String("fusion"))
+        QSKIP("the grid draws its own cells under the Fusion style");
+    // A selected overdue row beside unselected ones; the focus on a title.
+    w.DBGrid1->aktival(3);
+    w.DBGrid1->setCurrentIndex(w.Tbl->index(3, VideoTabla::OCim));
+    QApplication::processEvents();
+    const QImage sajat = w.DBGrid1->viewport()->grab().toImage();
+    w.DBGrid1->setStyle(proxy.get());
+    QApplication::processEvents();
+    const QImage stilus = w.DBGrid1->viewport()->grab().toImage();
+    QCOMPARE(sajat.size(), stilus.size());
+    QVERIFY(sajat == stilus);
+    w.DBGrid1->setStyle(nullptr);
 }
 
 QTEST_MAIN(TstRegister)
