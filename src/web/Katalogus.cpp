@@ -27,6 +27,9 @@ const QString kFelretett =
 // than walk the title index.
 constexpr int kElsoOlvasas = 16;
 constexpr int kMaxOlvasas = 256;
+// A genre or medium of at most this many copies is read apart from the
+// title index (see szurtCimek).
+constexpr int kRitka = 1000;
 // Rows of the stretch read to learn whether some title carries the accents
 // typed. Such titles lie among the others (an accent only breaks ties in the
 // order), so they show early; where none does, the whole stretch (a whole
@@ -216,6 +219,26 @@ bool Katalogus::hordozoCimei(int kulcs, const QString& utan, int db, CimLista* l
 bool Katalogus::szurtCimek(const QString& feltetel, int kulcs, const QString& utan, int db, CimLista* lista)
 {
     QStringList cimek;
+    // A genre or medium of few copies lies thinly along the title index:
+    // gathering a page by walking it would read most of the shop. Its
+    // copies are read apart, by a pass that stops once they are many, and
+    // their titles put in order here; only a genre of many copies, which
+    // fills a page within a short walk, is read along the index.
+    QSqlQuery* q = lekerdezes(QStringLiteral("SELECT v.video_nev FROM video v WHERE %1 AND %2 LIMIT ?").arg(feltetel, kLathato));
+    if (!futtat(q, {kulcs, kRitka + 1}))
+        return false;
+    QStringList ritka;
+    int olvasott = 0;
+    for (; q->next(); ++olvasott)
+        if (const QString nev = q->value(0).toString(); !q->value(0).isNull() && data::hun::compare(nev, utan) > 0)
+            ritka << nev;
+    const bool sok = olvasott > kRitka;
+    q->finish();
+    if (!sok) {
+        std::sort(ritka.begin(), ritka.end(), [](const QString& a, const QString& b) { return data::hun::compare(a, b) < 0; });
+        ritka.erase(std::unique(ritka.begin(), ritka.end()), ritka.end());
+        return this->lista(ritka.mid(0, db + 1), db, lista);
+    }
     if (!tallo(QString(), QString(), utan, feltetel, kulcs, [](const QString&) { return true; }, db + 1, &cimek))
         return false;
     return this->lista(cimek, db, lista);

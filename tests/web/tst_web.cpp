@@ -118,6 +118,8 @@ private slots:
     void pagingGoesOnAfterLastTitle();
     void digraphSearchPagesInOrder_data();
     void digraphSearchPagesInOrder();
+    void genrePagesInOrder_data();
+    void genrePagesInOrder();
     void jsonCarriesTheSameData();
     void rentalAndHoldsChangeAvailability();
     void pricesOnlyWhenAsked();
@@ -354,6 +356,58 @@ void TstWeb::digraphSearchPagesInOrder()
         cel = m.hasMatch() ? m.captured(1).replace("&amp;", "&").toUtf8() : QByteArray();
     }
     QCOMPARE(latott, cimek);
+}
+
+void TstWeb::genrePagesInOrder_data()
+{
+    QTest::addColumn<int>("mufaj");
+    QTest::addColumn<QStringList>("cimek");
+    // A genre of few copies among many of another: its titles in order,
+    // each once, though its copies lie far apart along the title index.
+    QTest::newRow("few copies") << 1 << QStringList{"abc", "Ábel", "Alma", "Cukor", "Csiga", "Zab"};
+    // A genre of many copies is read along the index: the first pages.
+    QTest::newRow("many copies") << 3 << QStringList{"Cím 0000", "Cím 0001", "Cím 0002", "Cím 0003", "Cím 0004", "Cím 0005"};
+}
+
+void TstWeb::genrePagesInOrder()
+{
+    QFETCH(int, mufaj);
+    QFETCH(QStringList, cimek);
+    {
+        data::Tranzakcio tr(m_t->db());
+        QSqlQuery ins(m_t->db());
+        QVERIFY(ins.exec("INSERT INTO mufaj (mufaj, mufaj_nev) VALUES (3, 'Western')"));
+        ins.prepare("INSERT INTO video (azon, video_nev, mufaj, kint, torolve) VALUES (?, ?, ?, 'N', 'N')");
+        int azon = 1000;
+        QList<QPair<QString, int>> sorok;
+        for (int i = 0; i < 1200; ++i)
+            sorok << qMakePair(QString("Cím %1").arg(i, 4, 10, QChar('0')), 3);
+        for (const char* n : {"Zab", "Csiga", "Cukor", "Ábel", "abc", "Csiga"})
+            sorok.insert(sorok.size() / 2, qMakePair(QString::fromUtf8(n), 1));
+        for (const auto& [nev, m] : std::as_const(sorok)) {
+            ins.addBindValue(++azon);
+            ins.addBindValue(nev);
+            ins.addBindValue(m);
+            QVERIFY(ins.exec());
+        }
+        QVERIFY(tr.commit());
+    }
+    QStringList latott;
+    QByteArray cel = QByteArray("/mufaj?id=") + QByteArray::number(mufaj) + "&db=1";
+    for (int lap = 0; lap < cimek.size() + 1 && !cel.isEmpty(); ++lap) {
+        const Http h = get(m_port, cel);
+        QCOMPARE(h.allapot, 200);
+        const QString s = h.szoveg();
+        static const QRegularExpression cim("<li><a href=\"/cim\\?nev=[^\"]*\">([^<]*)</a>");
+        for (auto it = cim.globalMatch(s); it.hasNext();)
+            latott << it.next().captured(1);
+        static const QRegularExpression tovabb("<a rel=\"next\" href=\"([^\"]*)\">Következő oldal</a>");
+        const auto m = tovabb.match(s);
+        cel = m.hasMatch() ? m.captured(1).replace("&amp;", "&").toUtf8() : QByteArray();
+    }
+    QCOMPARE(latott.mid(0, cimek.size()), cimek);
+    if (mufaj == 1)
+        QCOMPARE(latott.size(), cimek.size());
 }
 
 void TstWeb::jsonCarriesTheSameData()
