@@ -141,13 +141,18 @@ struct Contractions {
     std::map<QByteArray, char32_t> least, leastUpper;
 };
 
-const Contractions& contractions()
+// The texts the order's contractions are made of, and the ranges of
+// single characters the collator lists beside them.
+struct ContractionSet {
+    std::vector<QString> texts;
+    std::vector<std::pair<UChar32, UChar32>> ranges;
+};
+
+const ContractionSet& contractionSet()
 {
-    static const Contractions k = [] {
-        Contractions out;
-        const Collator primary(cloneBase(UCOL_PRIMARY));
-        const Collator full(cloneBase(UCOL_DEFAULT_STRENGTH));
-        if (!primary || !full)
+    static const ContractionSet k = [] {
+        ContractionSet out;
+        if (!base())
             return out;
         UErrorCode st = U_ZERO_ERROR;
         USet* set = uset_openEmpty();
@@ -163,9 +168,28 @@ const Contractions& contractions()
                 st = U_ZERO_ERROR;
                 len = uset_getItem(set, i, &from, &to, buf.data(), int32_t(buf.size()), &st);
             }
-            if (U_FAILURE(st) || len < 2)
-                continue; // a range of single characters
-            const QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(buf.data()), len);
+            if (U_FAILURE(st))
+                continue;
+            if (len == 0)
+                out.ranges.emplace_back(from, to);
+            else
+                out.texts.push_back(QString::fromUtf16(reinterpret_cast<const char16_t*>(buf.data()), len));
+        }
+        uset_close(set);
+        return out;
+    }();
+    return k;
+}
+
+const Contractions& contractions()
+{
+    static const Contractions k = [] {
+        Contractions out;
+        const Collator primary(cloneBase(UCOL_PRIMARY));
+        const Collator full(cloneBase(UCOL_DEFAULT_STRENGTH));
+        if (!primary || !full)
+            return out;
+        for (const QString& s : contractionSet().texts) {
             const QList<uint> cps = s.toUcs4();
             if (cps.size() < 2)
                 continue;
@@ -177,7 +201,6 @@ const Contractions& contractions()
             if (collate(primary.get(), s, first) < 0)
                 out.lowering.insert(firstKey);
         }
-        uset_close(set);
         // Latin, Greek and Cyrillic letters, digits and signs.
         for (char32_t cp = 0x20; cp < 0x530; ++cp)
             if (QChar::category(cp) != QChar::Other_NotAssigned && cp != 0x7F && (cp < 0x80 || cp >= 0xA0))
@@ -356,35 +379,18 @@ const std::array<PlainWeight, 128>& plainWeights()
         if (!base())
             return out;
         std::set<char32_t> merging;
-        UErrorCode st = U_ZERO_ERROR;
-        USet* set = uset_openEmpty();
-        ucol_getContractionsAndExpansions(base(), set, nullptr, true, &st);
-        const int32_t items = U_SUCCESS(st) ? uset_getItemCount(set) : 0;
-        std::vector<UChar> buf(64);
-        for (int32_t i = 0; i < items; ++i) {
-            UChar32 from, to;
-            st = U_ZERO_ERROR;
-            int32_t len = uset_getItem(set, i, &from, &to, buf.data(), int32_t(buf.size()), &st);
-            if (st == U_BUFFER_OVERFLOW_ERROR) {
-                buf.resize(size_t(len) + 1);
-                st = U_ZERO_ERROR;
-                len = uset_getItem(set, i, &from, &to, buf.data(), int32_t(buf.size()), &st);
-            }
-            if (U_FAILURE(st))
-                continue;
-            if (len == 0) {
-                for (UChar32 c = from; c <= to && c < 128; ++c)
-                    merging.insert(char32_t(c));
-                continue;
-            }
+        const ContractionSet& all = contractionSet();
+        for (const auto& [from, to] : all.ranges)
+            for (UChar32 c = from; c <= to && c < 128; ++c)
+                merging.insert(char32_t(c));
+        for (const QString& text : all.texts) {
             // The collator's own marks (noncharacters such as U+FDD1) head
             // contractions no text of a shop holds.
-            const QList<uint> cps = QString::fromUtf16(reinterpret_cast<const char16_t*>(buf.data()), len).toUcs4();
+            const QList<uint> cps = text.toUcs4();
             if (std::any_of(cps.cbegin(), cps.cend(), [](uint cp) { return cp >= 0xFDD0 && cp <= 0xFDEF; }))
                 continue;
             merging.insert(cps.cbegin(), cps.cend());
         }
-        uset_close(set);
         for (char32_t c = 0x20; c < 0x7F; ++c) {
             const std::vector<uint32_t> ws = weights(ucs4(c));
             if (ws.empty() || ws.size() > 2 || merging.count(c) || merging.count(char32_t(QChar::toLower(c)))

@@ -99,6 +99,23 @@ QByteArray url(const QString& ut, const QString& nev, const QString& ertek)
     return ut.toUtf8() + "?" + nev.toUtf8() + "=" + QUrl::toPercentEncoding(ertek);
 }
 
+// The titles of a list page and the pages after it, following the "next"
+// links for at most `lapok` pages.
+void lapozva(quint16 port, QByteArray cel, int lapok, QStringList* latott)
+{
+    for (int lap = 0; lap < lapok && !cel.isEmpty(); ++lap) {
+        const Http h = get(port, cel);
+        QCOMPARE(h.allapot, 200);
+        const QString s = h.szoveg();
+        static const QRegularExpression cim("<li><a href=\"/cim\\?nev=[^\"]*\">([^<]*)</a>");
+        for (auto it = cim.globalMatch(s); it.hasNext();)
+            *latott << it.next().captured(1);
+        static const QRegularExpression tovabb("<a rel=\"next\" href=\"([^\"]*)\">Következő oldal</a>");
+        const auto m = tovabb.match(s);
+        cel = m.hasMatch() ? m.captured(1).replace("&amp;", "&").toUtf8() : QByteArray();
+    }
+}
+
 } // namespace
 
 class TstWeb : public QObject {
@@ -288,18 +305,9 @@ void TstWeb::pagingGoesOnAfterLastTitle()
 {
     // Two copies of one title count once, on one page.
     QStringList latott;
-    QByteArray cel = "/kereses?db=2";
-    for (int lap = 0; lap < 10 && !cel.isEmpty(); ++lap) {
-        const Http h = get(m_port, cel);
-        QCOMPARE(h.allapot, 200);
-        const QString s = h.szoveg();
-        static const QRegularExpression cim("<li><a href=\"/cim\\?nev=[^\"]*\">([^<]*)</a>");
-        for (auto it = cim.globalMatch(s); it.hasNext();)
-            latott << it.next().captured(1);
-        static const QRegularExpression tovabb("<a rel=\"next\" href=\"([^\"]*)\">Következő oldal</a>");
-        const auto m = tovabb.match(s);
-        cel = m.hasMatch() ? m.captured(1).replace("&amp;", "&").toUtf8() : QByteArray();
-    }
+    lapozva(m_port, "/kereses?db=2", 10, &latott);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(latott, (QStringList{"&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;társai&quot;", "Alma",
                                   "Közös film", "Óra", "Órák", "Oravecz"}));
 }
@@ -343,18 +351,9 @@ void TstWeb::digraphSearchPagesInOrder()
         QVERIFY(tr.commit());
     }
     QStringList latott;
-    QByteArray cel = url("/kereses", "q", q) + "&db=1";
-    for (int lap = 0; lap < 10 && !cel.isEmpty(); ++lap) {
-        const Http h = get(m_port, cel);
-        QCOMPARE(h.allapot, 200);
-        const QString s = h.szoveg();
-        static const QRegularExpression cim("<li><a href=\"/cim\\?nev=[^\"]*\">([^<]*)</a>");
-        for (auto it = cim.globalMatch(s); it.hasNext();)
-            latott << it.next().captured(1);
-        static const QRegularExpression tovabb("<a rel=\"next\" href=\"([^\"]*)\">Következő oldal</a>");
-        const auto m = tovabb.match(s);
-        cel = m.hasMatch() ? m.captured(1).replace("&amp;", "&").toUtf8() : QByteArray();
-    }
+    lapozva(m_port, url("/kereses", "q", q) + "&db=1", 10, &latott);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(latott, cimek);
 }
 
@@ -393,18 +392,9 @@ void TstWeb::genrePagesInOrder()
         QVERIFY(tr.commit());
     }
     QStringList latott;
-    QByteArray cel = QByteArray("/mufaj?id=") + QByteArray::number(mufaj) + "&db=1";
-    for (int lap = 0; lap < cimek.size() + 1 && !cel.isEmpty(); ++lap) {
-        const Http h = get(m_port, cel);
-        QCOMPARE(h.allapot, 200);
-        const QString s = h.szoveg();
-        static const QRegularExpression cim("<li><a href=\"/cim\\?nev=[^\"]*\">([^<]*)</a>");
-        for (auto it = cim.globalMatch(s); it.hasNext();)
-            latott << it.next().captured(1);
-        static const QRegularExpression tovabb("<a rel=\"next\" href=\"([^\"]*)\">Következő oldal</a>");
-        const auto m = tovabb.match(s);
-        cel = m.hasMatch() ? m.captured(1).replace("&amp;", "&").toUtf8() : QByteArray();
-    }
+    lapozva(m_port, "/mufaj?id=" + QByteArray::number(mufaj) + "&db=1", cimek.size() + 1, &latott);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(latott.mid(0, cimek.size()), cimek);
     if (mufaj == 1)
         QCOMPARE(latott.size(), cimek.size());
