@@ -113,6 +113,8 @@ QString Engine::estimatedRows(const QString&) const { return {}; }
 
 QList<Index> Engine::indexesBuiltAfterLoad(const QSqlDatabase&, const Table&, int) const { return {}; }
 
+std::function<void()> Engine::beginLargeLoad(QSqlDatabase&) const { return {}; }
+
 std::unique_ptr<BulkReader> Engine::bulkReader(const QSqlDatabase&, const QString&) const { return nullptr; }
 
 QString Engine::compact() const

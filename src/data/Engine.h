@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QFile;
@@ -218,6 +219,11 @@ public:
     // KesobbiIndexek). None where dropping an index would keep other
     // connections waiting.
     virtual QList<Index> indexesBuiltAfterLoad(const QSqlDatabase& db, const Table& t, int rows) const;
+    // Gives the connection the working memory a load of many rows wants
+    // (pages kept until the commit, the index build's sort held in memory)
+    // and returns what restores the former setting; nothing where the engine
+    // has no such setting of its own. See NagyBetoltes, which callers use.
+    virtual std::function<void()> beginLargeLoad(QSqlDatabase& db) const;
 
     // --- Reading many rows ---------------------------------------------------
     // The rows of the plain SELECT `sql` (no bound values) through the

@@ -817,6 +817,24 @@ QList<Index> SqliteEngine::indexesBuiltAfterLoad(const QSqlDatabase& db, const T
     return out;
 }
 
+std::function<void()> SqliteEngine::beginLargeLoad(QSqlDatabase& db) const
+{
+    // cache_size is pages when positive, KiB when negative.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA cache_size")) || !q.next())
+        return {};
+    const qint64 volt = q.value(0).toLongLong();
+    qint64 voltKiB = -volt;
+    if (volt > 0) {
+        if (!q.exec(QStringLiteral("PRAGMA page_size")) || !q.next())
+            return {};
+        voltKiB = volt * q.value(0).toLongLong() / 1024;
+    }
+    if (voltKiB >= kNagyBetoltesKiB || !q.exec(QStringLiteral("PRAGMA cache_size = %1").arg(-kNagyBetoltesKiB)))
+        return {};
+    return [db, volt]() mutable { QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(volt)); };
+}
+
 namespace {
 
 // data_version is the same on a connection until another connection

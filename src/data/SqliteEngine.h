@@ -53,6 +53,7 @@ public:
     // once costs less than placing row after row. Readers on other
     // connections keep their snapshot meanwhile.
     QList<Index> indexesBuiltAfterLoad(const QSqlDatabase& db, const Table& t, int rows) const override;
+    std::function<void()> beginLargeLoad(QSqlDatabase& db) const override;
     bool foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QString* error) const override;
 
     // Adds and opens the connection `nev` on the SQLite file `fajl` itself,
@@ -64,6 +65,10 @@ public:
     static constexpr const char* kNameCollation = hun::kSqliteCollation;
     // Loads smaller than this keep their indexes up to date row by row.
     static constexpr int kKesobbiIndexSorok = 1000;
+    // Page cache of a connection while it loads many rows, in KiB: the
+    // batch's pages stay in memory until its commit instead of being written
+    // to the log and read back, and the index build sorts in memory.
+    static constexpr int kNagyBetoltesKiB = 64 * 1024;
 
     // A lock on one byte of the database file far past its pages and
     // SQLite's own lock bytes, owned by a file description of the connection

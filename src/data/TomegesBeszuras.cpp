@@ -42,6 +42,14 @@ int TomegesBeszuras::sorokEgyszerre(const QSqlDatabase& db)
     return Engine::of(db).bulkRows();
 }
 
+NagyBetoltes::NagyBetoltes(QSqlDatabase db) : m_vissza(Engine::of(db).beginLargeLoad(db)) {}
+
+NagyBetoltes::~NagyBetoltes()
+{
+    if (m_vissza)
+        m_vissza();
+}
+
 KesobbiIndexek::KesobbiIndexek(const QSqlDatabase& db, const QString& tabla, int sorok) : m_db(db), m_tabla(tabla)
 {
     const Table* t = table(tabla);

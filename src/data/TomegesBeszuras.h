@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 
 namespace kz::data {
@@ -71,6 +72,19 @@ private:
     std::unique_ptr<BulkInserter> m_iro;
     int m_sorok = 0;
     int m_ertekek = 0;
+};
+
+// The working memory of a load of many rows (Engine::beginLargeLoad) for as
+// long as this lives; the former setting is back when it is gone.
+class NagyBetoltes {
+public:
+    explicit NagyBetoltes(QSqlDatabase db);
+    ~NagyBetoltes();
+    NagyBetoltes(const NagyBetoltes&) = delete;
+    NagyBetoltes& operator=(const NagyBetoltes&) = delete;
+
+private:
+    std::function<void()> m_vissza;
 };
 
 // The indexes a load of many rows into a table builds once after the rows

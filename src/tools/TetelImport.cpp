@@ -165,7 +165,7 @@ private:
 
 } // namespace
 
-TetelImport::TetelImport(QSqlDatabase db) : m_db(std::move(db)) {}
+TetelImport::TetelImport(QSqlDatabase db, int kotegMeret) : m_db(std::move(db)), m_koteg(qMax(1, kotegMeret)) {}
 
 QStringList TetelImport::sorok(const QString& szoveg)
 {
@@ -244,6 +244,7 @@ ImportEredmeny TetelImport::importal(const QString& szoveg, const std::function<
     };
 
     const int tetelSorok = sorokSzama(szoveg) - 1;
+    const data::NagyBetoltes munkaterulet(m_db);
     int olvasott = 1; // lines read, the header included
     QVarLengthArray<QStringView, kUtasitasSorok> csomag;
     bool vege = false;
@@ -257,11 +258,11 @@ ImportEredmeny TetelImport::importal(const QString& szoveg, const std::function<
             break;
         }
         // A large load builds the title index once after its rows.
-        data::KesobbiIndexek indexek(m_db, QStringLiteral("video"), qMin(kKotegMeret, tetelSorok - (kezdoSor - 2)));
+        data::KesobbiIndexek indexek(m_db, QStringLiteral("video"), qMin(m_koteg, tetelSorok - (kezdoSor - 2)));
         int tarolt = 0;
-        while (e.ok && olvasott - kezdoSor + 1 < kKotegMeret) {
+        while (e.ok && olvasott - kezdoSor + 1 < m_koteg) {
             csomag.clear();
-            const int hely = qMin(utasitasSorok, kKotegMeret - (olvasott - kezdoSor + 1));
+            const int hely = qMin(utasitasSorok, m_koteg - (olvasott - kezdoSor + 1));
             while (csomag.size() < hely && o.kovetkezo(&sor))
                 csomag.append(sor);
             if (csomag.isEmpty()) {

@@ -27,7 +27,8 @@ struct ImportEredmeny {
 
 class TetelImport {
 public:
-    explicit TetelImport(QSqlDatabase db);
+    // `kotegMeret`: item lines a transaction carries (tests make it small).
+    explicit TetelImport(QSqlDatabase db, int kotegMeret = kKotegMeret);
 
     // Lines of a text with CR LF, LF or CR line ends; a final line end does
     // not start another line.
@@ -40,7 +41,10 @@ public:
     // the rest of the text is not imported.
     ImportEredmeny importal(const QString& szoveg, const std::function<void(int)>& halad = {});
 
-    static constexpr int kKotegMeret = 25000;
+    // A batch that finds the table nearly empty builds the title index once
+    // after its rows; a later one keeps it up to date row by row, which
+    // costs more: a typical stock list goes in one batch.
+    static constexpr int kKotegMeret = 100000;
 
     // The values one item line gives, as the import stores them.
     struct SorMezok {
@@ -53,6 +57,7 @@ public:
 
 private:
     QSqlDatabase m_db;
+    int m_koteg;
 };
 
 class Tfrm_TetelImport : public QDialog {

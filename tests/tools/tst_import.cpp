@@ -24,6 +24,9 @@ using namespace kz::data;
 using namespace kz::seged;
 using namespace kz::tools;
 
+// Item lines a transaction carries in the tests that cross batches.
+constexpr int kTesztKoteg = 1000;
+
 class TstImport : public QObject {
     Q_OBJECT
 
@@ -169,8 +172,8 @@ private slots:
         QTest::newRow("első") << 5 << 1;
         QTest::newRow("harmadik") << 5 << 3;
         QTest::newRow("egy utasítás sorai között") << 200 << 30;
-        QTest::newRow("második köteg közepén") << TetelImport::kKotegMeret + 600 << TetelImport::kKotegMeret + 300;
-        QTest::newRow("köteg első sora") << TetelImport::kKotegMeret * 2 + 10 << TetelImport::kKotegMeret + 1;
+        QTest::newRow("második köteg közepén") << kTesztKoteg + 600 << kTesztKoteg + 300;
+        QTest::newRow("köteg első sora") << kTesztKoteg * 2 + 10 << kTesztKoteg + 1;
     }
 
     void hibasSorElottiekMaradnak()
@@ -182,7 +185,7 @@ private slots:
         QString szoveg = QStringLiteral("fejléc\n");
         for (int i = 1; i <= sorokSzama; ++i)
             szoveg += QStringLiteral("%1;1;1;%2;;1;100\n").arg(i).arg(i == hibas ? "HIBA" : "Cím");
-        const ImportEredmeny e = TetelImport(db.db()).importal(szoveg);
+        const ImportEredmeny e = TetelImport(db.db(), kTesztKoteg).importal(szoveg);
         QVERIFY(!e.ok);
         QVERIFY2(e.hiba.contains("tiltott tétel"), qPrintable(e.hiba));
         QCOMPARE(e.hibasSor, hibas + 1);
@@ -268,6 +271,32 @@ private slots:
         QVERIFY(data::Engine::of(db.db()).indexNames(db.db(), "video").contains("idx_video_nev"));
         QCOMPARE(db.ertek("SELECT video_nev FROM video WHERE video_nev >= 'Cím 00010' ORDER BY video_nev LIMIT 1").toString(),
                  "Cím 00010");
+    }
+
+    // A load's larger page cache lasts while the load does: the connection
+    // is left as it was found, and one already set larger is not shrunk.
+    void betoltesMunkaterulete()
+    {
+        KZ_CSAK_SQLITE();
+        teszt::TesztAdatbazis db;
+        auto cache = [&db] { return db.ertek("PRAGMA cache_size").toLongLong(); };
+        const qint64 alap = cache();
+        {
+            const data::NagyBetoltes b(db.db());
+            QCOMPARE(cache(), -64 * 1024);
+        }
+        QCOMPARE(cache(), alap);
+        QString szoveg = QStringLiteral("fejléc\n");
+        for (int i = 1; i <= 1500; ++i)
+            szoveg += QStringLiteral("%1;1;1;Cím %1;;1;100\n").arg(i);
+        QCOMPARE(TetelImport(db.db()).importal(szoveg).beirt, 1500);
+        QCOMPARE(cache(), alap);
+        QVERIFY(db.exec("PRAGMA cache_size = 100000")); // pages: more than the load asks for
+        {
+            const data::NagyBetoltes b(db.db());
+            QCOMPARE(cache(), 100000);
+        }
+        QCOMPARE(cache(), 100000);
     }
 
     // A large import puts back the indexes it set aside, and no others.
