@@ -16,7 +16,20 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace kz::bench {
+
+// CPU milliseconds of this process (RUSAGE_SELF), or of its finished
+// children (RUSAGE_CHILDREN: take the difference around the one child
+// measured, as others, the PostgreSQL server's setup among them, count there
+// too); steadier than wall time on a busy machine.
+inline double cpuMs(int kie)
+{
+    rusage r{};
+    getrusage(kie, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
 
 class Motorok {
 public:

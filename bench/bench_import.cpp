@@ -22,22 +22,12 @@
 
 #include <cstdio>
 
-#include <sys/resource.h>
 
 namespace {
 
 constexpr int kSorok = 100000;
 
-// CPU seconds of this process (or of its finished children: take the
-// difference around the one child measured, as others, the PostgreSQL
-// server's setup among them, count there too), so the figures mean
-// something on a busy machine too.
-double cpuMs(int kie)
-{
-    rusage r{};
-    getrusage(kie, &r);
-    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
-}
+using kz::bench::cpuMs;
 
 void kiir(const char* nev, double ertek, const char* egyseg)
 {

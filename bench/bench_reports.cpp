@@ -83,8 +83,8 @@ bool feltolt(int tetelek)
 }
 
 // The engine's own tool writing the rows of `sql` as CSV into `fajl`;
-// milliseconds, or -1.
-double nyersCsv(const kz::data::Kapcsolat& k, const QString& sql, const QString& fajl)
+// milliseconds, or -1. `cpu`, when given, gets the tool's own CPU time.
+double nyersCsv(const kz::data::Kapcsolat& k, const QString& sql, const QString& fajl, double* cpu = nullptr)
 {
     QProcess p;
     QString program;
@@ -103,12 +103,15 @@ double nyersCsv(const kz::data::Kapcsolat& k, const QString& sql, const QString&
     if (QStandardPaths::findExecutable(program).isEmpty())
         return -1;
     QElapsedTimer t;
+    const double gyerek0 = kz::bench::cpuMs(RUSAGE_CHILDREN);
     t.start();
     p.start(program, args);
     if (!p.waitForFinished(600000) || p.exitCode() != 0) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(program), p.readAllStandardError().constData());
         return -1;
     }
+    if (cpu)
+        *cpu = kz::bench::cpuMs(RUSAGE_CHILDREN) - gyerek0;
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -194,7 +197,7 @@ int main(int argc, char** argv)
         }
 
         // The export dialog writing the item register, from the click.
-        std::vector<double> export_, exportNyers;
+        std::vector<double> export_, exportNyers, exportCpu, exportNyersCpu;
         qint64 bajt = 0;
         const QString sql = kz::data::tetelsor::lekerdezes(
             kz::data::tetelsor::mezoNevek(), {},
@@ -203,6 +206,7 @@ int main(int argc, char** argv)
             const QString fajl = dir.filePath(QStringLiteral("Video.csv"));
             QElapsedTimer t;
             t.start();
+            const double cpu0 = kz::bench::cpuMs(RUSAGE_SELF);
             std::unique_ptr<QSqlQueryModel> m(kz::csv::videoExportModell(false, false));
             kz::csv::Tfrm_Hatarolt f(m.get());
             f.Edit1->setText(fajl);
@@ -211,15 +215,25 @@ int main(int argc, char** argv)
             f.Button1->click();
             vege.exec();
             export_.push_back(t.nsecsElapsed() / 1e6);
+            exportCpu.push_back(kz::bench::cpuMs(RUSAGE_SELF) - cpu0);
             bajt = QFile(fajl).size();
             if (i + 1 == futasok)
                 megtart(fajl);
-            exportNyers.push_back(nyersCsv(k, sql, dir.filePath(QStringLiteral("video_nyers.csv"))));
+            double nyersCpu = 0;
+            exportNyers.push_back(nyersCsv(k, sql, dir.filePath(QStringLiteral("video_nyers.csv")), &nyersCpu));
+            exportNyersCpu.push_back(nyersCpu);
         }
         sor("export_parbeszed", median(export_), "ms");
         sor("export_meret", double(bajt) / 1024.0, "KiB");
         sor("export_nyers_csv", median(exportNyers), "ms");
         sor("export_per_nyers_csv", median(export_) / median(exportNyers), "x");
+        if (!k.pg()) {
+            // Both sides do the whole work in their own process here; on
+            // PostgreSQL the server does much of it, outside both.
+            sor("export_parbeszed_cpu", median(exportCpu), "ms");
+            sor("export_nyers_csv_cpu", median(exportNyersCpu), "ms");
+            sor("export_per_nyers_csv_cpu", median(exportCpu) / median(exportNyersCpu), "x");
+        }
 
         // The same rows through the driver's row-by-row stream, the way a
         // statement with a bound value is read (the value keeps every row),

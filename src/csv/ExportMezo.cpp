@@ -136,6 +136,14 @@ bool SorOlvaso::lekerdezesbolOlvas()
             m_sajatKapcsolat.clear();
         }
     }
+    // An engine that keeps several statements going on one connection reads
+    // through its bulk output where it is.
+    if (!egyFolyam && ertekek.isEmpty()) {
+        m_tomeges = data::Engine::of(kapcsolat).bulkReader(kapcsolat, sql);
+        if (m_tomeges && m_tomeges->oszlopok() == m_adat->columnCount())
+            return true;
+        m_tomeges.reset();
+    }
     // Where the connection is shared with other statements of such an engine,
     // the rows come at once.
     m_lekerdezes = futtat(kapcsolat, !egyFolyam);

@@ -229,8 +229,9 @@ public:
     // The rows of the plain SELECT `sql` (no bound values) through the
     // engine's own bulk output, each value as a query on `db` would give it;
     // null where the engine has none or the statement cannot be read so (a
-    // query reads it then). Only for a connection of the reader's own: it
-    // runs nothing else until the reader is gone.
+    // query reads it then). Where the engine keeps one result stream per
+    // connection (oneResultStreamPerConnection), only for a connection of the
+    // reader's own: it runs nothing else until the reader is gone.
     virtual std::unique_ptr<BulkReader> bulkReader(const QSqlDatabase& db, const QString& sql) const;
 
     // --- A lost connection --------------------------------------------------

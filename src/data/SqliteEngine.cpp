@@ -2,6 +2,7 @@
 
 #include "data/Adatbazis.h"
 #include "data/TomegesBeszuras.h"
+#include "data/TomegesOlvasas.h"
 #include "data/Valtozasok.h"
 
 #include <QDir>
@@ -783,6 +784,75 @@ private:
 
 QString kerdojel(int) { return QStringLiteral("?"); }
 
+// A read-only statement stepped on the connection's own handle: each value
+// read where it lies, texts handed over as the engine's UTF-8 without a copy.
+// The values ertek() gives are built as the Qt driver builds its own.
+class SqliteBulkReader final : public BulkReader {
+public:
+    // Null statement (ok() false) for anything but one read-only statement
+    // without bound values.
+    SqliteBulkReader(sqlite3* db, const QString& sql) : m_db(db)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        const char* maradek = nullptr;
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_st, &maradek) != SQLITE_OK || !m_st
+            || !QByteArrayView(maradek, utf8.constData() + utf8.size() - maradek).trimmed().isEmpty()
+            || !sqlite3_stmt_readonly(m_st) || sqlite3_bind_parameter_count(m_st) != 0
+            || sqlite3_column_count(m_st) == 0) {
+            sqlite3_finalize(m_st);
+            m_st = nullptr;
+            return;
+        }
+        m_oszlopok = sqlite3_column_count(m_st);
+    }
+    ~SqliteBulkReader() override { sqlite3_finalize(m_st); }
+
+    bool ok() const { return m_st != nullptr; }
+    int oszlopok() const override { return m_oszlopok; }
+    bool kovetkezo() override
+    {
+        if (!m_st || m_vege)
+            return false;
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        m_vege = true;
+        if (rc != SQLITE_DONE)
+            m_hiba = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    QVariant ertek(int oszlop) const override
+    {
+        switch (sqlite3_column_type(m_st, oszlop)) {
+        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(m_st, oszlop)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_st, oszlop));
+        case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_st, oszlop)),
+                              sqlite3_column_bytes(m_st, oszlop));
+        default:
+            return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(m_st, oszlop)),
+                           sqlite3_column_bytes16(m_st, oszlop) / qsizetype(sizeof(QChar)));
+        }
+    }
+    bool szoveg(int oszlop, QByteArrayView* utf8) const override
+    {
+        if (sqlite3_column_type(m_st, oszlop) != SQLITE_TEXT)
+            return false;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, oszlop));
+        *utf8 = QByteArrayView(p, sqlite3_column_bytes(m_st, oszlop));
+        return p != nullptr;
+    }
+    const QString& hiba() const override { return m_hiba; }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_st = nullptr;
+    int m_oszlopok = 0;
+    bool m_vege = false;
+    QString m_hiba;
+};
+
 } // namespace
 
 std::unique_ptr<Engine::Restoration> SqliteEngine::restoration(const Kapcsolat& k, const QString& stamp) const
@@ -796,6 +866,17 @@ std::unique_ptr<BulkInserter> SqliteEngine::bulkInserter(const QSqlDatabase& db,
 {
     return std::make_unique<SqliteBulkInserter>(sqliteHandle(db), TomegesBeszuras::sql(tabla, oszlopok, sor, sorok, kerdojel),
                                                 sorok * int(sor.count(QLatin1Char('?'))));
+}
+
+std::unique_ptr<BulkReader> SqliteEngine::bulkReader(const QSqlDatabase& db, const QString& sql) const
+{
+    sqlite3* kezelo = sqliteHandle(db);
+    if (!kezelo)
+        return nullptr;
+    auto r = std::make_unique<SqliteBulkReader>(kezelo, sql);
+    if (!r->ok())
+        return nullptr;
+    return r;
 }
 
 QList<Index> SqliteEngine::indexesBuiltAfterLoad(const QSqlDatabase& db, const Table& t, int rows) const

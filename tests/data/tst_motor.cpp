@@ -210,23 +210,29 @@ void TstMotor::bulkReadGivesTheQuerysValues()
 {
     // The bulk read hands over each value as the driver's query does: the
     // same type, nullness and value, with the row stream's escapes undone.
-    KZ_CSAK_PG();
     teszt::TesztAdatbazis t;
     QVERIFY(t.ok());
     QString hiba;
     QVERIFY2(masodikKapcsolat(QStringLiteral("tomeges"), &hiba), qPrintable(hiba));
     const auto zar = qScopeGuard([] { bezar(QStringLiteral("tomeges")); });
     const QSqlDatabase d = QSqlDatabase::database(QStringLiteral("tomeges"), false);
-    const QString sql = QStringLiteral(
-        "SELECT * FROM (VALUES "
-        "(true, 1::int2, -7, -9000000000::int8, -12.50::numeric, 1.5::float4, 0.1::float8, '2024-02-29'::date, "
-        " '09:05:00.25'::time, 'ab'::char(4), 'név'::name, E'tab\\there\\\\N', 'ő/ű \"q\"'::varchar), "
-        "(false, NULL, '2147483647', '9000000000', 'NaN', '-Infinity', 'Infinity', NULL, '23:59:59', NULL, NULL, "
-        " E'\\\\N', ''), "
-        "(NULL, '-32768', NULL, NULL, NULL, NULL, '-1e-300', '1900-01-01', NULL, 'x', 'y', "
-        " E'két\\nsor\\r\\nvége\\\\', NULL), "
-        "(NULL, NULL, '0', '0', '0.1', '0', '1e300', NULL, '00:00:00', '', '', E'\\b\\f\\x0b\\x01', NULL)"
-        ") AS v ORDER BY 3 NULLS LAST");
+    const QString sql = teszt::pgTeszt()
+        ? QStringLiteral(
+              "SELECT * FROM (VALUES "
+              "(true, 1::int2, -7, -9000000000::int8, -12.50::numeric, 1.5::float4, 0.1::float8, '2024-02-29'::date, "
+              " '09:05:00.25'::time, 'ab'::char(4), 'név'::name, E'tab\\there\\\\N', 'ő/ű \"q\"'::varchar), "
+              "(false, NULL, '2147483647', '9000000000', 'NaN', '-Infinity', 'Infinity', NULL, '23:59:59', NULL, NULL, "
+              " E'\\\\N', ''), "
+              "(NULL, '-32768', NULL, NULL, NULL, NULL, '-1e-300', '1900-01-01', NULL, 'x', 'y', "
+              " E'két\\nsor\\r\\nvége\\\\', NULL), "
+              "(NULL, NULL, '0', '0', '0.1', '0', '1e300', NULL, '00:00:00', '', '', E'\\b\\f\\x0b\\x01', NULL)"
+              ") AS v ORDER BY 3 NULLS LAST")
+        // Every storage class, and a column whose rows differ in it.
+        : QStringLiteral("SELECT * FROM (VALUES "
+                         "(1, -9000000000, 0.1, 'ő/ű \"q\"', NULL, x'00ff', '', 5), "
+                         "(2, 9223372036854775807, -1e-300, 'két\nsor' || char(0) || 'vége', 'x', x'', ' ', 'öt'), "
+                         "(3, 0, 1e300, 'tab\there\\N', NULL, NULL, 'y', 5.5), "
+                         "(4, -1, 0.0, '東京', 'z', x'41', NULL, NULL)) ORDER BY 1");
     std::vector<std::vector<QVariant>> vart;
     {
         QSqlQuery q(d);
@@ -241,7 +247,7 @@ void TstMotor::bulkReadGivesTheQuerysValues()
     QCOMPARE(vart.size(), size_t(4));
     const std::unique_ptr<BulkReader> r = Engine::of(d).bulkReader(d, sql);
     QVERIFY(r);
-    QCOMPARE(r->oszlopok(), 13);
+    QCOMPARE(r->oszlopok(), teszt::pgTeszt() ? 13 : 8);
     for (const std::vector<QVariant>& sor : vart) {
         QVERIFY(r->kovetkezo());
         for (int c = 0; c < r->oszlopok(); ++c) {
@@ -264,22 +270,29 @@ void TstMotor::bulkReadLeavesOtherStatementsToTheQuery_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("tranzakcioban");
-    QTest::newRow("bound value") << "SELECT $1::int AS a" << false;
-    QTest::newRow("a type read otherwise") << "SELECT now() AS most, 1 AS a" << false;
+    if (teszt::pgTeszt()) {
+        QTest::newRow("bound value") << "SELECT $1::int AS a" << false;
+        QTest::newRow("a type read otherwise") << "SELECT now() AS most, 1 AS a" << false;
+        QTest::newRow("in a transaction") << "SELECT 1 AS a" << true;
+    } else {
+        QTest::newRow("bound value") << "SELECT ? AS a" << false;
+        QTest::newRow("a write") << "DELETE FROM video" << true;
+        QTest::newRow("a write that returns rows") << "DELETE FROM video RETURNING video" << false;
+    }
     QTest::newRow("no such table") << "SELECT a FROM nincs_ilyen" << false;
     QTest::newRow("two statements") << "SELECT 1; SELECT 2" << false;
-    QTest::newRow("in a transaction") << "SELECT 1 AS a" << true;
 }
 
 void TstMotor::bulkReadLeavesOtherStatementsToTheQuery()
 {
     // No bulk read where its values or its run could differ from the
-    // query's; the connection goes on as before, its transaction intact.
-    KZ_CSAK_PG();
+    // query's, and none that writes; the connection goes on as before, its
+    // transaction intact, nothing changed.
     QFETCH(QString, sql);
     QFETCH(bool, tranzakcioban);
     teszt::TesztAdatbazis t;
     QVERIFY(t.ok());
+    teszt::video(t, 1);
     QString hiba;
     QVERIFY2(masodikKapcsolat(QStringLiteral("tomeges"), &hiba), qPrintable(hiba));
     const auto zar = qScopeGuard([] { bezar(QStringLiteral("tomeges")); });
@@ -288,8 +301,8 @@ void TstMotor::bulkReadLeavesOtherStatementsToTheQuery()
     if (tranzakcioban)
         QVERIFY(q.exec("BEGIN"));
     QVERIFY(!Engine::of(d).bulkReader(d, sql));
-    QVERIFY2(q.exec("SELECT 42") && q.next(), qPrintable(q.lastError().text()));
-    QCOMPARE(q.value(0).toInt(), 42);
+    QVERIFY2(q.exec("SELECT COUNT(*) FROM video") && q.next(), qPrintable(q.lastError().text()));
+    QCOMPARE(q.value(0).toInt(), 1);
     if (tranzakcioban)
         QVERIFY2(q.exec("COMMIT"), qPrintable(q.lastError().text()));
 }
@@ -298,15 +311,17 @@ void TstMotor::bulkReadReportsARowStreamBrokenOff()
 {
     // A statement that fails after its first rows ends the read with the
     // server's words, never as a shorter but complete-looking result.
-    KZ_CSAK_PG();
     teszt::TesztAdatbazis t;
     QVERIFY(t.ok());
     QString hiba;
     QVERIFY2(masodikKapcsolat(QStringLiteral("tomeges"), &hiba), qPrintable(hiba));
     const auto zar = qScopeGuard([] { bezar(QStringLiteral("tomeges")); });
     const QSqlDatabase d = QSqlDatabase::database(QStringLiteral("tomeges"), false);
-    const std::unique_ptr<BulkReader> r =
-        Engine::of(d).bulkReader(d, "SELECT 10 / (5000 - i) AS h FROM generate_series(1, 10000) AS i");
+    const std::unique_ptr<BulkReader> r = Engine::of(d).bulkReader(
+        d, teszt::pgTeszt() ? QStringLiteral("SELECT 10 / (5000 - i) AS h FROM generate_series(1, 10000) AS i")
+                            // abs() of the smallest integer overflows.
+                            : QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 10000) "
+                                             "SELECT CASE WHEN i < 5000 THEN i ELSE abs(-9223372036854775807 - 1) END FROM s"));
     QVERIFY(r);
     int sorok = 0;
     while (r->kovetkezo())

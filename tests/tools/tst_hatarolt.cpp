@@ -245,7 +245,11 @@ private slots:
             QCOMPARE(uzenetek.uzenetek.size(), 1);
             QVERIFY2(uzenetek.uzenetek[0].szoveg.contains("\n2 "), qPrintable(uzenetek.uzenetek[0].szoveg));
         }
-        if (teszt::pgTeszt()) {
+        if (!teszt::pgTeszt()) {
+            // The rows came through the engine's bulk read on the shared
+            // connection, not a fallback to the row-by-row query.
+            QVERIFY(data::Engine::of(data::db()).bulkReader(data::db(), sql) != nullptr);
+        } else {
             // The statement's run on the server is its bulk output, not a
             // fallback to the row-by-row query.
             QString hiba;
