@@ -3,11 +3,13 @@
 // next request when the last answer is in), requests per second and the
 // latency's median and 99th percentile; beside each the same catalogue
 // queries run straight on the engine in one loop ("sql_"), the mark the
-// server's throughput is held against. Then the list pages ("Új a polcon",
+// server's throughput is held against, by turns with the server's load. Then the list pages ("Új a polcon",
 // a genre, a medium, a genre of few copies) under the same load. On each
 // engine (first argument: sqlite, pg or mind); then the number of items
 // (default: 100 000 and 1 000 000), of clients (8) and the seconds each
-// load runs (5). The engine at the end of each name.
+// load runs (5). The engine at the end of each name. With
+// KAZETOR_BENCH_CSAK=title only the title page and its straight reads are
+// timed (for a profile of that path alone).
 #include "BenchMotor.h"
 
 #include "data/Adatbazis.h"
@@ -136,6 +138,7 @@ Eloszlas eloszlas(QList<qint64> v)
 
 struct Terheles {
     double mp = 0; // how long it ran, in s
+    double cpuMs = 0; // the process's CPU time meanwhile (server, clients, or the straight loop)
     QList<qint64> idok; // each answer's latency, in ns
     int hibak = 0;     // answers other than 200, timeouts, lost connections
 };
@@ -252,12 +255,44 @@ Terheles egyenes(int mp, int db, F&& egy)
     return t;
 }
 
+// The server's load and the straight reads by turns, a second of each,
+// `mp` times: both see the same spells of a busy machine, so their ratio
+// holds where either figure alone swings from run to run.
+struct Par {
+    Terheles web, sql;
+};
+
+template <class F>
+Par felvaltva(quint16 port, const QList<QByteArray>& utak, int kliensek, int mp, int db, F&& egy)
+{
+    Par p;
+    auto hozza = [](Terheles& t, const Terheles& resz) {
+        t.mp += resz.mp;
+        t.cpuMs += resz.cpuMs;
+        t.idok << resz.idok;
+        t.hibak += resz.hibak;
+    };
+    for (int i = 0; i < mp; ++i) {
+        double cpu0 = bench::cpuMs(RUSAGE_SELF);
+        Terheles w = terheles(port, utak, kliensek, 1);
+        w.cpuMs = bench::cpuMs(RUSAGE_SELF) - cpu0;
+        hozza(p.web, w);
+        cpu0 = bench::cpuMs(RUSAGE_SELF);
+        Terheles s = egyenes(1, db, egy);
+        s.cpuMs = bench::cpuMs(RUSAGE_SELF) - cpu0;
+        hozza(p.sql, s);
+    }
+    return p;
+}
+
 void kiir(QTextStream& out, const QString& nev, const Terheles& t)
 {
     const Eloszlas e = eloszlas(t.idok);
     out << nev << "_rps " << (t.mp > 0 ? double(t.idok.size()) / t.mp : 0) << " req/s\n";
     out << nev << "_p50 " << e.median << " ms\n";
     out << nev << "_p99 " << e.p99 << " ms\n";
+    if (t.cpuMs > 0 && !t.idok.isEmpty())
+        out << nev << "_cpu " << t.cpuMs * 1000 / double(t.idok.size()) << " us/req\n";
     if (t.hibak)
         out << nev << "_errors " << t.hibak << " req\n";
     out.flush();
@@ -318,12 +353,24 @@ void meres(const bench::Motorok& motorok, int n, int kliensek, int mp, QTextStre
                 std::fprintf(stderr, "%s\n", qPrintable(hiba));
                 return;
             }
+            const bool csakCim = qgetenv("KAZETOR_BENCH_CSAK") == "title";
             // A first round opens the server's connection and warms the caches.
             terheles(port, keresUtak.mid(0, 20) + cimUtak.mid(0, 20), 1, 1);
-            const Terheles keres = terheles(port, keresUtak, kliensek, mp);
-            kiir(out, QStringLiteral("web_search_c%1_%2").arg(kliensek).arg(nm), keres);
-            const Terheles cim = terheles(port, cimUtak, kliensek, mp);
-            kiir(out, QStringLiteral("web_title_c%1_%2").arg(kliensek).arg(nm), cim);
+            web::Katalogus kat(data::db());
+            web::Bolt bolt;
+            Par keres;
+            if (!csakCim) {
+                keres = felvaltva(port, keresUtak, kliensek, mp, int(keresett.size()), [&](int i) {
+                    web::CimLista l;
+                    return kat.bolt(&bolt) && kat.keres(keresett.at(i), QString(), web::kAlapLap, &l);
+                });
+                kiir(out, QStringLiteral("web_search_c%1_%2").arg(kliensek).arg(nm), keres.web);
+            }
+            const Par cim = felvaltva(port, cimUtak, kliensek, mp, int(cimek.size()), [&](int i) {
+                web::CimAdat a;
+                return kat.bolt(&bolt) && kat.cim(cimek.at(i), false, &a) && !a.nev.isEmpty();
+            });
+            kiir(out, QStringLiteral("web_title_c%1_%2").arg(kliensek).arg(nm), cim.web);
 
             // The lists: "Új a polcon", a large genre, a medium, and the
             // small genre; each page alone, for a shorter while.
@@ -331,28 +378,20 @@ void meres(const bench::Motorok& motorok, int n, int kliensek, int mp, QTextStre
                                                            {QStringLiteral("genre"), QByteArray("/mufaj?id=1")},
                                                            {QStringLiteral("medium"), QByteArray("/hordozo?id=2")},
                                                            {QStringLiteral("smallgenre"), QByteArray("/mufaj?id=4")}};
-            for (const auto& [nev, ut] : listak)
+            for (const auto& [nev, ut] : csakCim ? decltype(listak)() : listak)
                 kiir(out, QStringLiteral("web_%1_c%2_%3").arg(nev).arg(kliensek).arg(nm),
                      terheles(port, {ut}, kliensek, qMax(1, mp / 4)));
 
-            web::Katalogus kat(data::db());
-            web::Bolt bolt;
-            const Terheles sqlKeres = egyenes(mp, int(keresett.size()), [&](int i) {
-                web::CimLista l;
-                return kat.bolt(&bolt) && kat.keres(keresett.at(i), QString(), web::kAlapLap, &l);
-            });
-            kiir(out, QStringLiteral("sql_search_%1").arg(nm), sqlKeres);
-            const Terheles sqlCim = egyenes(mp, int(cimek.size()), [&](int i) {
-                web::CimAdat a;
-                return kat.bolt(&bolt) && kat.cim(cimek.at(i), false, &a) && !a.nev.isEmpty();
-            });
-            kiir(out, QStringLiteral("sql_title_%1").arg(nm), sqlCim);
+            if (!csakCim)
+                kiir(out, QStringLiteral("sql_search_%1").arg(nm), keres.sql);
+            kiir(out, QStringLiteral("sql_title_%1").arg(nm), cim.sql);
             // Above 1: the server serves fewer pages than the engine answers
             // their queries.
-            out << "web_search_slowdown_c" << kliensek << '_' << nm << ' '
-                << (rps(keres) > 0 ? rps(sqlKeres) / rps(keres) : 0) << " x\n";
+            if (!csakCim)
+                out << "web_search_slowdown_c" << kliensek << '_' << nm << ' '
+                    << (rps(keres.web) > 0 ? rps(keres.sql) / rps(keres.web) : 0) << " x\n";
             out << "web_title_slowdown_c" << kliensek << '_' << nm << ' '
-                << (rps(cim) > 0 ? rps(sqlCim) / rps(cim) : 0) << " x\n";
+                << (rps(cim.web) > 0 ? rps(cim.sql) / rps(cim.web) : 0) << " x\n";
             out.flush();
         }
         data::bezar();

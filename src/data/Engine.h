@@ -225,6 +225,14 @@ public:
     // has no such setting of its own. See NagyBetoltes, which callers use.
     virtual std::function<void()> beginLargeLoad(QSqlDatabase& db) const;
 
+    // --- Reads that make one answer ---------------------------------------
+    // True where the few reads that make one answer (a page of the web
+    // catalogue) are best run in one read transaction: on SQLite it takes
+    // the file's locks once instead of for each statement, and the reads see
+    // one state of the database. A server engine would pay two more round
+    // trips a page for it; there each statement reads on its own.
+    virtual bool groupsReads() const { return false; }
+
     // --- Reading many rows ---------------------------------------------------
     // The rows of the plain SELECT `sql` (no bound values) through the
     // engine's own bulk output, each value as a query on `db` would give it;

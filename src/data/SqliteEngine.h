@@ -55,6 +55,7 @@ public:
     QList<Index> indexesBuiltAfterLoad(const QSqlDatabase& db, const Table& t, int rows) const override;
     std::function<void()> beginLargeLoad(QSqlDatabase& db) const override;
     std::unique_ptr<BulkReader> bulkReader(const QSqlDatabase& db, const QString& sql) const override;
+    bool groupsReads() const override { return true; }
     bool foreignCode(const QSqlDatabase& db, QList<CodeObject>* found, QString* error) const override;
 
     // Adds and opens the connection `nev` on the SQLite file `fajl` itself,

@@ -1,5 +1,6 @@
 #include "web/Katalogus.h"
 
+#include "data/Engine.h"
 #include "data/Ertek.h"
 #include "data/HunRend.h"
 
@@ -74,6 +75,26 @@ bool Katalogus::futtat(QSqlQuery* q, const QVariantList& ertekek)
         return true;
     m_hiba = q->lastError().text();
     return false;
+}
+
+bool Katalogus::olvasasKezd()
+{
+    if (m_csoport || !data::Engine::of(m_db).groupsReads())
+        return true;
+    m_csoport = m_db.transaction();
+    if (!m_csoport)
+        m_hiba = m_db.lastError().text();
+    return m_csoport;
+}
+
+void Katalogus::olvasasVege()
+{
+    if (!m_csoport)
+        return;
+    m_csoport = false;
+    // Nothing was written: undone or committed alike, the read ends.
+    if (!m_db.commit())
+        m_db.rollback();
 }
 
 bool Katalogus::bolt(Bolt* b)

@@ -95,6 +95,12 @@ public:
     bool mufajNev(int kulcs, QString* nev);
     bool hordozoNev(int kulcs, QString* nev);
 
+    // The reads from olvasasKezd() to olvasasVege() make one answer: where
+    // the engine groups reads (Engine::groupsReads), in one read
+    // transaction, so from one state of the database.
+    bool olvasasKezd();
+    void olvasasVege();
+
     const QString& hiba() const { return m_hiba; }
 
 private:
@@ -113,6 +119,7 @@ private:
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_kesz;
     QString m_hiba;
+    bool m_csoport = false; // a read transaction is open
 };
 
 } // namespace kz::web

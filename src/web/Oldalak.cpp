@@ -465,7 +465,8 @@ Valasz Oldalak::valasz(const Keres& k)
         return v;
     }
     Munka m{*kat, p, api, m_arak, {}, {}};
-    const bool ok = kat->bolt(&m.bolt) && (*it)(m);
+    const bool ok = kat->olvasasKezd() && kat->bolt(&m.bolt) && (*it)(m);
+    kat->olvasasVege();
     if (!ok) {
         qWarning("Kazetor_Web: %s", qPrintable(kat->hiba()));
         m_olvaso.vege(false);

@@ -139,6 +139,7 @@ private slots:
     void genrePagesInOrder();
     void jsonCarriesTheSameData();
     void rentalAndHoldsChangeAvailability();
+    void pageReadsOneStateOfTheShop();
     void pricesOnlyWhenAsked();
     void hostileRequests_data();
     void hostileRequests();
@@ -466,6 +467,43 @@ void TstWeb::rentalAndHoldsChangeAvailability()
     QCOMPARE(o.value("varakozok").toInt(), 1);
     QCOMPARE(o.value("hordozok").toArray().at(0).toObject().value("peldanyok").toArray().at(0).toObject().value("allapot").toString(),
              QString("felreteve"));
+}
+
+void TstWeb::pageReadsOneStateOfTheShop()
+{
+    // A rental committed by a counter while a page is being read does not
+    // show in half of it: the page's reads are one read transaction; the
+    // next page sees the rental.
+    KZ_CSAK_SQLITE();
+    web::Olvaso olvaso(m_t->kapcsolat(), QStringLiteral("pillanatkep"));
+    QString hiba;
+    web::Katalogus* kat = olvaso.kezd(&hiba);
+    QVERIFY2(kat, qPrintable(hiba));
+    auto kint = [kat] {
+        web::CimAdat a;
+        if (!kat->cim(QStringLiteral("Közös film"), false, &a))
+            return -1;
+        int n = 0;
+        for (const web::Hordozo& h : a.hordozok)
+            for (const web::Peldany& p : h.peldanyok)
+                n += p.allapot == web::PeldanyAllapot::Kolcsonozve;
+        return n;
+    };
+    QVERIFY(kat->olvasasKezd());
+    QCOMPARE(kint(), 0);
+    {
+        const int berlo = teszt::ugyfel(*m_t, 1, "Titkos Tamás");
+        teszt::OraRogzit o(QDateTime(QDate(2026, 5, 19), QTime(10, 0)));
+        rental::KolcsonzesMuvelet m(berlo, 0, 1, 24);
+        QVERIFY2(m.kezd(m_kozos1, &hiba), qPrintable(hiba));
+        QVERIFY2(m.elfogad(false, &hiba), qPrintable(hiba));
+    }
+    QCOMPARE(kint(), 0);
+    kat->olvasasVege();
+    QVERIFY(kat->olvasasKezd());
+    QCOMPARE(kint(), 1);
+    kat->olvasasVege();
+    olvaso.vege(true);
 }
 
 void TstWeb::pricesOnlyWhenAsked()
