@@ -39,6 +39,13 @@
 #include <cstdio>
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 using namespace kz;
 
 namespace {
@@ -143,54 +150,84 @@ struct Terheles {
     int hibak = 0;     // answers other than 200, timeouts, lost connections
 };
 
+// A blocking loopback connection to `port`, or -1; a read waits at most
+// ten seconds.
+int kapcsol(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in cim{};
+    cim.sin_family = AF_INET;
+    cim.sin_port = htons(port);
+    cim.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const timeval varas{10, 0};
+    const int igen = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &varas, sizeof varas);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &igen, sizeof igen);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&cim), sizeof cim) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // One client: a kept-alive connection sending the requests `utak` in turn
 // (from its own starting point) until `vege`; a lost connection is opened
-// again.
+// again. Plain blocking calls, so the load takes as little of the machine
+// the server runs on as a client can.
 void kliens(quint16 port, const QList<QByteArray>& utak, int elso, const QElapsedTimer& ora, qint64 vegeNs,
             QList<qint64>* idok, int* hibak)
 {
-    QTcpSocket s;
+    int fd = -1;
     QByteArray puffer;
+    char darab[65536];
     for (int i = elso; ora.nsecsElapsed() < vegeNs; ++i) {
-        if (s.state() != QAbstractSocket::ConnectedState) {
-            s.abort();
+        if (fd < 0) {
             puffer.clear();
-            s.connectToHost(QHostAddress::LocalHost, port);
-            if (!s.waitForConnected(5000)) {
+            fd = kapcsol(port);
+            if (fd < 0) {
                 ++*hibak;
+                QThread::msleep(10);
                 continue;
             }
         }
         const qint64 kezd = ora.nsecsElapsed();
-        s.write("GET " + utak.at(i % utak.size()) + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        const QByteArray keres = "GET " + utak.at(i % utak.size()) + " HTTP/1.1\r\nHost: localhost\r\n\r\n";
         bool kesz = false;
         int allapot = 0;
-        while (!kesz) {
-            const int fej = puffer.indexOf("\r\n\r\n");
-            if (fej >= 0) {
-                allapot = puffer.mid(9, 3).toInt();
-                const QByteArray fejlec = puffer.left(fej + 2).toLower();
-                const int h = fejlec.indexOf("\r\ncontent-length:");
-                const qint64 hossz =
-                    h < 0 ? 0 : fejlec.mid(h + 17, fejlec.indexOf('\r', h + 17) - h - 17).trimmed().toLongLong();
-                if (puffer.size() >= fej + 4 + hossz) {
-                    puffer.remove(0, fej + 4 + hossz);
-                    kesz = true;
-                    break;
+        if (::send(fd, keres.constData(), size_t(keres.size()), MSG_NOSIGNAL) == keres.size()) {
+            for (;;) {
+                const int fej = puffer.indexOf("\r\n\r\n");
+                if (fej >= 0) {
+                    allapot = puffer.mid(9, 3).toInt();
+                    const QByteArray fejlec = puffer.left(fej + 2).toLower();
+                    const int h = fejlec.indexOf("\r\ncontent-length:");
+                    const qint64 hossz =
+                        h < 0 ? 0 : fejlec.mid(h + 17, fejlec.indexOf('\r', h + 17) - h - 17).trimmed().toLongLong();
+                    if (puffer.size() >= fej + 4 + hossz) {
+                        puffer.remove(0, fej + 4 + hossz);
+                        kesz = true;
+                        break;
+                    }
                 }
+                const ssize_t n = ::recv(fd, darab, sizeof darab, 0);
+                if (n <= 0)
+                    break;
+                puffer.append(darab, n);
             }
-            if (!s.waitForReadyRead(10000))
-                break;
-            puffer += s.readAll();
         }
         if (kesz && allapot == 200)
             *idok << ora.nsecsElapsed() - kezd;
         else
             ++*hibak;
-        if (!kesz)
-            s.abort();
+        if (!kesz) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-    s.disconnectFromHost();
+    if (fd >= 0)
+        ::close(fd);
 }
 
 // `kliensek` clients on the server for `mp` seconds; the server answers from
