@@ -96,6 +96,7 @@ QByteArray stilus()
         "button{font-size:1rem;padding:.4rem .8rem}\n"
         "nav a{margin-right:1rem}\n"
         "h1{font-size:1.4rem}\n"
+        "h2{font-size:1.15rem}\n"
         "ul.cimek{list-style:none;padding:0}\n"
         "ul.cimek li{padding:.5rem 0;border-bottom:1px solid #ddd}\n"
         ".bent{color:#060}.kint{color:#a40}.felrete{color:#555}\n"
