@@ -226,13 +226,21 @@ int main(int argc, char** argv)
         sor("export_parbeszed", median(export_), "ms");
         sor("export_meret", double(bajt) / 1024.0, "KiB");
         sor("export_nyers_csv", median(exportNyers), "ms");
-        sor("export_per_nyers_csv", median(export_) / median(exportNyers), "x");
+        // Each run's export against the tool's run right after it: the pair
+        // shares the machine's spell, which a ratio of two medians does not.
+        auto aranyok = [](const std::vector<double>& a, const std::vector<double>& b) {
+            std::vector<double> r;
+            for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+                r.push_back(b[i] > 0 ? a[i] / b[i] : 0);
+            return median(r);
+        };
+        sor("export_per_nyers_csv", aranyok(export_, exportNyers), "x");
         if (!k.pg()) {
             // Both sides do the whole work in their own process here; on
             // PostgreSQL the server does much of it, outside both.
             sor("export_parbeszed_cpu", median(exportCpu), "ms");
             sor("export_nyers_csv_cpu", median(exportNyersCpu), "ms");
-            sor("export_per_nyers_csv_cpu", median(exportCpu) / median(exportNyersCpu), "x");
+            sor("export_per_nyers_csv_cpu", aranyok(exportCpu, exportNyersCpu), "x");
         }
 
         // The same rows through the driver's row-by-row stream, the way a
