@@ -276,12 +276,12 @@ Terheles terheles(quint16 port, const QList<QByteArray>& utak, int kliensek, int
 // The same catalogue reads a page makes (the shop's address, then the
 // page's), straight on the program's connection, one after the other.
 template <class F>
-Terheles egyenes(int mp, int db, F&& egy)
+Terheles egyenes(int ms, int db, F&& egy)
 {
     Terheles t;
     QElapsedTimer ora;
     ora.start();
-    for (int i = 0; ora.nsecsElapsed() < qint64(mp) * 1000000000; ++i) {
+    for (int i = 0; ora.nsecsElapsed() < qint64(ms) * 1000000; ++i) {
         const qint64 kezd = ora.nsecsElapsed();
         if (egy(i % db))
             t.idok << ora.nsecsElapsed() - kezd;
@@ -292,9 +292,11 @@ Terheles egyenes(int mp, int db, F&& egy)
     return t;
 }
 
-// The server's load and the straight reads by turns, a second of each,
-// `mp` times: both see the same spells of a busy machine, so their ratio
-// holds where either figure alone swings from run to run.
+// The server's load and the straight reads by turns, `mp` times a second
+// of the load and a shorter while of the reads: both see the same spells of
+// a busy machine, so their ratio holds where either figure alone swings
+// from run to run; and the server is never idle long enough to let its
+// connections go (Olvaso), which a steady load would not see either.
 struct Par {
     Terheles web, sql;
 };
@@ -315,7 +317,7 @@ Par felvaltva(quint16 port, const QList<QByteArray>& utak, int kliensek, int mp,
         w.cpuMs = bench::cpuMs(RUSAGE_SELF) - cpu0;
         hozza(p.web, w);
         cpu0 = bench::cpuMs(RUSAGE_SELF);
-        Terheles s = egyenes(1, db, egy);
+        Terheles s = egyenes(web::kTetlenMs * 4 / 5, db, egy);
         s.cpuMs = bench::cpuMs(RUSAGE_SELF) - cpu0;
         hozza(p.sql, s);
     }
