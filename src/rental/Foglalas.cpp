@@ -408,6 +408,32 @@ bool kiadasEllenorizTx(QSqlDatabase& d, int video, int ugyfel, const QDateTime& 
     return masnakFelretve(d, video, ugyfel, &tulaj, hiba);
 }
 
+bool foglalasEsetek(QSqlDatabase& d, const QList<int>& videok, QSet<int>* esetek, QString* hiba)
+{
+    esetek->clear();
+    // A bounded number of values to a statement on every engine.
+    constexpr qsizetype kEgyszerre = 500;
+    for (qsizetype tol = 0; tol < videok.size(); tol += kEgyszerre) {
+        const QList<int> resz = videok.mid(tol, kEgyszerre);
+        QStringList jelek(resz.size(), QStringLiteral("?"));
+        QSqlQuery q(d);
+        q.prepare(QStringLiteral("SELECT v.video FROM video v WHERE v.video IN (%1) AND ("
+                                 "EXISTS (SELECT 1 FROM foglalas f WHERE f.video_nev = v.video_nev AND f.allapot IN (?, ?)) "
+                                 "OR EXISTS (SELECT 1 FROM foglalas f WHERE f.video = v.video AND f.allapot = ?))")
+                      .arg(jelek.join(QStringLiteral(", "))));
+        for (int v : resz)
+            q.addBindValue(v);
+        q.addBindValue(kVar);
+        q.addBindValue(kFelretett);
+        q.addBindValue(kFelretett);
+        if (!olvas(q, d, hiba))
+            return false;
+        while (q.next())
+            esetek->insert(q.value(0).toInt());
+    }
+    return true;
+}
+
 bool kiadasTeljesitTx(QSqlDatabase& d, int video, int ugyfel, const QDateTime& most, QString* hiba)
 {
     int tulaj = 0;

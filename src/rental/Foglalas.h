@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -80,6 +81,13 @@ struct LejartFoglalas {
     QString ugyfelNev;
     QDate hatarido;
 };
+
+// The copies among `videok` a hold may concern: the copy is set aside, or
+// its title has an open hold (waiting or set aside). Rental and take-back
+// look at holds copy by copy only for these, so a list of copies nobody
+// holds costs one read, not several a copy. Holds only close while they
+// work, so the set taken once stays a superset.
+bool foglalasEsetek(QSqlDatabase& d, const QList<int>& videok, QSet<int>* esetek, QString* hiba);
 
 // Inside the caller's write transaction: the copy `video`, just back in the
 // shop, goes to the oldest waiting hold its title and medium fit (a hold for

@@ -512,6 +512,10 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
     QSqlQuery tortenet(m_db);
     tortenet.prepare(QStringLiteral("INSERT INTO ugyfel_video (ugyfel, video, datum) VALUES (?, ?, ?)"));
 
+    QSet<int> foglalasok;
+    if (!foglalasEsetek(m_db, rendben, &foglalasok, hiba))
+        return false;
+
     QHash<int, double> arak;
     double osszes = 0;
     int n = 0;
@@ -569,7 +573,7 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
         tortenet.addBindValue(data::dbDate(most.date()));
         if (!tortenet.exec())
             return irasHibaval(hiba, data::hibaSzoveg(tortenet.lastError(), m_db));
-        if (!kiadasTeljesitTx(m_db, v, m_ugyfel, most, hiba))
+        if (foglalasok.contains(v) && !kiadasTeljesitTx(m_db, v, m_ugyfel, most, hiba))
             return false;
         osszes += ar;
         if (elfogadHorog())

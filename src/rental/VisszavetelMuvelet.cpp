@@ -175,7 +175,15 @@ bool VisszavetelMuvelet::elfogad(bool elorefizet, QString* hiba)
     QList<LejartFoglalas> lejart;
     if (!lejartakTx(m_db, most, napok, 0, &lejart, &felretett, hiba))
         return false;
+    QList<int> videok;
+    for (const VisszavetelTetel& tt : vissza)
+        videok << tt.video;
+    QSet<int> esetek;
+    if (!foglalasEsetek(m_db, videok, &esetek, hiba))
+        return false;
     for (const VisszavetelTetel& tt : vissza) {
+        if (!esetek.contains(tt.video))
+            continue;
         bool talalt = false;
         FelretettFoglalas f;
         if (!visszavettFelreteszTx(m_db, tt.video, most, napok, &talalt, &f, hiba))

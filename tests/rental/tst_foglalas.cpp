@@ -90,6 +90,7 @@ private slots:
     void placing();
     void takeBackSetsAsideForOldestFitting_data();
     void takeBackSetsAsideForOldestFitting();
+    void takeBackOfManySetsAsideOnlyTheHeldTitle();
     void rentingKeepsCopyForItsCustomer_data();
     void rentingKeepsCopyForItsCustomer();
     void expiryReleasesToNextInQueue_data();
@@ -221,6 +222,34 @@ void TstFoglalas::takeBackSetsAsideForOldestFitting()
                          .arg(kulcsok[kapja]))
                  .toString(),
              QString("2026-05-20 18:30:00"));
+}
+
+void TstFoglalas::takeBackOfManySetsAsideOnlyTheHeldTitle()
+{
+    // Several copies back at once, holds on some of their titles: only the
+    // copy whose title and medium a waiting hold fits is set aside, the rest
+    // go back on the shelf; a hold for another medium keeps waiting.
+    teszt::TesztAdatbazis t;
+    arak(t);
+    napok(4);
+    const int vissza = ugyfel(t, 9, "Visszahozó Vilma");
+    const int elso = video(t, 1, "Első film", 1, 1);
+    const int tartott = video(t, 2, kCim, 1, 1);
+    const int masHordozo = video(t, 3, "Harmadik film", 1, 1);
+    for (int v : {elso, tartott, masHordozo})
+        kiad(t, v, vissza);
+    const int varo = ugyfel(t, 1, "Váró Vera");
+    const int kulcs = foglalVele({varo, kCim, 1, {}}, kMost.addDays(-1));
+    const int dvdre = foglalVele({varo, "Harmadik film", 2, {}}, kMost.addDays(-1));
+    QVERIFY(kulcs > 0 && dvdre > 0);
+
+    teszt::OraRogzit o(kMost);
+    const QList<FelretettFoglalas> f = visszavesz(vissza);
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(f[0].video, tartott);
+    QCOMPARE(allapot(t, kulcs), QString("F/%1/2026-05-24").arg(tartott));
+    QCOMPARE(allapot(t, dvdre), QString("V/0/-"));
+    QCOMPARE(t.ertek("SELECT COUNT(*) FROM video WHERE kint = 'N'").toInt(), 3);
 }
 
 void TstFoglalas::rentingKeepsCopyForItsCustomer_data()
