@@ -502,9 +502,33 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
     if (!t.ok())
         return irasHibaval(hiba, t.hiba());
 
-    QSqlQuery olvas(m_db);
-    olvas.prepare(QStringLiteral("SELECT azon, video_nev, arkat, kint, kolcsid, kolcsonozve "
-                                 "FROM video WHERE video = ?"));
+    // The items as they stand inside the write, read together: a bounded
+    // number of values to a statement.
+    struct Allapot {
+        int azon = 0;
+        QString nev;
+        int arkat = 0;
+        QVariant kint;
+        int kolcsid = 0;
+        int kolcsonozve = 0;
+    };
+    QHash<int, Allapot> allapotok;
+    constexpr qsizetype kEgyszerre = 500;
+    for (qsizetype tol = 0; tol < rendben.size(); tol += kEgyszerre) {
+        const QList<int> resz = rendben.mid(tol, kEgyszerre);
+        QSqlQuery olvas(m_db);
+        olvas.prepare(QStringLiteral("SELECT video, azon, video_nev, arkat, kint, kolcsid, kolcsonozve "
+                                     "FROM video WHERE video IN (%1)")
+                          .arg(QStringList(resz.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+        for (int v : resz)
+            olvas.addBindValue(v);
+        if (!olvas.exec())
+            return olvasasHibaval(hiba, data::hibaSzoveg(olvas.lastError(), m_db));
+        while (olvas.next())
+            allapotok.insert(olvas.value(0).toInt(),
+                             {olvas.value(1).toInt(), olvas.value(2).toString(), olvas.value(3).toInt(), olvas.value(4),
+                              olvas.value(5).toInt(), olvas.value(6).toInt()});
+    }
     QSqlQuery ir(m_db);
     ir.prepare(QStringLiteral("UPDATE video SET kint = 'I', ugyfel = ?, kolcsid = ?, fiztip = ?, "
                               "kolcsonozve = ?, dat_kiadva = ?, ido_kiadva = ?, ar = ?, "
@@ -520,29 +544,27 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
     double osszes = 0;
     int n = 0;
     for (int v : std::as_const(rendben)) {
-        olvas.addBindValue(v);
-        if (!olvas.exec())
-            return olvasasHibaval(hiba, data::hibaSzoveg(olvas.lastError(), m_db));
-        if (!olvas.next()) {
+        const auto sor = allapotok.constFind(v);
+        if (sor == allapotok.cend()) {
             m_elvesztett = true;
             return hibaval(hiba, QStringLiteral("A tétel időközben törölve lett, a kölcsönzés nem lett rögzítve."));
         }
-        const QString nev = tetelNeve(olvas.value(0).toInt(), olvas.value(1).toString());
-        if (data::igen(olvas.value(3)) || olvas.value(4).toInt() != m_kolcsid)
+        const QString nev = tetelNeve(sor->azon, sor->nev);
+        if (data::igen(sor->kint) || sor->kolcsid != m_kolcsid)
             m_elvesztett = true;
-        if (data::igen(olvas.value(3)))
+        if (data::igen(sor->kint))
             return hibaval(hiba, QStringLiteral("Ez a tétel már kölcsönözve lett: %1\nA kölcsönzés nem lett rögzítve.")
                                    .arg(nev));
-        if (olvas.value(4).toInt() == 0)
+        if (sor->kolcsid == 0)
             return hibaval(hiba, QStringLiteral("Ez a tétel időközben kikerült a kölcsönzésből: %1\n"
                                               "A kölcsönzés nem lett rögzítve.")
                                    .arg(nev));
-        if (olvas.value(4).toInt() != m_kolcsid)
+        if (sor->kolcsid != m_kolcsid)
             return hibaval(hiba, QStringLiteral("Ez a tétel időközben egy másik kölcsönzésbe került: %1\n"
                                               "A kölcsönzés nem lett rögzítve.")
                                    .arg(nev));
         // One read per price category: the prices hold inside the write.
-        const int arkat = olvas.value(2).toInt();
+        const int arkat = sor->arkat;
         auto talalt = arak.constFind(arkat);
         if (talalt == arak.cend()) {
             double ar = 0;
@@ -551,8 +573,7 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
             talalt = arak.insert(arkat, ar);
         }
         const double ar = *talalt;
-        const int kolcsonozve = olvas.value(5).toInt() + 1;
-        olvas.finish();
+        const int kolcsonozve = sor->kolcsonozve + 1;
 
         const QDateTime most = ora::most();
         const QDateTime vissza = hatarido(most, m_ora);
