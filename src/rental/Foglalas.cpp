@@ -408,30 +408,35 @@ bool kiadasEllenorizTx(QSqlDatabase& d, int video, int ugyfel, const QDateTime& 
     return masnakFelretve(d, video, ugyfel, &tulaj, hiba);
 }
 
-bool foglalasEsetek(QSqlDatabase& d, const QList<int>& videok, QSet<int>* esetek, QString* hiba)
+bool kulcsonkent(QSqlDatabase& d, const QList<int>& kulcsok, const QString& sql, const QVariantList& utana,
+                 const std::function<void(const QSqlQuery&)>& sor, QString* hiba)
 {
-    esetek->clear();
-    // A bounded number of values to a statement on every engine.
     constexpr qsizetype kEgyszerre = 500;
-    for (qsizetype tol = 0; tol < videok.size(); tol += kEgyszerre) {
-        const QList<int> resz = videok.mid(tol, kEgyszerre);
-        QStringList jelek(resz.size(), QStringLiteral("?"));
+    for (qsizetype tol = 0; tol < kulcsok.size(); tol += kEgyszerre) {
+        const QList<int> resz = kulcsok.mid(tol, kEgyszerre);
         QSqlQuery q(d);
-        q.prepare(QStringLiteral("SELECT v.video FROM video v WHERE v.video IN (%1) AND ("
-                                 "EXISTS (SELECT 1 FROM foglalas f WHERE f.video_nev = v.video_nev AND f.allapot IN (?, ?)) "
-                                 "OR EXISTS (SELECT 1 FROM foglalas f WHERE f.video = v.video AND f.allapot = ?))")
-                      .arg(jelek.join(QStringLiteral(", "))));
-        for (int v : resz)
+        q.prepare(sql.arg(QStringList(resz.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+        for (int k : resz)
+            q.addBindValue(k);
+        for (const QVariant& v : utana)
             q.addBindValue(v);
-        q.addBindValue(kVar);
-        q.addBindValue(kFelretett);
-        q.addBindValue(kFelretett);
         if (!olvas(q, d, hiba))
             return false;
         while (q.next())
-            esetek->insert(q.value(0).toInt());
+            sor(q);
     }
     return true;
+}
+
+bool foglalasEsetek(QSqlDatabase& d, const QList<int>& videok, QSet<int>* esetek, QString* hiba)
+{
+    esetek->clear();
+    return kulcsonkent(
+        d, videok,
+        QStringLiteral("SELECT v.video FROM video v WHERE v.video IN (%1) AND ("
+                       "EXISTS (SELECT 1 FROM foglalas f WHERE f.video_nev = v.video_nev AND f.allapot IN (?, ?)) "
+                       "OR EXISTS (SELECT 1 FROM foglalas f WHERE f.video = v.video AND f.allapot = ?))"),
+        {kVar, kFelretett, kFelretett}, [esetek](const QSqlQuery& q) { esetek->insert(q.value(0).toInt()); }, hiba);
 }
 
 bool kiadasTeljesitTx(QSqlDatabase& d, int video, int ugyfel, const QDateTime& most, QString* hiba)

@@ -11,8 +11,12 @@
 #include <QDateTime>
 #include <QList>
 #include <QSet>
+#include <QSqlQuery>
+#include <QVariant>
 #include <QSqlDatabase>
 #include <QString>
+
+#include <functional>
 
 namespace kz::rental {
 
@@ -81,6 +85,12 @@ struct LejartFoglalas {
     QString ugyfelNev;
     QDate hatarido;
 };
+
+// Runs the SELECT `sql` for `kulcsok` a bounded number at a time (every
+// engine takes that many bound values to a statement): its "%1" stands for
+// their placeholders, and `utana` is bound after them. `sor` gets each row.
+bool kulcsonkent(QSqlDatabase& d, const QList<int>& kulcsok, const QString& sql, const QVariantList& utana,
+                 const std::function<void(const QSqlQuery&)>& sor, QString* hiba);
 
 // The copies among `videok` a hold may concern: the copy is set aside, or
 // its title has an open hold (waiting or set aside). Rental and take-back

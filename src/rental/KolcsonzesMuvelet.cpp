@@ -502,8 +502,7 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
     if (!t.ok())
         return irasHibaval(hiba, t.hiba());
 
-    // The items as they stand inside the write, read together: a bounded
-    // number of values to a statement.
+    // The items as they stand inside the write, read together.
     struct Allapot {
         int azon = 0;
         QString nev;
@@ -513,22 +512,17 @@ bool KolcsonzesMuvelet::elfogad(bool elorefizet, QString* hiba)
         int kolcsonozve = 0;
     };
     QHash<int, Allapot> allapotok;
-    constexpr qsizetype kEgyszerre = 500;
-    for (qsizetype tol = 0; tol < rendben.size(); tol += kEgyszerre) {
-        const QList<int> resz = rendben.mid(tol, kEgyszerre);
-        QSqlQuery olvas(m_db);
-        olvas.prepare(QStringLiteral("SELECT video, azon, video_nev, arkat, kint, kolcsid, kolcsonozve "
-                                     "FROM video WHERE video IN (%1)")
-                          .arg(QStringList(resz.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-        for (int v : resz)
-            olvas.addBindValue(v);
-        if (!olvas.exec())
-            return olvasasHibaval(hiba, data::hibaSzoveg(olvas.lastError(), m_db));
-        while (olvas.next())
-            allapotok.insert(olvas.value(0).toInt(),
-                             {olvas.value(1).toInt(), olvas.value(2).toString(), olvas.value(3).toInt(), olvas.value(4),
-                              olvas.value(5).toInt(), olvas.value(6).toInt()});
-    }
+    const bool olvasva = kulcsonkent(
+        m_db, rendben,
+        QStringLiteral("SELECT video, azon, video_nev, arkat, kint, kolcsid, kolcsonozve FROM video WHERE video IN (%1)"),
+        {},
+        [&allapotok](const QSqlQuery& q) {
+            allapotok.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toString(), q.value(3).toInt(),
+                                                  q.value(4), q.value(5).toInt(), q.value(6).toInt()});
+        },
+        hiba);
+    if (!olvasva)
+        return false;
     QSqlQuery ir(m_db);
     ir.prepare(QStringLiteral("UPDATE video SET kint = 'I', ugyfel = ?, kolcsid = ?, fiztip = ?, "
                               "kolcsonozve = ?, dat_kiadva = ?, ido_kiadva = ?, ar = ?, "
