@@ -60,6 +60,18 @@ QString tartalom(const QSqlDatabase& d)
     return out;
 }
 
+// A second connection to the test shop, for a bulk read of its own;
+// closed with the object.
+struct TomegesKapcsolat {
+    TomegesKapcsolat() { ok = masodikKapcsolat(kNev, &hiba); }
+    ~TomegesKapcsolat() { bezar(kNev); }
+    QSqlDatabase db() const { return QSqlDatabase::database(kNev, false); }
+
+    inline static const QString kNev = QStringLiteral("tomeges");
+    bool ok = false;
+    QString hiba;
+};
+
 } // namespace
 
 class TstMotor : public QObject {
@@ -212,10 +224,9 @@ void TstMotor::bulkReadGivesTheQuerysValues()
     // same type, nullness and value, with the row stream's escapes undone.
     teszt::TesztAdatbazis t;
     QVERIFY(t.ok());
-    QString hiba;
-    QVERIFY2(masodikKapcsolat(QStringLiteral("tomeges"), &hiba), qPrintable(hiba));
-    const auto zar = qScopeGuard([] { bezar(QStringLiteral("tomeges")); });
-    const QSqlDatabase d = QSqlDatabase::database(QStringLiteral("tomeges"), false);
+    const TomegesKapcsolat k;
+    QVERIFY2(k.ok, qPrintable(k.hiba));
+    const QSqlDatabase d = k.db();
     const QString sql = teszt::pgTeszt()
         ? QStringLiteral(
               "SELECT * FROM (VALUES "
@@ -293,10 +304,9 @@ void TstMotor::bulkReadLeavesOtherStatementsToTheQuery()
     teszt::TesztAdatbazis t;
     QVERIFY(t.ok());
     teszt::video(t, 1);
-    QString hiba;
-    QVERIFY2(masodikKapcsolat(QStringLiteral("tomeges"), &hiba), qPrintable(hiba));
-    const auto zar = qScopeGuard([] { bezar(QStringLiteral("tomeges")); });
-    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("tomeges"), false);
+    const TomegesKapcsolat k;
+    QVERIFY2(k.ok, qPrintable(k.hiba));
+    QSqlDatabase d = k.db();
     QSqlQuery q(d);
     if (tranzakcioban)
         QVERIFY(q.exec("BEGIN"));
@@ -313,10 +323,9 @@ void TstMotor::bulkReadReportsARowStreamBrokenOff()
     // server's words, never as a shorter but complete-looking result.
     teszt::TesztAdatbazis t;
     QVERIFY(t.ok());
-    QString hiba;
-    QVERIFY2(masodikKapcsolat(QStringLiteral("tomeges"), &hiba), qPrintable(hiba));
-    const auto zar = qScopeGuard([] { bezar(QStringLiteral("tomeges")); });
-    const QSqlDatabase d = QSqlDatabase::database(QStringLiteral("tomeges"), false);
+    const TomegesKapcsolat k;
+    QVERIFY2(k.ok, qPrintable(k.hiba));
+    const QSqlDatabase d = k.db();
     const std::unique_ptr<BulkReader> r = Engine::of(d).bulkReader(
         d, teszt::pgTeszt() ? QStringLiteral("SELECT 10 / (5000 - i) AS h FROM generate_series(1, 10000) AS i")
                             // abs() of the smallest integer overflows.
